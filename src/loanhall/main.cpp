@@ -1,0 +1,34 @@
+#include "platform/db/db_error.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/widget_responder.h"
+#include "shared/connection.h"
+#include "shared/program_start.h"
+#include "shared/program_values.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMainWindow>
+
+using namespace folivar;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Loanhall"));
+    dialogs::WidgetResponder responder;
+    dialogs::setResponder(&responder);
+    dialogs::setProgramTitle(QStringLiteral("Loanhall"));
+
+    const QString working = QDir::currentPath();
+    try {
+        OpenMainDatabase(commandLineOf(QApplication::arguments()), working);
+    } catch (const db::DbError& e) {
+        dialogs::msgBox(e.text(), dialogs::Buttons::Ok, dialogs::Icon::Critical);
+        return 1;
+    }
+
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Folivar - Loanhall"));
+    window.showMaximized();
+    return QApplication::exec();
+}

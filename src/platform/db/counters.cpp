@@ -1,0 +1,49 @@
+#include "counters.h"
+
+#include "sql.h"
+
+namespace folivar::db {
+
+QString counterColumn(Counter counter)
+{
+    switch (counter) {
+    case Counter::NextBRN: return QStringLiteral("nextbrn");
+    case Counter::NextARN: return QStringLiteral("NextARN");
+    case Counter::NextAccNo: return QStringLiteral("NextAccNo");
+    case Counter::NextMemberNo: return QStringLiteral("NextMemberNo");
+    case Counter::NextRecpNo: return QStringLiteral("NextRecpNo");
+    }
+    return {};
+}
+
+namespace {
+
+qint64 advance(const Database& db, const QString& sql, const QVariantList& values, const QString& what)
+{
+    Transaction tx(db);
+    const QVariant before = scalar(db, sql, values);
+    if (!before.isValid() || before.isNull())
+        throw DbError(ErrorClass::Other, QStringLiteral("The counter %1 has no value.").arg(what));
+    tx.commit();
+    return before.toLongLong();
+}
+
+} // namespace
+
+qint64 takeNextNumber(const Database& db, Counter counter)
+{
+    const QString column = counterColumn(counter);
+    return advance(db,
+                   QStringLiteral("UPDATE GLOBAL SET %1 = %1 + 1 RETURNING %1 - 1").arg(column),
+                   {}, column);
+}
+
+qint64 takeNextDocNumber(const Database& db, const QString& trxType)
+{
+    return advance(db,
+                   QStringLiteral("UPDATE RMTRXTYPES SET DocNumber = DocNumber + 1 WHERE TrxType = ? "
+                                  "RETURNING DocNumber - 1"),
+                   {trxType}, trxType);
+}
+
+} // namespace folivar::db

@@ -1,0 +1,145 @@
+#include "database.h"
+
+#include <QAtomicInteger>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace folivar::db {
+
+struct Database::State {
+    QString name;
+    Engine engine = Engine::SQLite;
+    QString path;
+    int transactionDepth = 0;
+
+    ~State()
+    {
+        if (!name.isEmpty()) {
+            QSqlDatabase::database(name, false).close();
+            QSqlDatabase::removeDatabase(name);
+        }
+    }
+};
+
+namespace {
+
+QString newConnectionName()
+{
+    static QAtomicInteger<int> counter;
+    return QStringLiteral("folivar-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+void runPragma(QSqlDatabase& handle, const QString& statement)
+{
+    QSqlQuery q(handle);
+    if (!q.exec(statement))
+        throw DbError::fromSql(Engine::SQLite, q.lastError());
+}
+
+} // namespace
+
+Database Database::openFile(const QString& path, bool readOnly)
+{
+    return openSqlite(path, readOnly, true);
+}
+
+Database Database::createFile(const QString& path)
+{
+    return openSqlite(path, false, false);
+}
+
+Database Database::openSqlite(const QString& path, bool readOnly, bool mustExist)
+{
+    if (mustExist && !QFileInfo(path).isFile())
+        throw DbError(ErrorClass::Other, QStringLiteral("Could not find file '%1'.").arg(QFileInfo(path).absoluteFilePath()));
+    auto state = std::make_shared<State>();
+    state->name = newConnectionName();
+    state->engine = Engine::SQLite;
+    state->path = path;
+    QSqlDatabase handle = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), state->name);
+    handle.setDatabaseName(path);
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000");
+    if (readOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    handle.setConnectOptions(options);
+    if (!handle.open())
+        throw DbError::fromSql(Engine::SQLite, handle.lastError());
+    if (!readOnly)
+        runPragma(handle, QStringLiteral("PRAGMA journal_mode=WAL"));
+    runPragma(handle, QStringLiteral("PRAGMA synchronous=NORMAL"));
+    Database db;
+    db.d = std::move(state);
+    return db;
+}
+
+Database Database::openServer(const ServerAddress& address)
+{
+    auto state = std::make_shared<State>();
+    state->name = newConnectionName();
+    state->engine = Engine::PostgreSQL;
+    QSqlDatabase handle = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), state->name);
+    if (!address.host.isEmpty())
+        handle.setHostName(address.host);
+    if (address.port > 0)
+        handle.setPort(address.port);
+    if (!address.database.isEmpty())
+        handle.setDatabaseName(address.database);
+    if (!address.user.isEmpty())
+        handle.setUserName(address.user);
+    if (!address.password.isEmpty())
+        handle.setPassword(address.password);
+    QString options = QStringLiteral("connect_timeout=10;application_name=Folivar");
+    if (!address.service.isEmpty())
+        options += QStringLiteral(";service=") + address.service;
+    handle.setConnectOptions(options);
+    if (!handle.open())
+        throw DbError::fromSql(Engine::PostgreSQL, handle.lastError());
+    QSqlQuery q(handle);
+    if (!q.exec(QStringLiteral("SET client_min_messages = warning")))
+        throw DbError::fromSql(Engine::PostgreSQL, q.lastError());
+    Database db;
+    db.d = std::move(state);
+    return db;
+}
+
+bool Database::isOpen() const
+{
+    return d && QSqlDatabase::database(d->name, false).isOpen();
+}
+
+Engine Database::engine() const
+{
+    return d ? d->engine : Engine::SQLite;
+}
+
+const Dialect& Database::dialect() const
+{
+    return Dialect::forEngine(engine());
+}
+
+QSqlDatabase Database::handle() const
+{
+    return d ? QSqlDatabase::database(d->name, false) : QSqlDatabase();
+}
+
+QString Database::path() const
+{
+    return d ? d->path : QString();
+}
+
+void Database::close()
+{
+    if (d) {
+        QSqlDatabase::database(d->name, false).close();
+        d->transactionDepth = 0;
+    }
+}
+
+int& Database::transactionDepth() const
+{
+    static int none = 0;
+    return d ? d->transactionDepth : none;
+}
+
+} // namespace folivar::db

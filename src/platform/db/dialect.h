@@ -1,0 +1,29 @@
+#pragma once
+
+#include "db_error.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace folivar::db {
+
+// The few places where SQLite and PostgreSQL need different SQL text or values.
+// Everything else is written once in the SQL both engines accept.
+class Dialect {
+public:
+    virtual ~Dialect() = default;
+    static const Dialect& forEngine(Engine engine);
+
+    virtual Engine engine() const = 0;
+    // Starts a write transaction that holds the write lock at once, so that two
+    // writers wait for each other instead of failing.
+    virtual QString beginTransaction() const = 0;
+    // "INTO t (…) VALUES (…)" or "INTO t (…) SELECT …" as an insert whose rows
+    // a unique key refuses are skipped without an error.
+    virtual QString insertIgnoring(const QString& intoClause) const = 0;
+    // The value as this engine's driver must receive it (dates as the text
+    // SQLite compares, money as REAL or exact decimal text).
+    virtual QVariant bindable(const QVariant& value) const = 0;
+};
+
+} // namespace folivar::db

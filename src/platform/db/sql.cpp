@@ -1,0 +1,201 @@
+#include "sql.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+
+#include <optional>
+
+namespace folivar::db {
+
+namespace {
+
+QSqlQuery prepared(const Database& db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(db.handle());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.prepare(sql))
+        throw DbError::fromSql(db.engine(), q.lastError());
+    const Dialect& dialect = db.dialect();
+    for (const QVariant& value : values)
+        q.addBindValue(dialect.bindable(value));
+    return q;
+}
+
+void runSimple(const Database& db, const QString& sql)
+{
+    QSqlQuery q(db.handle());
+    if (!q.exec(sql))
+        throw DbError::fromSql(db.engine(), q.lastError());
+}
+
+} // namespace
+
+QSqlQuery exec(const Database& db, const QString& sql, const QVariantList& values)
+{
+    // A statement without values runs as it is: PostgreSQL cannot prepare
+    // schema statements such as CREATE or DROP.
+    if (values.isEmpty()) {
+        QSqlQuery q(db.handle());
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!q.exec(sql))
+            throw DbError::fromSql(db.engine(), q.lastError());
+        return q;
+    }
+    QSqlQuery q = prepared(db, sql, values);
+    if (!q.exec())
+        throw DbError::fromSql(db.engine(), q.lastError());
+    return q;
+}
+
+int execute(const Database& db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q = exec(db, sql, values);
+    const int changed = q.numRowsAffected();
+    q.finish();
+    return changed;
+}
+
+QVariant scalar(const Database& db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q = exec(db, sql, values);
+    QVariant result;
+    if (q.next())
+        result = q.value(0);
+    q.finish();
+    return result;
+}
+
+std::vector<QSqlRecord> rows(const Database& db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q = exec(db, sql, values);
+    std::vector<QSqlRecord> result;
+    while (q.next())
+        result.push_back(q.record());
+    if (q.lastError().isValid())
+        throw DbError::fromSql(db.engine(), q.lastError());
+    return result;
+}
+
+ErrorClass tryExecute(const Database& db, const QString& sql, const QVariantList& values, QString* engineText)
+{
+    std::optional<Transaction> savepoint;
+    if (db.transactionDepth() > 0)
+        savepoint.emplace(db);
+    try {
+        execute(db, sql, values);
+        if (savepoint)
+            savepoint->commit();
+        return ErrorClass::None;
+    } catch (const DbError& e) {
+        if (savepoint)
+            savepoint->rollback();
+        if (engineText)
+            *engineText = e.text();
+        return e.errorClass();
+    }
+}
+
+Statement::Statement(const Database& db, const QString& sql) : db_(db), query_(prepared(db, sql, {}))
+{
+}
+
+void Statement::run(const QVariantList& values)
+{
+    const Dialect& dialect = db_.dialect();
+    for (int i = 0; i < values.size(); ++i)
+        query_.bindValue(i, dialect.bindable(values[i]));
+    if (!query_.exec())
+        throw DbError::fromSql(db_.engine(), query_.lastError());
+    query_.finish();
+}
+
+QString likePrefix(const QString& prefix)
+{
+    QString pattern;
+    pattern.reserve(prefix.size() + 1);
+    for (QChar c : prefix) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            pattern += u'\\';
+        pattern += c;
+    }
+    pattern += u'%';
+    return pattern;
+}
+
+QDateTime readDateTime(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.metaType().id() == QMetaType::QDate)
+        return value.toDate().startOfDay();
+    const QString text = value.toString().trimmed();
+    QDateTime result = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!result.isValid())
+        result = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!result.isValid()) {
+        const QDate date = QDate::fromString(text, Qt::ISODate);
+        if (date.isValid())
+            result = date.startOfDay();
+    }
+    return result;
+}
+
+QDate readDate(const QVariant& value)
+{
+    if (!value.isNull() && value.metaType().id() == QMetaType::QDate)
+        return value.toDate();
+    return readDateTime(value).date();
+}
+
+Transaction::Transaction(const Database& db) : db_(db), level_(db.transactionDepth())
+{
+    if (level_ == 0)
+        runSimple(db_, db_.dialect().beginTransaction());
+    else
+        runSimple(db_, QStringLiteral("SAVEPOINT folivar_%1").arg(level_));
+    ++db_.transactionDepth();
+}
+
+Transaction::~Transaction()
+{
+    if (open_) {
+        try {
+            rollback();
+        } catch (const DbError&) {
+            // The connection may be gone already; nothing was committed.
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    --db_.transactionDepth();
+    if (level_ == 0)
+        runSimple(db_, QStringLiteral("COMMIT"));
+    else
+        runSimple(db_, QStringLiteral("RELEASE SAVEPOINT folivar_%1").arg(level_));
+}
+
+void Transaction::rollback()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    --db_.transactionDepth();
+    if (level_ == 0) {
+        runSimple(db_, QStringLiteral("ROLLBACK"));
+    } else {
+        runSimple(db_, QStringLiteral("ROLLBACK TO SAVEPOINT folivar_%1").arg(level_));
+        runSimple(db_, QStringLiteral("RELEASE SAVEPOINT folivar_%1").arg(level_));
+    }
+}
+
+} // namespace folivar::db

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace folivar::dialogs {
+
+enum class Icon { None, Critical, Question, Exclamation, Information };
+enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum class Answer { Ok, Cancel, Abort, Retry, Ignore, Yes, No };
+
+struct Message {
+    QString text;
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+    QString title;  // empty: the program's own title
+};
+
+struct Input {
+    QString prompt;
+    QString title;
+    QString defaultText;
+};
+
+struct FileChoice {
+    enum class Kind { Open, Save };
+    Kind kind = Kind::Open;
+    QString title;
+    QString directory;
+    QString filter;
+};
+
+// Whoever answers the program's message, input and file boxes: the user
+// through real dialogs, or a test script.
+class Responder {
+public:
+    virtual ~Responder() = default;
+    virtual Answer message(const Message& box) = 0;
+    // nullopt when the box was cancelled.
+    virtual std::optional<QString> input(const Input& box) = 0;
+    // The chosen file; empty when cancelled.
+    virtual QString file(const FileChoice& box) = 0;
+};
+
+// Every window and procedure asks through these.
+Answer msgBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+              const QString& title = {});
+// The typed text; an empty text when cancelled, as the system's input box gives.
+QString inputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
+// The same, telling a cancel apart from an empty answer.
+std::optional<QString> askInput(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
+QString chooseFile(const FileChoice& box);
+
+// The program's title, shown on boxes that name none.
+QString programTitle();
+void setProgramTitle(const QString& title);
+
+// Installs the responder (the program's widgets, or a test's script).
+void setResponder(Responder* responder);
+Responder* responder();
+
+} // namespace folivar::dialogs

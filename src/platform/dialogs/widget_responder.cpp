@@ -1,0 +1,80 @@
+#include "widget_responder.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace folivar::dialogs {
+
+namespace {
+
+QMessageBox::StandardButtons standardButtons(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return QMessageBox::Ok;
+    case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon messageIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::None: return QMessageBox::NoIcon;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+Answer answerOf(int button)
+{
+    switch (button) {
+    case QMessageBox::Cancel: return Answer::Cancel;
+    case QMessageBox::Abort: return Answer::Abort;
+    case QMessageBox::Retry: return Answer::Retry;
+    case QMessageBox::Ignore: return Answer::Ignore;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Ok;
+    }
+}
+
+} // namespace
+
+Answer WidgetResponder::message(const Message& box)
+{
+    // The system's texts break lines with a carriage return alone.
+    QString text = box.text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    QMessageBox dialog(messageIcon(box.icon), box.title, text, standardButtons(box.buttons),
+                       QApplication::activeWindow());
+    const int pressed = dialog.exec();
+    if (pressed == 0 || dialog.clickedButton() == nullptr)
+        return box.buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    return answerOf(dialog.standardButton(dialog.clickedButton()));
+}
+
+std::optional<QString> WidgetResponder::input(const Input& box)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), box.title, box.prompt,
+                                               QLineEdit::Normal, box.defaultText, &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
+}
+
+QString WidgetResponder::file(const FileChoice& box)
+{
+    if (box.kind == FileChoice::Kind::Save)
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), box.title, box.directory, box.filter);
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), box.title, box.directory, box.filter);
+}
+
+} // namespace folivar::dialogs

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QSettings;
+
+namespace folivar {
+
+// The per-user settings store of application "Folivar": one text value per
+// section and key, names compared without regard to letter case.
+class SettingsStore {
+public:
+    // The user's own store.
+    SettingsStore();
+    // A store kept in the given INI file (tests, or a chosen location).
+    explicit SettingsStore(const QString& iniFile);
+    ~SettingsStore();
+
+    QString value(const QString& section, const QString& key, const QString& defaultValue) const;
+    void setValue(const QString& section, const QString& key, const QString& value);
+    bool contains(const QString& section, const QString& key) const;
+    // Writes pending changes; throws std::runtime_error when the store cannot be written.
+    void sync();
+
+private:
+    QString storedSection(const QString& section) const;
+    QString storedKey(const QString& section, const QString& key) const;
+    std::unique_ptr<QSettings> settings_;
+};
+
+} // namespace folivar

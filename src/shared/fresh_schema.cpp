@@ -1,0 +1,75 @@
+#include "fresh_schema.h"
+
+#include "marc21_mapping.h"
+#include "seed_table.h"
+
+#include "platform/clock/clock.h"
+#include "platform/db/sql.h"
+
+#include <QFile>
+#include <QStringList>
+
+namespace folivar {
+
+namespace {
+
+QString resourceText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw db::DbError(db::ErrorClass::Other, QStringLiteral("The schema file %1 is missing.").arg(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+// Runs a schema file: statements end with ";" at the end of a line; lines
+// starting with "--" are comments.
+void runScript(const db::Database& db, const QString& path)
+{
+    QString statement;
+    for (const QString& line : resourceText(path).split(u'\n')) {
+        if (line.trimmed().startsWith(QLatin1String("--")))
+            continue;
+        statement += line + u'\n';
+        if (line.trimmed().endsWith(u';')) {
+            db::execute(db, statement.trimmed().chopped(1));
+            statement.clear();
+        }
+    }
+    if (!statement.trimmed().isEmpty())
+        db::execute(db, statement);
+}
+
+QString scriptFolder(const db::Database& db)
+{
+    return db.engine() == db::Engine::SQLite ? QStringLiteral(":/sql/sqlite/") : QStringLiteral(":/sql/postgres/");
+}
+
+// The seed tables, in the order they are loaded.
+const QStringList seedTables{
+    QStringLiteral("GLOBAL"),      QStringLiteral("WORKINGDAYS"), QStringLiteral("ARNTYPES"),
+    QStringLiteral("RMTRXTYPES"),  QStringLiteral("STOCKSTATUS"), QStringLiteral("TYPEMEMSTATUS"),
+    QStringLiteral("TYPEMEMBERS"), QStringLiteral("TYPEPUBS"),    QStringLiteral("TYPELANG"),
+    QStringLiteral("MARC"),        QStringLiteral("MARCAREAS"),   QStringLiteral("PUBMARCS"),
+};
+
+} // namespace
+
+void createMainDatabase(const db::Database& db)
+{
+    db::Transaction tx(db);
+    runScript(db, scriptFolder(db) + QStringLiteral("schema.sql"));
+    for (const QString& table : seedTables)
+        loadSeedTable(db, table, resourceText(QStringLiteral(":/sql/seed/%1.tsv").arg(table)));
+    db::execute(db, QStringLiteral("UPDATE WORKINGDAYS SET StockTakeDate = ?"), {clock().today()});
+    applyMarc21Mapping(db);
+    tx.commit();
+}
+
+void createPhotosDatabase(const db::Database& db)
+{
+    db::Transaction tx(db);
+    runScript(db, QStringLiteral(":/sql/sqlite/photos.sql"));
+    tx.commit();
+}
+
+} // namespace folivar

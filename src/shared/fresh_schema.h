@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+namespace folivar {
+
+// The schema version this release of the programs works with.
+constexpr int SchemaMajor = 2;
+constexpr int SchemaMinor = 1;
+
+// Creates the tables, keys and indexes of a new main database at schema 2.1
+// with its seed rows (the GLOBAL row, calendar, code tables, the UNIMARC code
+// table with its MARC 21 mapping, templates), all in one transaction.
+void createMainDatabase(const db::Database& db);
+
+// Creates the PHOTOS table of a new photos database.
+void createPhotosDatabase(const db::Database& db);
+
+} // namespace folivar

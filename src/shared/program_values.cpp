@@ -1,0 +1,39 @@
+#include "program_values.h"
+
+#include "platform/db/sql.h"
+
+namespace folivar {
+
+namespace {
+ProgramValues* current = nullptr;
+}
+
+ProgramValues& g()
+{
+    static ProgramValues program;
+    return current ? *current : program;
+}
+
+ProgramScope::ProgramScope() : values_(std::make_unique<ProgramValues>()), previous_(current)
+{
+    current = values_.get();
+}
+
+ProgramScope::~ProgramScope()
+{
+    current = previous_;
+}
+
+void ReadGlobalRow()
+{
+    const auto all = db::rows(g().gDB, QStringLiteral("SELECT * FROM GLOBAL"));
+    g().gGlobalRS = all.empty() ? QSqlRecord() : all.front();
+}
+
+QVariant GlobalValue(const QString& column)
+{
+    const int index = g().gGlobalRS.indexOf(column);
+    return index < 0 ? QVariant() : g().gGlobalRS.value(index);
+}
+
+} // namespace folivar

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/db/database.h"
+#include "platform/settings/settings_store.h"
+
+#include <QSqlRecord>
+#include <QString>
+
+#include <memory>
+
+namespace folivar {
+
+// The program-wide values of one program, under the system's own names. Each
+// lives for the whole run; a value starts empty, false or 0 until its writer
+// sets it. Tests install a fresh set with ProgramScope.
+struct ProgramValues {
+    // Database name handed to the member windows' grids; nothing assigns it.
+    QString gDataDatabaseName;
+    db::Database gDB;
+    // Server mode only: the second connection the search engine uses.
+    db::Database gDBDirect;
+    db::Database gPhotosDB;
+    bool gPhotosAvailable = false;
+    QString gUID;
+    QString gPWD;  // kept in memory only; never shown, logged or written
+    QString gDSN;
+    QString gDatabaseName;
+    QString gConnect;  // holds the password too: never shown
+    bool gODBC = false;
+    QString gNewPassword;
+    QString gCurrentBRN;
+    QString gCurrentARN;
+    QString gCreatedARN;
+    QString gLinkedARN;
+    QString gCurrentARNType;
+    QString gCreatedAccNo;
+    // The GLOBAL row as last read; changes go to the table, never through it.
+    QSqlRecord gGlobalRS;
+    bool gCounter = false;
+    bool gOPACPrintButton = false;
+    qint16 gTextSize = 0;
+    bool gShowIssues = false;
+    bool gSearchBRNFirst = false;
+    bool gInstalled = false;
+    QString gExplorer;
+    QString gLocation;
+    bool gShowMember = false;
+    bool gSortByShelf = false;
+    QString gComputerName;
+    QString gUserName;
+    QString gCurrentReportFile;
+    QString gCurrentReportSelection;
+
+    // The settings store LoadSettings and SaveSettings use; the user's own
+    // store unless a test or the program put another in.
+    std::shared_ptr<SettingsStore> settings;
+};
+
+// The running program's values.
+ProgramValues& g();
+
+// Installs a fresh set of program values for as long as it lives (tests).
+class ProgramScope {
+public:
+    ProgramScope();
+    ~ProgramScope();
+    ProgramScope(const ProgramScope&) = delete;
+    ProgramScope& operator=(const ProgramScope&) = delete;
+    ProgramValues& values() { return *values_; }
+
+private:
+    std::unique_ptr<ProgramValues> values_;
+    ProgramValues* previous_;
+};
+
+// Reads the GLOBAL row into gGlobalRS (an empty record when there is none).
+void ReadGlobalRow();
+// A column of gGlobalRS, Null when absent.
+QVariant GlobalValue(const QString& column);
+
+} // namespace folivar

@@ -1,0 +1,36 @@
+#include "platform/db/db_error.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/widget_responder.h"
+#include "shared/connection.h"
+#include "shared/program_start.h"
+#include "shared/program_values.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMainWindow>
+
+using namespace folivar;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Stackhold"));
+    dialogs::WidgetResponder responder;
+    dialogs::setResponder(&responder);
+    dialogs::setProgramTitle(QStringLiteral("Stackhold"));
+
+    const QString working = QDir::currentPath();
+    try {
+        OpenMainDatabase(commandLineOf(QApplication::arguments()), working);
+    } catch (const db::DbError& e) {
+        dialogs::msgBox(e.text(), dialogs::Buttons::Ok, dialogs::Icon::Critical);
+        return 1;
+    }
+    OpenPhotosDatabase(working);
+
+    QMainWindow window;
+    window.setObjectName(QStringLiteral("MDIParent"));
+    window.setWindowTitle(QStringLiteral("Folivar - Stackhold "));
+    window.showMaximized();
+    return QApplication::exec();
+}

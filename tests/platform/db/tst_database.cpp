@@ -1,0 +1,191 @@
+#include "platform/db/counters.h"
+#include "platform/db/money.h"
+#include "platform/db/sql.h"
+#include "support/test_database.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QSet>
+
+#include <thread>
+
+using namespace folivar;
+using namespace folivar::db;
+using folivar::test::TestDatabase;
+
+class DatabaseLayer : public ::testing::TestWithParam<Engine> {
+protected:
+    TestDatabase fixture{GetParam()};
+    const Database& db = fixture.db();
+};
+
+TEST_P(DatabaseLayer, TwoConnectionsNeverTakeTheSameNumber)
+{
+    const qint64 start = scalar(db, QStringLiteral("SELECT nextbrn FROM GLOBAL")).toLongLong();
+    QList<qint64> taken[2];
+    QString failures[2];
+    auto taker = [&](int who) {
+        try {
+            Database own = fixture.connectAgain();
+            for (int i = 0; i < 500; ++i)
+                taken[who].append(takeNextNumber(own, Counter::NextBRN));
+        } catch (const DbError& e) {
+            failures[who] = e.text();
+        }
+    };
+    std::thread first(taker, 0), second(taker, 1);
+    first.join();
+    second.join();
+    ASSERT_TRUE(failures[0].isEmpty()) << failures[0].toStdString();
+    ASSERT_TRUE(failures[1].isEmpty()) << failures[1].toStdString();
+    QSet<qint64> distinct;
+    for (const auto& list : taken)
+        for (qint64 n : list)
+            distinct.insert(n);
+    EXPECT_EQ(distinct.size(), 1000);
+    EXPECT_EQ(*std::min_element(distinct.begin(), distinct.end()), start);
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT nextbrn FROM GLOBAL")).toLongLong(), start + 1000);
+}
+
+TEST_P(DatabaseLayer, DocumentNumbersHaveOneSeriesPerType)
+{
+    EXPECT_EQ(takeNextDocNumber(db, QStringLiteral("FINES")), 100000);
+    EXPECT_EQ(takeNextDocNumber(db, QStringLiteral("FINES")), 100001);
+    EXPECT_EQ(takeNextDocNumber(db, QStringLiteral("cash")), 100000);
+    EXPECT_THROW(takeNextDocNumber(db, QStringLiteral("NOSUCH")), DbError);
+}
+
+TEST_P(DatabaseLayer, TakingANumberJoinsTheOpenTransaction)
+{
+    {
+        Transaction tx(db);
+        EXPECT_EQ(takeNextNumber(db, Counter::NextARN), 100000);
+        tx.rollback();
+    }
+    EXPECT_EQ(takeNextNumber(db, Counter::NextARN), 100000);
+}
+
+TEST_P(DatabaseLayer, TellsADuplicateKeyFromATableThatExists)
+{
+    execute(db, QStringLiteral("INSERT INTO LOCATIONS (Locn) VALUES ('MAIN')"));
+    try {
+        execute(db, QStringLiteral("INSERT INTO LOCATIONS (Locn) VALUES ('MAIN')"));
+        FAIL() << "duplicate accepted";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.errorClass(), ErrorClass::DuplicateKey) << e.text().toStdString();
+        EXPECT_FALSE(e.text().isEmpty());
+    }
+    EXPECT_EQ(tryExecute(db, QStringLiteral("CREATE TABLE LOCATIONS (Locn VARCHAR(8))")), ErrorClass::ExistsAlready);
+    EXPECT_EQ(tryExecute(db, QStringLiteral("CREATE INDEX LOCATIONS_Locations ON LOCATIONS (Locn)")), ErrorClass::ExistsAlready);
+    EXPECT_EQ(tryExecute(db, QStringLiteral("ALTER TABLE LOCATIONS ADD City VARCHAR(50)")), ErrorClass::ExistsAlready);
+    EXPECT_EQ(tryExecute(db, QStringLiteral("SELECT * FROM NOSUCHTABLE")), ErrorClass::Other);
+}
+
+TEST_P(DatabaseLayer, ARefusedInsertDoesNotSpoilItsTransaction)
+{
+    execute(db, QStringLiteral("INSERT INTO HOLIDAYS (Date, Description) VALUES (?, 'Old')"), {QDate(2026, 12, 25)});
+    {
+        Transaction tx(db);
+        QString text;
+        EXPECT_EQ(tryExecute(db, QStringLiteral("INSERT INTO HOLIDAYS (Date, Description) VALUES (?, 'Again')"),
+                             {QDate(2026, 12, 25)}, &text),
+                  ErrorClass::DuplicateKey);
+        EXPECT_FALSE(text.isEmpty());
+        execute(db, QStringLiteral("INSERT INTO HOLIDAYS (Date, Description) VALUES (?, 'New')"), {QDate(2026, 12, 26)});
+        execute(db, db.dialect().insertIgnoring(QStringLiteral("INTO HOLIDAYS (Date, Description) VALUES (?, 'Ignored')")),
+                {QDate(2026, 12, 25)});
+        tx.commit();
+    }
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT Description FROM HOLIDAYS WHERE Date = ?"), {QDate(2026, 12, 26)}).toString(),
+              QStringLiteral("New"));
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT Description FROM HOLIDAYS WHERE Date = ?"), {QDate(2026, 12, 25)}).toString(),
+              QStringLiteral("Old"));
+}
+
+TEST_P(DatabaseLayer, AnInnerTransactionRollsBackAlone)
+{
+    Transaction outer(db);
+    execute(db, QStringLiteral("INSERT INTO TYPELANG (LangType, Description) VALUES ('zul', 'isiZulu')"));
+    {
+        Transaction inner(db);
+        execute(db, QStringLiteral("INSERT INTO TYPELANG (LangType, Description) VALUES ('xho', 'isiXhosa')"));
+    }
+    outer.commit();
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT count(*) FROM TYPELANG WHERE LangType IN ('zul', 'xho')")).toInt(), 1);
+}
+
+TEST_P(DatabaseLayer, MoneyRoundTripsExactly)
+{
+    const QList<Money> amounts{Money::fromUnits(1), Money::fromUnits(-1), Money::fromUnits(999999999999999)};
+    for (int i = 0; i < amounts.size(); ++i)
+        execute(db, QStringLiteral("INSERT INTO RMTRANSACTIONS (DocNumber, TrxType, CurrentAmount) VALUES (?, 'CASH', ?)"),
+                {QString::number(i), QVariant::fromValue(amounts[i])});
+    for (int i = 0; i < amounts.size(); ++i)
+        EXPECT_EQ(Money::fromVariant(scalar(db, QStringLiteral("SELECT CurrentAmount FROM RMTRANSACTIONS WHERE DocNumber = ?"),
+                                            {QString::number(i)})),
+                  amounts[i]);
+
+    Transaction tx(db);
+    Statement insert(db, QStringLiteral("INSERT INTO RMTRANSACTIONS (DocNumber, TrxType, MemberNo, CurrentAmount) VALUES (?, 'FINES', 'M1', ?)"));
+    for (int i = 0; i < 10000; ++i)
+        insert.run({QString::number(i), QVariant::fromValue(Money::fromUnits(100))});
+    tx.commit();
+    EXPECT_EQ(Money::fromVariant(scalar(db, QStringLiteral("SELECT sum(CurrentAmount) FROM RMTRANSACTIONS WHERE MemberNo = 'M1'")))
+                  .toString(),
+              QStringLiteral("100.0000"));
+}
+
+TEST_P(DatabaseLayer, TextKeysMatchInAnyLetterCase)
+{
+    execute(db, QStringLiteral("INSERT INTO MEMBERS (MemberNo, Surname) VALUES ('ab12', 'Khumalo')"));
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT Surname FROM MEMBERS WHERE MemberNo = ?"), {QStringLiteral("AB12")}).toString(),
+              QStringLiteral("Khumalo"));
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT count(*) FROM MEMBERS WHERE Surname LIKE ? ESCAPE '\\'"),
+                     {likePrefix(QStringLiteral("khu"))}).toInt(),
+              1);
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT count(*) FROM MEMBERS WHERE Surname LIKE ? ESCAPE '\\'"),
+                     {likePrefix(QStringLiteral("K_"))}).toInt(),
+              0);
+}
+
+TEST_P(DatabaseLayer, ALongCatalogueValueSavesWhole)
+{
+    const QString value = QString(10000, u'x') + QStringLiteral("é");
+    execute(db, QStringLiteral("INSERT INTO CAT (BRN, MARC, Item, Seg, ItemLevel, CATValue, KeyValue) "
+                               "VALUES ('00000001', '300', 'a', '0', '0', ?, ' ')"),
+            {value});
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT CATValue FROM CAT WHERE BRN = '00000001'")).toString(), value);
+}
+
+TEST_P(DatabaseLayer, DatesAndTimesRoundTrip)
+{
+    const QDateTime issued(QDate(2026, 2, 28), QTime(17, 45, 30));
+    execute(db, QStringLiteral("INSERT INTO ISSUES (MemberNo, AccNo, DateIssued, DateDue) VALUES ('1', 'A1', ?, ?)"),
+            {issued, QDate(2026, 3, 14)});
+    const auto all = rows(db, QStringLiteral("SELECT DateIssued, DateDue FROM ISSUES"));
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(readDateTime(all[0].value(0)), issued);
+    EXPECT_EQ(readDate(all[0].value(1)), QDate(2026, 3, 14));
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT count(*) FROM ISSUES WHERE DateIssued < ? AND DateDue = ?"),
+                     {QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QDate(2026, 3, 14)}).toInt(),
+              1);
+}
+
+FOLIVAR_BOTH_ENGINES(DatabaseLayer);
+
+TEST(FileDatabase, AMissingFileIsAnErrorNotANewDatabase)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data/Folivar.db"));
+    EXPECT_THROW(Database::openFile(path), DbError);
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST(FileDatabase, AReadOnlyOpeningWritesNothing)
+{
+    TestDatabase fixture(Engine::SQLite);
+    Database reader = Database::openFile(fixture.location(), true);
+    EXPECT_GT(scalar(reader, QStringLiteral("SELECT count(*) FROM MARC")).toInt(), 0);
+    EXPECT_THROW(execute(reader, QStringLiteral("UPDATE GLOBAL SET CompanyName = 'x'")), DbError);
+}
