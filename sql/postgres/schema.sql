@@ -68,9 +68,9 @@ CREATE TABLE MARC (
 CREATE TABLE MARCAREAS (
   Area citext3 NOT NULL,
   MARC citext3 NOT NULL,
-  Description citext30,
-  PRIMARY KEY (Area, MARC)
+  Description citext30
 );
+CREATE INDEX MARCAREAS_Area ON MARCAREAS (Area, MARC);
 
 CREATE TABLE PUBMARCS (
   PubType citext3 NOT NULL,

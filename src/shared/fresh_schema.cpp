@@ -21,10 +21,15 @@ QString resourceText(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
-// Runs a schema file: statements end with ";" at the end of a line; lines
-// starting with "--" are comments.
+// Runs a schema file. PostgreSQL takes the whole file at once; SQLite runs
+// one statement at a time: statements end with ";" at the end of a line and
+// lines starting with "--" are comments.
 void runScript(const db::Database& db, const QString& path)
 {
+    if (db.engine() == db::Engine::PostgreSQL) {
+        db::execute(db, resourceText(path));
+        return;
+    }
     QString statement;
     for (const QString& line : resourceText(path).split(u'\n')) {
         if (line.trimmed().startsWith(QLatin1String("--")))
@@ -58,6 +63,8 @@ void createMainDatabase(const db::Database& db)
 {
     db::Transaction tx(db);
     runScript(db, scriptFolder(db) + QStringLiteral("schema.sql"));
+    if (db.engine() == db::Engine::PostgreSQL)
+        runScript(db, QStringLiteral(":/sql/postgres/procedures.sql"));
     for (const QString& table : seedTables)
         loadSeedTable(db, table, resourceText(QStringLiteral(":/sql/seed/%1.tsv").arg(table)));
     db::execute(db, QStringLiteral("UPDATE WORKINGDAYS SET StockTakeDate = ?"), {clock().today()});

@@ -29,37 +29,39 @@ SettingsStore::SettingsStore(const QString& iniFile)
 
 SettingsStore::~SettingsStore() = default;
 
-QString SettingsStore::storedSection(const QString& section) const
+QString SettingsStore::storedPath(const QString& section, const QString& key) const
 {
-    const QString found = find(settings_->childGroups(), section);
-    return found.isEmpty() ? section : found;
-}
-
-QString SettingsStore::storedKey(const QString& section, const QString& key) const
-{
-    settings_->beginGroup(storedSection(section));
-    const QString found = find(settings_->childKeys(), key);
-    settings_->endGroup();
-    return found;
+    for (const QString& group : settings_->childGroups()) {
+        if (group.compare(section, Qt::CaseInsensitive) != 0)
+            continue;
+        settings_->beginGroup(group);
+        const QString found = find(settings_->childKeys(), key);
+        settings_->endGroup();
+        if (!found.isEmpty())
+            return group + u'/' + found;
+    }
+    return {};
 }
 
 bool SettingsStore::contains(const QString& section, const QString& key) const
 {
-    return !storedKey(section, key).isEmpty();
+    return !storedPath(section, key).isEmpty();
 }
 
 QString SettingsStore::value(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    const QString stored = storedKey(section, key);
-    if (stored.isEmpty())
-        return defaultValue;
-    return settings_->value(storedSection(section) + u'/' + stored).toString();
+    const QString path = storedPath(section, key);
+    return path.isEmpty() ? defaultValue : settings_->value(path).toString();
 }
 
 void SettingsStore::setValue(const QString& section, const QString& key, const QString& value)
 {
-    const QString stored = storedKey(section, key);
-    settings_->setValue(storedSection(section) + u'/' + (stored.isEmpty() ? key : stored), value);
+    QString path = storedPath(section, key);
+    if (path.isEmpty()) {
+        const QString group = find(settings_->childGroups(), section);
+        path = (group.isEmpty() ? section : group) + u'/' + key;
+    }
+    settings_->setValue(path, value);
 }
 
 void SettingsStore::sync()

@@ -25,8 +25,8 @@ public:
     void sync();
 
 private:
-    QString storedSection(const QString& section) const;
-    QString storedKey(const QString& section, const QString& key) const;
+    // The stored "section/key" path matching the names, or an empty text.
+    QString storedPath(const QString& section, const QString& key) const;
     std::unique_ptr<QSettings> settings_;
 };
 

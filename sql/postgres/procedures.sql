@@ -1,0 +1,243 @@
+-- Folivar server procedures: the upkeep of derived catalogue data, doing what
+-- the programs do themselves in file mode. Arguments are citext so that keys
+-- compare without regard to letter case, as the tables do.
+
+-- Capitals as the programs write index terms (Unicode-aware, whatever the
+-- database's own locale).
+CREATE OR REPLACE FUNCTION folivar_upper(p text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT upper(p COLLATE "und-x-icu") $$;
+
+-- The ISBD description of a record, built from its subfields below tag 400.
+CREATE OR REPLACE FUNCTION folivar_isbd_text(p_brn citext) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  tags text[];
+  items text[];
+  segs text[];
+  vals text[];
+  n int;
+  i int;
+  k int;
+  t text := '';
+  sep text;
+  opened boolean := false;
+BEGIN
+  SELECT array_agg(MARC::text ORDER BY MARC, length(Seg), Seg, Item),
+         array_agg(Item::text ORDER BY MARC, length(Seg), Seg, Item),
+         array_agg(Seg::text ORDER BY MARC, length(Seg), Seg, Item),
+         array_agg(CATValue::text ORDER BY MARC, length(Seg), Seg, Item)
+    INTO tags, items, segs, vals
+    FROM CAT WHERE BRN = p_brn AND MARC < '400';
+  n := coalesce(array_length(tags, 1), 0);
+
+  -- title proper, with parallel titles
+  k := 0;
+  FOR i IN 1..n LOOP
+    IF tags[i] = '200' AND lower(items[i]) = 'a' THEN
+      IF k = 0 THEN t := coalesce(vals[i], '{}'); ELSE t := t || ' = ' || coalesce(vals[i], ''); END IF;
+      k := k + 1;
+    END IF;
+  END LOOP;
+  IF k = 0 THEN t := '{' || p_brn || '}'; END IF;
+
+  k := folivar_isbd_first(tags, items, segs, '204', 'a', NULL);
+  IF k > 0 THEN t := t || ' [' || coalesce(vals[k], '') || ']'; END IF;
+  k := folivar_isbd_first(tags, items, segs, '200', 'e', NULL);
+  IF k > 0 THEN t := t || ' : ' || coalesce(vals[k], ''); END IF;
+
+  -- statements of responsibility
+  sep := ' / ';
+  FOR i IN 1..n LOOP
+    IF tags[i] = '200' AND lower(items[i]) = 'f' THEN
+      t := t || sep || coalesce(vals[i], '');
+      sep := ' ; ';
+    END IF;
+  END LOOP;
+  k := folivar_isbd_first(tags, items, segs, '200', 'g', NULL);
+  IF k > 0 THEN t := t || sep || coalesce(vals[k], ''); END IF;
+
+  -- edition
+  sep := '. - ';
+  k := folivar_isbd_first(tags, items, segs, '205', 'a', NULL);
+  IF k > 0 THEN t := t || '. - ' || coalesce(vals[k], ''); sep := ' / '; END IF;
+  k := folivar_isbd_first(tags, items, segs, '205', 'f', NULL);
+  IF k > 0 THEN t := t || sep || coalesce(vals[k], ''); END IF;
+
+  -- material specific area: from 206 $a on, every row of a tag below 209
+  k := 0;
+  FOR i IN 1..n LOOP
+    IF tags[i] = '206' AND items[i] COLLATE "C" >= 'a' THEN k := i; EXIT; END IF;
+  END LOOP;
+  IF k > 0 THEN
+    t := t || '. - ' || coalesce(vals[k], '');
+    i := k + 1;
+    WHILE i <= n AND tags[i] COLLATE "C" < '209' LOOP
+      t := t || ', ' || coalesce(vals[i], '');
+      i := i + 1;
+    END LOOP;
+  END IF;
+
+  -- publication and physical description
+  t := t || folivar_isbd_area(tags, items, segs, vals, '210', ' : ', ', ');
+  t := t || folivar_isbd_area(tags, items, segs, vals, '215', ' : ', ' ; ');
+
+  -- series, closed whenever it was opened
+  IF right(t, 1) = '.' THEN sep := ' - ('; ELSE sep := '. - ('; END IF;
+  k := folivar_isbd_first(tags, items, segs, '225', 'a', NULL);
+  IF k > 0 THEN t := t || sep || coalesce(vals[k], ''); sep := ' / '; opened := true; END IF;
+  k := folivar_isbd_first(tags, items, segs, '225', 'f', NULL);
+  IF k > 0 THEN t := t || sep || coalesce(vals[k], ''); sep := ', '; opened := true; END IF;
+  k := folivar_isbd_first(tags, items, segs, '225', 'x', '0');
+  IF k > 0 THEN t := t || sep || coalesce(vals[k], ''); opened := true; END IF;
+  k := folivar_isbd_first(tags, items, segs, '225', 'v', NULL);
+  IF k > 0 THEN t := t || '; ' || coalesce(vals[k], ''); sep := '. '; opened := true; END IF;
+  k := folivar_isbd_first(tags, items, segs, '225', 'i', NULL);
+  IF k > 0 THEN t := t || sep || coalesce(vals[k], ''); sep := ', '; opened := true; END IF;
+  k := folivar_isbd_first(tags, items, segs, '225', 'x', '1');
+  IF k > 0 THEN t := t || sep || coalesce(vals[k], ''); sep := '; '; opened := true; END IF;
+  k := folivar_isbd_first(tags, items, segs, '225', 'h', NULL);
+  IF k > 0 THEN t := t || sep || coalesce(vals[k], ''); opened := true; END IF;
+  IF opened THEN t := t || ')'; END IF;
+
+  -- standard number
+  k := folivar_isbd_first(tags, items, segs, '010', 'a', NULL);
+  IF k > 0 THEN
+    IF right(t, 1) = '.' THEN t := t || ' - '; ELSE t := t || '. - '; END IF;
+    t := t || coalesce(vals[k], '');
+  END IF;
+  RETURN t;
+END $$;
+
+-- The first row of a tag and subfield (and occurrence, when given); 0 when none.
+CREATE OR REPLACE FUNCTION folivar_isbd_first(tags text[], items text[], segs text[], p_tag text, p_item text, p_seg text)
+RETURNS int LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  FOR i IN 1..coalesce(array_length(tags, 1), 0) LOOP
+    IF tags[i] = p_tag AND lower(items[i]) = p_item AND (p_seg IS NULL OR segs[i] = p_seg) THEN
+      RETURN i;
+    END IF;
+  END LOOP;
+  RETURN 0;
+END $$;
+
+-- An area of subfields a, c and d, each opening with the separator the one
+-- before it left.
+CREATE OR REPLACE FUNCTION folivar_isbd_area(tags text[], items text[], segs text[], vals text[], p_tag text,
+                                             p_after_a text, p_after_c text)
+RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  t text := '';
+  sep text := '. - ';
+  k int;
+BEGIN
+  k := folivar_isbd_first(tags, items, segs, p_tag, 'a', NULL);
+  IF k > 0 THEN t := t || sep || coalesce(vals[k], ''); sep := p_after_a; END IF;
+  k := folivar_isbd_first(tags, items, segs, p_tag, 'c', NULL);
+  IF k > 0 THEN t := t || sep || coalesce(vals[k], ''); sep := p_after_c; END IF;
+  k := folivar_isbd_first(tags, items, segs, p_tag, 'd', NULL);
+  IF k > 0 THEN t := t || sep || coalesce(vals[k], ''); END IF;
+  RETURN t;
+END $$;
+
+-- Rebuilds PUBS.ISBD and ISBDPrefix: the description followed by a blank, its
+-- first word split off when in capitals it is a word of GLOBAL.Articles, cut
+-- to 254 characters.
+CREATE OR REPLACE FUNCTION isbd(p_brn citext) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  txt text := folivar_isbd_text(p_brn) || ' ';
+  word text := split_part(txt, ' ', 1);
+  list text[];
+BEGIN
+  SELECT regexp_split_to_array(trim(coalesce(Articles::text, '')), '[ ,]+') INTO list FROM GLOBAL LIMIT 1;
+  IF word <> '' AND folivar_upper(word) = ANY (coalesce(list, '{}')) THEN
+    UPDATE PUBS SET ISBD = left(substr(txt, length(word) + 2), 254), ISBDPrefix = word WHERE BRN = p_brn;
+  ELSE
+    UPDATE PUBS SET ISBD = left(txt, 254), ISBDPrefix = '' WHERE BRN = p_brn;
+  END IF;
+END $$;
+
+-- Rebuilds a record's SEARCHINDEX rows.
+CREATE OR REPLACE FUNCTION updatesearchindex(p_brn citext) RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+  art text;
+  com text;
+  r record;
+  w text;
+  seen text[];
+BEGIN
+  SELECT coalesce(Articles::text, ''), coalesce(CommonTerms::text, '') INTO art, com FROM GLOBAL LIMIT 1;
+  art := coalesce(art, '');
+  com := coalesce(com, '');
+  DELETE FROM SEARCHINDEX WHERE BRN = p_brn;
+  FOR r IN SELECT c.MARC::text AS tag, c.CATValue::text AS value
+             FROM CAT c JOIN MARC m ON c.MARC = m.MARC AND c.Item = m.Item
+            WHERE c.BRN = p_brn AND m.Lookup AND c.CATValue IS NOT NULL
+            ORDER BY c.MARC, length(c.Seg), c.Seg, c.Item LOOP
+    seen := '{}';
+    FOREACH w IN ARRAY regexp_split_to_array(
+        trim(regexp_replace(r.value, '[^./0-9A-Za-z\u00C0-\U0010FFFF]', ' ', 'g')), ' +') LOOP
+      IF w = '' OR folivar_upper(w) = ANY (seen) THEN CONTINUE; END IF;
+      seen := seen || folivar_upper(w);
+      IF char_length(w) < 2 OR strpos(art, w) > 0 OR strpos(com, w) > 0 THEN CONTINUE; END IF;
+      INSERT INTO SEARCHINDEX (BRN, MARC, Term) VALUES (p_brn, r.tag, folivar_upper(w)) ON CONFLICT DO NOTHING;
+    END LOOP;
+  END LOOP;
+END $$;
+
+-- Refreshes a record's linked values from their authorities; drops a link
+-- whose authority no longer holds the subfield.
+CREATE OR REPLACE FUNCTION updatecatvalues(p_brn citext) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  UPDATE CAT SET CATValue = (
+      SELECT a.ARNValue FROM AUTHORITYMARC a
+       WHERE a.ARNType = (SELECT m.ARNType FROM MARC m WHERE m.MARC = CAT.MARC AND m.Item = CAT.Item)
+         AND a.Item = CAT.Item AND a.ARN = CAT.KeyValue
+       ORDER BY a.Item, a.ItemLevel LIMIT 1)
+   WHERE BRN = p_brn AND trim(coalesce(KeyValue, '')) <> ''
+     AND EXISTS (SELECT 1 FROM MARC m WHERE m.MARC = CAT.MARC AND m.Item = CAT.Item)
+     AND EXISTS (SELECT 1 FROM AUTHORITYMARC a
+                  WHERE a.ARNType = (SELECT m.ARNType FROM MARC m WHERE m.MARC = CAT.MARC AND m.Item = CAT.Item)
+                    AND a.Item = CAT.Item AND a.ARN = CAT.KeyValue);
+  UPDATE CAT SET KeyValue = ''
+   WHERE BRN = p_brn AND trim(coalesce(KeyValue, '')) <> ''
+     AND EXISTS (SELECT 1 FROM MARC m WHERE m.MARC = CAT.MARC AND m.Item = CAT.Item)
+     AND NOT EXISTS (SELECT 1 FROM AUTHORITYMARC a
+                      WHERE a.ARNType = (SELECT m.ARNType FROM MARC m WHERE m.MARC = CAT.MARC AND m.Item = CAT.Item)
+                        AND a.Item = CAT.Item AND a.ARN = CAT.KeyValue);
+END $$;
+
+-- Kept for the callers that send it after a record's copies changed; the
+-- catalogue takes nothing from the copies, so it changes nothing.
+CREATE OR REPLACE FUNCTION updatecatfromstock(p_brn citext) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM p_brn;
+END $$;
+
+-- Rebuilds an authority's heading from its subfields.
+CREATE OR REPLACE FUNCTION updatearn(p_type citext, p_arn citext) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  UPDATE AUTHORITIES SET ARNValue = coalesce(
+      (SELECT string_agg(coalesce(ARNValue::text, ''), ', ' ORDER BY Item, ItemLevel)
+         FROM AUTHORITYMARC WHERE ARNType = p_type AND ARN = p_arn), '{}')
+   WHERE ARNType = p_type AND ARN = p_arn;
+END $$;
+
+-- Rewrites the reverse thesaurus rows of an authority from its own relations.
+CREATE OR REPLACE FUNCTION updatethesaurus(p_type citext, p_arn citext) RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  DELETE FROM THESAURUS WHERE ARNType = p_type AND ARN2 = p_arn;
+  INSERT INTO THESAURUS (ARNType, ARN, TermType, ARN2)
+  SELECT ARNType, ARN2,
+         CASE upper(TermType::text) WHEN 'BT' THEN 'NT' WHEN 'NT' THEN 'BT' WHEN 'US' THEN 'UF' WHEN 'UF' THEN 'US'
+                                    WHEN 'FT' THEN 'LT' WHEN 'LT' THEN 'FT' WHEN 'RT' THEN 'RT' END,
+         ARN
+    FROM THESAURUS
+   WHERE ARNType = p_type AND ARN = p_arn AND upper(TermType::text) IN ('BT', 'NT', 'US', 'UF', 'FT', 'LT', 'RT')
+  ON CONFLICT DO NOTHING;
+END $$;

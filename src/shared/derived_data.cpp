@@ -1,0 +1,147 @@
+#include "derived_data.h"
+
+#include "text_helpers.h"
+
+#include "platform/db/procedures.h"
+#include "platform/db/sql.h"
+
+#include <QSet>
+
+namespace folivar {
+
+namespace {
+
+bool serverMode(const db::Database& db)
+{
+    return db.engine() == db::Engine::PostgreSQL;
+}
+
+int characterCount(const QString& text)
+{
+    return int(text.toUcs4().size());
+}
+
+// The links of a record, with the authority subfield each one shows. Shared
+// by both statements of RefreshCATKeyValues.
+const QString linkedRows = QStringLiteral(
+    "BRN = ? AND trim(coalesce(KeyValue, '')) <> '' "
+    "AND EXISTS (SELECT 1 FROM MARC m WHERE m.MARC = CAT.MARC AND m.Item = CAT.Item)");
+const QString authoritySubfield = QStringLiteral(
+    "FROM AUTHORITYMARC a WHERE a.ARNType = (SELECT m.ARNType FROM MARC m WHERE m.MARC = CAT.MARC AND m.Item = CAT.Item) "
+    "AND a.Item = CAT.Item AND a.ARN = CAT.KeyValue");
+
+} // namespace
+
+QStringList IndexTerms(const QString& value, const QVariant& articles, const QVariant& commonTerms)
+{
+    const QString articleText = articles.toString();
+    const QString commonText = commonTerms.toString();
+    QString cleaned = value;
+    StripPunctuation(cleaned);
+    QStringList words;
+    SplitTerms(cleaned, words);
+    QStringList terms;
+    QSet<QString> seen;
+    for (const QString& word : words) {
+        if (characterCount(word) < 2 || seen.contains(word))
+            continue;
+        seen.insert(word);
+        if (articleText.contains(word) || commonText.contains(word))
+            continue;
+        terms.append(word.toUpper());
+    }
+    return terms;
+}
+
+QString ReciprocalTermType(const QString& termType)
+{
+    static const QHash<QString, QString> reverse{
+        {QStringLiteral("BT"), QStringLiteral("NT")}, {QStringLiteral("NT"), QStringLiteral("BT")},
+        {QStringLiteral("US"), QStringLiteral("UF")}, {QStringLiteral("UF"), QStringLiteral("US")},
+        {QStringLiteral("FT"), QStringLiteral("LT")}, {QStringLiteral("LT"), QStringLiteral("FT")},
+        {QStringLiteral("RT"), QStringLiteral("RT")},
+    };
+    return reverse.value(termType.toUpper());
+}
+
+void RebuildSearchIndex(const db::Database& db, const QString& brn)
+{
+    if (serverMode(db)) {
+        db::callProcedure(db, QStringLiteral("updateSEARCHINDEX"), {brn});
+        return;
+    }
+    const auto global = db::rows(db, QStringLiteral("SELECT Articles, CommonTerms FROM GLOBAL"));
+    const QVariant articles = global.empty() ? QVariant() : global.front().value(0);
+    const QVariant common = global.empty() ? QVariant() : global.front().value(1);
+    const auto subfields = db::rows(db,
+        QStringLiteral("SELECT CAT.MARC, CAT.CATValue FROM CAT INNER JOIN MARC ON CAT.MARC = MARC.MARC AND CAT.Item = MARC.Item "
+                       "WHERE CAT.BRN = ? AND MARC.Lookup = ? ORDER BY CAT.MARC, length(CAT.Seg), CAT.Seg, CAT.Item"),
+        {brn, true});
+    db::Transaction tx(db);
+    db::execute(db, QStringLiteral("DELETE FROM SEARCHINDEX WHERE BRN = ?"), {brn});
+    db::Statement insert(db, db.dialect().insertIgnoring(QStringLiteral("INTO SEARCHINDEX (BRN, MARC, Term) VALUES (?, ?, ?)")));
+    for (const QSqlRecord& row : subfields) {
+        if (row.isNull(1))
+            continue;
+        for (const QString& term : IndexTerms(row.value(1).toString(), articles, common))
+            insert.run({brn, row.value(0), term});
+    }
+    tx.commit();
+}
+
+void MakeReciprocalTerms(const db::Database& db, const QString& arnType, const QString& arn)
+{
+    if (serverMode(db)) {
+        db::callProcedure(db, QStringLiteral("UpdateThesaurus"), {arnType, arn});
+        return;
+    }
+    db::Transaction tx(db);
+    db::execute(db, QStringLiteral("DELETE FROM THESAURUS WHERE ARNType = ? AND ARN2 = ?"), {arnType, arn});
+    const auto relations = db::rows(db, QStringLiteral("SELECT ARNType, ARN, TermType, ARN2 FROM THESAURUS WHERE ARNType = ? AND ARN = ?"),
+                                    {arnType, arn});
+    db::Statement insert(db, db.dialect().insertIgnoring(
+                                 QStringLiteral("INTO THESAURUS (ARNType, ARN, TermType, ARN2) VALUES (?, ?, ?, ?)")));
+    for (const QSqlRecord& row : relations) {
+        const QString reverse = ReciprocalTermType(row.value(2).toString());
+        if (!reverse.isEmpty())
+            insert.run({row.value(0), row.value(3), reverse, row.value(1)});
+    }
+    tx.commit();
+}
+
+bool UpdateARNValue(const db::Database& db, const QString& arnType, const QString& arn)
+{
+    try {
+        if (serverMode(db)) {
+            db::callProcedure(db, QStringLiteral("UPDATEARN"), {arnType, arn});
+            return true;
+        }
+        QStringList values;
+        for (const QSqlRecord& row : db::rows(db, QStringLiteral("SELECT ARNValue FROM AUTHORITYMARC WHERE ARNType = ? AND ARN = ? "
+                                                                 "ORDER BY Item, ItemLevel"),
+                                              {arnType, arn}))
+            values.append(row.value(0).toString());
+        const QString heading = values.isEmpty() ? QStringLiteral("{}") : values.join(QStringLiteral(", "));
+        db::execute(db, QStringLiteral("UPDATE AUTHORITIES SET ARNValue = ? WHERE ARNType = ? AND ARN = ?"), {heading, arnType, arn});
+        return true;
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+void RefreshCATKeyValues(const db::Database& db, const QString& brn)
+{
+    if (serverMode(db)) {
+        db::callProcedure(db, QStringLiteral("updateCATValues"), {brn});
+        return;
+    }
+    db::Transaction tx(db);
+    db::execute(db, QStringLiteral("UPDATE CAT SET CATValue = (SELECT a.ARNValue %1 ORDER BY a.Item, a.ItemLevel LIMIT 1) "
+                                   "WHERE %2 AND EXISTS (SELECT 1 %1)").arg(authoritySubfield, linkedRows),
+                {brn});
+    db::execute(db, QStringLiteral("UPDATE CAT SET KeyValue = '' WHERE %2 AND NOT EXISTS (SELECT 1 %1)").arg(authoritySubfield, linkedRows),
+                {brn});
+    tx.commit();
+}
+
+} // namespace folivar

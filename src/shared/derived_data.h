@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace folivar {
+
+// The data the system derives from catalogue and authority records. Each
+// procedure takes the file-mode path on SQLite and has the server's own
+// procedure do the same work on PostgreSQL.
+
+// Replaces a record's SEARCHINDEX rows: every word of its looked-up subfields,
+// cut as a search cuts typed text, at least two characters long and not part
+// of the GLOBAL lists Articles and CommonTerms (a Null list counts as empty),
+// stored in capitals once per tag.
+void RebuildSearchIndex(const db::Database& db, const QString& brn);
+
+// Rewrites the reverse THESAURUS rows of an authority from its own relations
+// (BT/NT, US/UF, FT/LT are each other's reverse, RT its own).
+void MakeReciprocalTerms(const db::Database& db, const QString& arnType, const QString& arn);
+
+// Rebuilds an authority's heading: its subfield values joined by ", ", "{}"
+// without subfields. False when a step failed (the heading stays as it was).
+bool UpdateARNValue(const db::Database& db, const QString& arnType, const QString& arn);
+
+// Refreshes the values of a record's linked subfields from their authorities
+// and drops the links whose authority no longer holds that subfield.
+void RefreshCATKeyValues(const db::Database& db, const QString& brn);
+
+// The words of one subfield value that go into the index, in capitals.
+QStringList IndexTerms(const QString& value, const QVariant& articles, const QVariant& commonTerms);
+
+// The reverse of a thesaurus relation code; empty for a code of no relation.
+QString ReciprocalTermType(const QString& termType);
+
+} // namespace folivar

@@ -1,0 +1,109 @@
+#include "newlibrary/new_library.h"
+#include "platform/clock/clock.h"
+#include "platform/db/sql.h"
+#include "shared/fresh_schema.h"
+#include "support/test_database.h"
+
+#include <gtest/gtest.h>
+
+#include <QSqlField>
+#include <QTemporaryDir>
+
+using namespace folivar;
+using folivar::test::TestDatabase;
+
+namespace {
+
+// Every row of every table, in key order, as text.
+QStringList dump(const db::Database& db)
+{
+    const QString tablesSql = db.engine() == db::Engine::SQLite
+        ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name")
+        : QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() ORDER BY 1");
+    QStringList lines;
+    for (const QSqlRecord& table : db::rows(db, tablesSql)) {
+        const QString name = table.value(0).toString();
+        for (const QSqlRecord& row : db::rows(db, QStringLiteral("SELECT * FROM %1").arg(name))) {
+            QStringList values;
+            for (int i = 0; i < row.count(); ++i)
+                values.append(row.field(i).name().toLower() + u'=' + row.value(i).toString());
+            lines.append(name.toUpper() + u':' + values.join(u'|'));
+        }
+    }
+    lines.sort();
+    return lines;
+}
+
+class NewLibrary : public ::testing::Test {
+protected:
+    FixedClock clock{QDateTime(QDate(2026, 12, 17), QTime(9, 0))};
+    void SetUp() override { setClock(&clock); }
+    void TearDown() override { setClock(nullptr); }
+};
+
+} // namespace
+
+TEST_F(NewLibrary, TheDemoIsTheSameOnEveryRun)
+{
+    QTemporaryDir first, second;
+    createFileLibrary(first.path(), DemoSize{});
+    createFileLibrary(second.path(), DemoSize{});
+    const QStringList a = dump(db::Database::openFile(first.filePath(QStringLiteral("data/Folivar.db"))));
+    const QStringList b = dump(db::Database::openFile(second.filePath(QStringLiteral("data/Folivar.db"))));
+    EXPECT_GT(a.size(), 5000);
+    EXPECT_EQ(a, b);
+    EXPECT_TRUE(QFileInfo::exists(first.filePath(QStringLiteral("data/Photos.db"))));
+}
+
+TEST_F(NewLibrary, TheDemoHoldsWhatALibraryNeeds)
+{
+    QTemporaryDir dir;
+    createFileLibrary(dir.path(), DemoSize{});
+    const db::Database db = db::Database::openFile(dir.filePath(QStringLiteral("data/Folivar.db")));
+    const QDateTime now = clock.now();
+    const struct {
+        const char* what;
+        const char* sql;
+        int atLeast;
+    } checks[] = {
+        {"titles", "SELECT count(*) FROM PUBS", 300},
+        {"linked authors", "SELECT count(*) FROM CAT WHERE MARC = '700' AND KeyValue <> ' '", 300},
+        {"subject thesaurus", "SELECT count(*) FROM THESAURUS WHERE TermType = 'NT'", 5},
+        {"copies at the branch", "SELECT count(*) FROM STOCK WHERE Locn = 'BRANCH'", 20},
+        {"member types in use", "SELECT count(DISTINCT MemberType) FROM MEMBERS", 4},
+        {"returned loans", "SELECT count(*) FROM ISSUES WHERE DateReturned IS NOT NULL", 10},
+        {"bespeaks", "SELECT count(*) FROM RESERVATIONS", 1},
+        {"holidays", "SELECT count(*) FROM HOLIDAYS", 4},
+        {"loan rules", "SELECT count(*) FROM PRIVS", 24},
+    };
+    for (const auto& c : checks)
+        EXPECT_GE(db::scalar(db, QString::fromLatin1(c.sql)).toInt(), c.atLeast) << c.what;
+    EXPECT_GT(db::scalar(db, QStringLiteral("SELECT count(*) FROM ISSUES WHERE DateReturned IS NULL AND DateDue < ?"),
+                         {now.date()}).toInt(), 0);
+    EXPECT_GT(db::scalar(db, QStringLiteral("SELECT count(*) FROM ISSUES WHERE DateReturned IS NULL AND DateDue >= ?"),
+                         {now.date()}).toInt(), 0);
+    // The counters stand after the numbers the demo used.
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT nextbrn FROM GLOBAL")).toInt(), 100300);
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT max(BRN) FROM PUBS")).toString(), QStringLiteral("00100299"));
+}
+
+TEST_F(NewLibrary, RefusesAFolderThatHoldsALibrary)
+{
+    QTemporaryDir dir;
+    createFileLibrary(dir.path(), std::nullopt);
+    EXPECT_THROW(createFileLibrary(dir.path(), std::nullopt), db::DbError);
+    EXPECT_EQ(db::scalar(db::Database::openFile(dir.filePath(QStringLiteral("data/Folivar.db"))),
+                         QStringLiteral("SELECT count(*) FROM GLOBAL")).toInt(), 1);
+}
+
+TEST_F(NewLibrary, OnPostgresHoldsTheSameDemo)
+{
+    QTemporaryDir fileDir, photos;
+    createFileLibrary(fileDir.path(), DemoSize{});
+    TestDatabase server(db::Engine::PostgreSQL, TestDatabase::Content::Empty);
+    createServerLibrary(server.connectString(), photos.path(), DemoSize{});
+    const QStringList inFile = dump(db::Database::openFile(fileDir.filePath(QStringLiteral("data/Folivar.db"))));
+    const QStringList onServer = dump(server.db());
+    EXPECT_EQ(inFile.size(), onServer.size());
+    EXPECT_THROW(createServerLibrary(server.connectString(), photos.path(), std::nullopt), db::DbError);
+}

@@ -1,0 +1,122 @@
+#include "platform/db/sql.h"
+#include "shared/derived_data.h"
+#include "support/test_database.h"
+
+#include <gtest/gtest.h>
+
+using namespace folivar;
+using folivar::test::TestDatabase;
+
+TEST(IndexTerms, FollowTheWordListsInTheirOwnCase)
+{
+    const QVariant articles(QStringLiteral("THE A AN"));
+    const QVariant common(QStringLiteral("AND OR OF WITH"));
+    const struct {
+        const char* value;
+        QStringList terms;
+    } cases[] = {
+        {"The Silent River", {QStringLiteral("THE"), QStringLiteral("SILENT"), QStringLiteral("RIVER")}},  // The is not THE
+        {"THE SILENT RIVER", {QStringLiteral("SILENT"), QStringLiteral("RIVER")}},
+        {"O'Brien & Co.", {QStringLiteral("BRIEN"), QStringLiteral("CO.")}},
+        {"IT works", {QStringLiteral("WORKS")}},  // IT is part of WITH
+        {"river River RIVER", {QStringLiteral("RIVER")}},
+        {"café au lait", {QStringLiteral("CAFÉ"), QStringLiteral("AU"), QStringLiteral("LAIT")}},
+        {"x y z", {}},
+        {"598.2/09", {QStringLiteral("598.2/09")}},
+        {"---", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IndexTerms(QString::fromUtf8(c.value), articles, common), c.terms) << c.value;
+    EXPECT_EQ(IndexTerms(QStringLiteral("The cat"), QVariant(), QVariant()), (QStringList{QStringLiteral("THE"), QStringLiteral("CAT")}));
+}
+
+TEST(ReciprocalTermType, PairsTheRelations)
+{
+    const char* pairs[][2] = {{"BT", "NT"}, {"NT", "BT"}, {"US", "UF"}, {"UF", "US"}, {"FT", "LT"}, {"LT", "FT"}, {"RT", "RT"}, {"XX", ""}};
+    for (const auto& p : pairs)
+        EXPECT_EQ(ReciprocalTermType(QString::fromLatin1(p[0])), QString::fromLatin1(p[1])) << p[0];
+}
+
+class DerivedData : public ::testing::TestWithParam<db::Engine> {
+protected:
+    TestDatabase fixture{GetParam()};
+    const db::Database& db = fixture.db();
+
+    void cat(const QString& tag, const QString& item, const QString& seg, const QVariant& value, const QString& key = QStringLiteral(" "))
+    {
+        db::execute(db, QStringLiteral("INSERT INTO CAT (BRN, MARC, Item, Seg, ItemLevel, CATValue, KeyValue) VALUES ('00000001', ?, ?, ?, '0', ?, ?)"),
+                    {tag, item, seg, value, key});
+    }
+    void authority(const QString& type, const QString& arn, const QList<QPair<QString, QVariant>>& subfields)
+    {
+        db::execute(db, QStringLiteral("INSERT INTO AUTHORITIES (ARNType, ARN, ARNValue) VALUES (?, ?, 'old')"), {type, arn});
+        for (const auto& [item, value] : subfields)
+            db::execute(db, QStringLiteral("INSERT INTO AUTHORITYMARC (ARNType, ARN, Item, ItemLevel, ARNValue) VALUES (?, ?, ?, '0', ?)"),
+                        {type, arn, item, value});
+    }
+    QStringList column(const QString& sql, const QVariantList& values = {})
+    {
+        QStringList result;
+        for (const QSqlRecord& r : db::rows(db, sql, values)) {
+            QStringList fields;
+            for (int i = 0; i < r.count(); ++i)
+                fields.append(r.value(i).toString());
+            result.append(fields.join(u'|'));
+        }
+        return result;
+    }
+};
+
+TEST_P(DerivedData, TheIndexHoldsEachLookedUpWordOncePerTag)
+{
+    db::execute(db, QStringLiteral("INSERT INTO SEARCHINDEX (BRN, MARC, Term) VALUES ('00000001', '200', 'STALE')"));
+    cat(QStringLiteral("200"), QStringLiteral("a"), QStringLiteral("0"), QStringLiteral("The Silent River"));
+    cat(QStringLiteral("200"), QStringLiteral("e"), QStringLiteral("0"), QStringLiteral("a river story"));
+    cat(QStringLiteral("215"), QStringLiteral("a"), QStringLiteral("0"), QStringLiteral("320 pages"));  // not looked up
+    cat(QStringLiteral("700"), QStringLiteral("a"), QStringLiteral("0"), QVariant(QMetaType::fromType<QString>()));
+    cat(QStringLiteral("606"), QStringLiteral("a"), QStringLiteral("0"), QStringLiteral("Rivers -- Fiction"));
+    RebuildSearchIndex(db, QStringLiteral("00000001"));
+    EXPECT_EQ(column(QStringLiteral("SELECT MARC, Term FROM SEARCHINDEX ORDER BY MARC, Term")),
+              (QStringList{QStringLiteral("200|RIVER"), QStringLiteral("200|SILENT"), QStringLiteral("200|STORY"),
+                           QStringLiteral("200|THE"), QStringLiteral("606|FICTION"), QStringLiteral("606|RIVERS")}));
+}
+
+TEST_P(DerivedData, ReverseThesaurusRowsFollowTheAuthoritysOwn)
+{
+    const QString t = QStringLiteral("00000010");
+    for (const auto& [term, arn2] : {QPair{QStringLiteral("BT"), QStringLiteral("00000011")}, QPair{QStringLiteral("RT"), QStringLiteral("00000012")},
+                                     QPair{QStringLiteral("UF"), QStringLiteral("00000014")}})
+        db::execute(db, QStringLiteral("INSERT INTO THESAURUS (ARNType, ARN, TermType, ARN2) VALUES ('SUBJ', ?, ?, ?)"), {t, term, arn2});
+    // A stale reverse row and a reverse row that exists already.
+    db::execute(db, QStringLiteral("INSERT INTO THESAURUS (ARNType, ARN, TermType, ARN2) VALUES ('SUBJ', '00000013', 'US', ?)"), {t});
+    db::execute(db, QStringLiteral("INSERT INTO THESAURUS (ARNType, ARN, TermType, ARN2) VALUES ('SUBJ', '00000012', 'RT', ?)"), {t});
+    MakeReciprocalTerms(db, QStringLiteral("SUBJ"), t);
+    EXPECT_EQ(column(QStringLiteral("SELECT ARN, TermType FROM THESAURUS WHERE ARN2 = ? ORDER BY ARN"), {t}),
+              (QStringList{QStringLiteral("00000011|NT"), QStringLiteral("00000012|RT"), QStringLiteral("00000014|US")}));
+}
+
+TEST_P(DerivedData, AHeadingJoinsTheSubfields)
+{
+    authority(QStringLiteral("PERS"), QStringLiteral("00000001"), {{QStringLiteral("b"), QStringLiteral("Thandi")}, {QStringLiteral("a"), QStringLiteral("Mokoena")}});
+    authority(QStringLiteral("PERS"), QStringLiteral("00000002"), {});
+    authority(QStringLiteral("PERS"), QStringLiteral("00000003"), {{QStringLiteral("a"), QStringLiteral("Nkosi")}, {QStringLiteral("b"), QVariant(QMetaType::fromType<QString>())}});
+    for (const char* arn : {"00000001", "00000002", "00000003"})
+        EXPECT_TRUE(UpdateARNValue(db, QStringLiteral("pers"), QString::fromLatin1(arn)));
+    EXPECT_EQ(column(QStringLiteral("SELECT ARNValue FROM AUTHORITIES ORDER BY ARN")),
+              (QStringList{QStringLiteral("Mokoena, Thandi"), QStringLiteral("{}"), QStringLiteral("Nkosi, ")}));
+}
+
+TEST_P(DerivedData, LinkedValuesFollowTheirAuthorities)
+{
+    authority(QStringLiteral("PERS"), QStringLiteral("00000005"), {{QStringLiteral("a"), QStringLiteral("Mokoena")}});
+    cat(QStringLiteral("700"), QStringLiteral("a"), QStringLiteral("0"), QStringLiteral("Mokena"), QStringLiteral("00000005"));
+    cat(QStringLiteral("700"), QStringLiteral("b"), QStringLiteral("0"), QStringLiteral("Thandi"), QStringLiteral("00000005"));  // authority lost b
+    cat(QStringLiteral("999"), QStringLiteral("z"), QStringLiteral("0"), QStringLiteral("local"), QStringLiteral("00000005"));    // no code row
+    cat(QStringLiteral("200"), QStringLiteral("a"), QStringLiteral("0"), QStringLiteral("Title"), QStringLiteral("  "));
+    RefreshCATKeyValues(db, QStringLiteral("00000001"));
+    EXPECT_EQ(column(QStringLiteral("SELECT MARC, Item, CATValue, KeyValue FROM CAT ORDER BY MARC, Item")),
+              (QStringList{QStringLiteral("200|a|Title|  "), QStringLiteral("700|a|Mokoena|00000005"), QStringLiteral("700|b|Thandi|"),
+                           QStringLiteral("999|z|local|00000005")}));
+}
+
+FOLIVAR_BOTH_ENGINES(DerivedData);
