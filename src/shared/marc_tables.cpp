@@ -1,0 +1,123 @@
+#include "shared/marc_tables.h"
+
+#include "shared/program_values.h"
+
+#include "platform/db/sql.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QSqlRecord>
+
+namespace folivar {
+
+namespace {
+
+// What the engine would say about moving to the last row of an empty result.
+const QString kNoCurrentRecord = QStringLiteral("No current record.");
+
+struct MarcTables {
+    QList<MarcCodeEntry> codes{MarcCodeEntry()};
+    QList<MarcAreaEntry> areas;
+};
+
+MarcTables& tables()
+{
+    static MarcTables program;
+    return program;
+}
+
+// The column's text cut or blank-padded to `width`; a Null column leaves the
+// field as it was.
+void readFixed(const QSqlRecord& row, const QString& column, qsizetype width, QString& field)
+{
+    const QVariant value = row.value(column);
+    if (value.isNull())
+        return;
+    field = value.toString().left(width).leftJustified(width, QLatin1Char(' '));
+}
+
+void readFlag(const QSqlRecord& row, const QString& column, bool& field)
+{
+    const QVariant value = row.value(column);
+    if (!value.isNull())
+        field = value.toBool();
+}
+
+void loadCodes()
+{
+    const auto all = db::rows(g().gDB, QStringLiteral("SELECT * FROM MARC ORDER BY MARC, Item"));
+    if (all.empty())
+        throw db::DbError(db::ErrorClass::Other, kNoCurrentRecord);
+    QList<MarcCodeEntry>& codes = gMarcCodeTable();
+    codes = QList<MarcCodeEntry>(qsizetype(all.size()));
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const QSqlRecord& row = all[size_t(i)];
+        MarcCodeEntry& entry = codes[i];
+        readFixed(row, QStringLiteral("MARC"), 3, entry.Marc);
+        readFixed(row, QStringLiteral("Item"), 1, entry.Item);
+        readFixed(row, QStringLiteral("Description"), 30, entry.Description);
+        readFlag(row, QStringLiteral("Lookup"), entry.Lookup);
+        readFlag(row, QStringLiteral("IsRepeatable"), entry.IsRepeatable);
+        readFixed(row, QStringLiteral("ARNType"), 4, entry.ARNType);
+    }
+}
+
+void loadAreas()
+{
+    const auto all = db::rows(g().gDB, QStringLiteral("SELECT * FROM MARCAREAS ORDER BY Area, MARC"));
+    if (all.empty())
+        throw db::DbError(db::ErrorClass::Other, kNoCurrentRecord);
+    QList<MarcAreaEntry>& areas = gMarcAreaTable();
+    areas = QList<MarcAreaEntry>(qsizetype(all.size()));
+    for (qsizetype i = 0; i < areas.size(); ++i) {
+        const QSqlRecord& row = all[size_t(i)];
+        MarcAreaEntry& entry = areas[i];
+        readFixed(row, QStringLiteral("Area"), 3, entry.Area);
+        readFixed(row, QStringLiteral("MARC"), 3, entry.MARC);
+        readFixed(row, QStringLiteral("Description"), 30, entry.Description);
+    }
+}
+
+} // namespace
+
+QList<MarcCodeEntry>& gMarcCodeTable()
+{
+    return tables().codes;
+}
+
+QList<MarcAreaEntry>& gMarcAreaTable()
+{
+    return tables().areas;
+}
+
+void ResetMARCTables()
+{
+    tables() = MarcTables();
+}
+
+bool MARCTablesLoaded()
+{
+    return gMarcCodeTable().size() > 1;
+}
+
+void LoadMARCTables()
+{
+    try {
+        loadCodes();
+        loadAreas();
+    } catch (const db::DbError& e) {
+        dialogs::msgBox(QStringLiteral("There was an error loading the MARC details\r\n") + e.text(),
+                        dialogs::Buttons::Ok, dialogs::Icon::Critical);
+    }
+}
+
+int FindMARCCode(const QString& tag, const QString& item)
+{
+    const QList<MarcCodeEntry>& codes = gMarcCodeTable();
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        if (codes[i].Marc == tag && codes[i].Item == item)
+            return int(i);
+    }
+    return -1;
+}
+
+} // namespace folivar
