@@ -3,6 +3,7 @@
 #include "platform/clock/clock.h"
 #include "platform/db/connect_string.h"
 #include "platform/db/sql.h"
+#include "shared/catalogue_upkeep.h"
 #include "shared/fresh_schema.h"
 
 #include <QDir>
@@ -24,8 +25,10 @@ void createPhotos(const QString& folder)
 void fill(const db::Database& db, const std::optional<DemoSize>& demo)
 {
     createMainDatabase(db);
-    if (demo)
+    if (demo) {
         addDemoLibrary(db, *demo, clock().today());
+        RefreshAllDerivedData(db);
+    }
     db::execute(db, db.engine() == db::Engine::SQLite ? QStringLiteral("PRAGMA optimize") : QStringLiteral("ANALYZE"));
 }
 

@@ -198,7 +198,7 @@ StoredDescription SplitLeadingArticle(const QString& built, const QVariant& arti
     const QStringList list = articles.toString().split(QRegularExpression(QStringLiteral("[ ,]+")), Qt::SkipEmptyParts);
     if (!word.isEmpty() && list.contains(word.toUpper()))
         return {leftCharacters(text.mid(blank + 1), 254), word};
-    return {leftCharacters(text, 254), QString()};
+    return {leftCharacters(text, 254), QStringLiteral("")};
 }
 
 void UpdateRecordDescription(const db::Database& db, const QString& brn)

@@ -16,7 +16,7 @@ QString BuildISBD(const db::Database& db, const QString& brn);
 // A record's description as it is stored.
 struct StoredDescription {
     QString isbd;    // cut to 254 characters
-    QString prefix;  // the leading article, or empty
+    QString prefix;  // the leading article, or an empty (not Null) text
 };
 
 // Splits the leading article off a description: the text is the built

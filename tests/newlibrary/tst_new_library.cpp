@@ -2,6 +2,7 @@
 #include "platform/clock/clock.h"
 #include "platform/db/sql.h"
 #include "shared/fresh_schema.h"
+#include "shared/isbd.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,24 @@ TEST_F(NewLibrary, TheDemoHoldsWhatALibraryNeeds)
     // The counters stand after the numbers the demo used.
     EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT nextbrn FROM GLOBAL")).toInt(), 100300);
     EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT max(BRN) FROM PUBS")).toString(), QStringLiteral("00100299"));
+}
+
+TEST_F(NewLibrary, EveryDemoRecordHasItsDescriptionAndIndex)
+{
+    QTemporaryDir dir;
+    createFileLibrary(dir.path(), DemoSize{});
+    const db::Database db = db::Database::openFile(dir.filePath(QStringLiteral("data/Folivar.db")));
+    const QVariant articles = db::scalar(db, QStringLiteral("SELECT Articles FROM GLOBAL"));
+    int prefixed = 0;
+    for (const QSqlRecord& pub : db::rows(db, QStringLiteral("SELECT BRN, ISBD, ISBDPrefix FROM PUBS"))) {
+        const QString brn = pub.value(0).toString();
+        const StoredDescription expected = SplitLeadingArticle(BuildISBD(db, brn), articles);
+        EXPECT_EQ(pub.value(1).toString(), expected.isbd) << brn.toStdString();
+        EXPECT_EQ(pub.value(2).toString(), expected.prefix) << brn.toStdString();
+        prefixed += expected.prefix.isEmpty() ? 0 : 1;
+    }
+    EXPECT_GT(prefixed, 0);
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM PUBS WHERE BRN NOT IN (SELECT BRN FROM SEARCHINDEX)")).toInt(), 0);
 }
 
 TEST_F(NewLibrary, RefusesAFolderThatHoldsALibrary)
