@@ -1,13 +1,13 @@
-#include "platform/db/db_error.h"
+// Stackhold, the staff program: wires the program's parts together and runs
+// its start-up; everything else lives in the libraries.
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/widget_responder.h"
-#include "shared/connection.h"
+#include "stackhold/shell/mdi_parent.h"
+#include "stackhold/startup/stackhold_startup.h"
 #include "shared/program_start.h"
-#include "shared/program_values.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QMainWindow>
 
 using namespace folivar;
 
@@ -15,22 +15,14 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stackhold"));
+    QApplication::setQuitOnLastWindowClosed(false);
     dialogs::WidgetResponder responder;
     dialogs::setResponder(&responder);
     dialogs::setProgramTitle(QStringLiteral("Stackhold"));
 
-    const QString working = QDir::currentPath();
-    try {
-        OpenMainDatabase(commandLineOf(QApplication::arguments()), working);
-    } catch (const db::DbError& e) {
-        dialogs::msgBox(e.text(), dialogs::Buttons::Ok, dialogs::Icon::Critical);
-        return 1;
-    }
-    OpenPhotosDatabase(working);
-
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("MDIParent"));
-    window.setWindowTitle(QStringLiteral("Folivar - Stackhold "));
-    window.showMaximized();
+    startup::StackholdStartup startup;
+    if (!startup.run(commandLineOf(QApplication::arguments()), QDir::currentPath()))
+        return 0;
+    const std::unique_ptr<shell::MDIParent> main = startup.takeMainWindow();
     return QApplication::exec();
 }

@@ -8,12 +8,6 @@
 
 #include <ostream>
 
-// Readable QString values in failure messages.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 using namespace folivar;
 using folivar::test::TestDatabase;
 

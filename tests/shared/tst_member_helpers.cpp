@@ -13,11 +13,6 @@
 #include <ostream>
 
 // Readable values in failure messages.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace folivar {
 void PrintTo(const Money& amount, std::ostream* out)
 {

@@ -1,0 +1,159 @@
+#include "startup_window.h"
+
+#include "shared/program_values.h"
+#include "shared/program_version.h"
+#include "shared/text_helpers.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+namespace folivar {
+
+namespace {
+
+const QColor DarkBlue(0, 0, 128);
+
+// Twips as the window's design gives them, in pixels of a 96 dpi screen.
+int px(int twips)
+{
+    return twips / 15;
+}
+
+// The background picture box: a click on its bare surface closes the window.
+class PictureBox : public QWidget {
+public:
+    explicit PictureBox(QDialog* window) : QWidget(window), window_(window) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (childAt(event->position().toPoint()) == nullptr)
+            window_->accept();
+    }
+
+private:
+    QDialog* window_;
+};
+
+// A picture of our own: an open book under a stack of spines.
+class BookPicture : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = rect().adjusted(8, 8, -8, -8);
+        const QColor spines[] = {QColor(128, 0, 128), QColor(0, 96, 160), QColor(200, 120, 0), QColor(0, 128, 64)};
+        const qreal w = r.width() / 5;
+        for (int i = 0; i < 4; ++i)
+            p.fillRect(QRectF(r.left() + w * (i + 0.5), r.top(), w * 0.8, r.height() * 0.55), spines[i]);
+        p.setBrush(Qt::white);
+        p.setPen(QPen(DarkBlue, 2));
+        QPolygonF left({QPointF(r.center().x(), r.top() + r.height() * 0.65), QPointF(r.left(), r.top() + r.height() * 0.6),
+                        QPointF(r.left(), r.bottom()), QPointF(r.center().x(), r.bottom() - 6)});
+        QPolygonF right({QPointF(r.center().x(), r.top() + r.height() * 0.65), QPointF(r.right(), r.top() + r.height() * 0.6),
+                         QPointF(r.right(), r.bottom()), QPointF(r.center().x(), r.bottom() - 6)});
+        p.drawPolygon(left);
+        p.drawPolygon(right);
+    }
+};
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, int x, int y, int pointSize)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(pointSize);
+    l->setFont(font);
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::WindowText, DarkBlue);
+    l->setPalette(palette);
+    l->move(px(x), px(y));
+    l->adjustSize();
+    return l;
+}
+
+} // namespace
+
+QString StartUp::versionLabel()
+{
+    return QStringLiteral("Version ") + SignedNumberText(ProgramMajor) + u'.' + SignedNumberText(ProgramMinor) + u'.'
+        + SignedNumberText(ProgramRevision);
+}
+
+QString StartUp::editionLabel(bool serverMode)
+{
+    return serverMode ? QStringLiteral("Professional") : QStringLiteral("Standard");
+}
+
+StartUp::StartUp(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("StartUp"));
+    setWindowTitle(QStringLiteral("Vintrel Software's Folivar Library System"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+
+    auto* picture3 = new PictureBox(this);
+    picture3->setObjectName(QStringLiteral("Picture3"));
+    picture3->setGeometry(0, px(25), px(7200), px(5295));
+    QPalette face = picture3->palette();
+    face.setColor(QPalette::Window, QColor(192, 192, 192));
+    picture3->setPalette(face);
+    picture3->setAutoFillBackground(true);
+
+    auto* picture2 = new BookPicture(picture3);
+    picture2->setObjectName(QStringLiteral("Picture2"));
+    picture2->setGeometry(px(120), px(240), px(2895), px(3225));
+
+    QLabel* edition = label(picture3, QStringLiteral("Label7"), editionLabel(g().gODBC), 120, 3720, 18);
+    edition->setAlignment(Qt::AlignCenter);
+    edition->setGeometry(px(120), px(3720), px(2895), px(615));
+    label(picture3, QStringLiteral("Label1"), QStringLiteral("Folivar"), 3240, 0, 48);
+    label(picture3, QStringLiteral("Label2"), QStringLiteral("Library Administration System"), 3240, 1080, 12);
+    QLabel* version = label(picture3, QStringLiteral("Label6"), versionLabel(), 3240, 1440, 9);
+    version->resize(px(2295), px(255));
+
+    auto* name = new QLineEdit(TrimNull(GlobalValue(QStringLiteral("CompanyName"))), picture3);
+    name->setObjectName(QStringLiteral("Text1"));
+    name->setReadOnly(true);
+    name->setGeometry(px(3360), px(2400), px(3495), px(285) + 4);
+
+    auto* ok = new QPushButton(QStringLiteral("Ok"), picture3);
+    ok->setObjectName(QStringLiteral("O"));
+    ok->setGeometry(px(3360), px(4200), px(735), px(855));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* picture1 = new BookPicture(picture3);
+    picture1->setObjectName(QStringLiteral("Picture1"));
+    picture1->setGeometry(px(5040), px(4200), px(2010), px(960));
+    QPalette white = picture1->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    picture1->setPalette(white);
+    picture1->setAutoFillBackground(true);
+
+    setFixedSize(picture3->width() + px(50), picture3->height() + px(350));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        move((s.width() - width()) / 2, (s.height() - height()) / 2);
+    }
+}
+
+void StartUp::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (auto* ok = findChild<QPushButton*>(QStringLiteral("O")))
+        ok->setFocus();
+}
+
+} // namespace folivar

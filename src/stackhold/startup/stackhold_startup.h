@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QDialog;
+
+namespace folivar::shell {
+class MDIParent;
+}
+
+namespace folivar::startup {
+
+// Stackhold's start-up: connects in file or server mode, opens the photos
+// database, reads GLOBAL and the settings, shows the splash window, checks
+// the schema version (asking to upgrade an older one), records the
+// workstation, builds the main window and its menu pages and shows the main
+// menu at least three seconds after start-up began.
+class StackholdStartup {
+public:
+    StackholdStartup();
+    ~StackholdStartup();
+
+    // Shows the splash window modally; tests replace it.
+    std::function<void(QDialog& splash)> showSplash;
+
+    // True when the program goes on to run on window events; false when
+    // start-up ended the program.
+    bool run(const QString& commandLine, const QString& workingFolder);
+
+    shell::MDIParent* mainWindow() const { return main_.get(); }
+    // Hands the main window to whoever keeps it for the rest of the run.
+    std::unique_ptr<shell::MDIParent> takeMainWindow();
+
+private:
+    bool connect(const QString& commandLine, const QString& workingFolder);
+    bool checkVersion();
+    void buildFrame();
+    void waitSinceStart(int seconds);
+
+    std::unique_ptr<shell::MDIParent> main_;
+    qint64 startSecond_ = 0;
+};
+
+} // namespace folivar::startup

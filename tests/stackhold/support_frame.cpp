@@ -1,0 +1,55 @@
+#include "support_frame.h"
+
+#include "stackhold/shell/menu_catalogue.h"
+#include "stackhold/shell/window_registry.h"
+
+#include <QLabel>
+
+namespace folivar::test {
+
+StartedStackhold::StartedStackhold(db::Engine engine) : fixture(engine)
+{
+    setClock(&clock);
+    g().settings = std::make_shared<SettingsStore>(settingsFile());
+    startup.showSplash = [this](QDialog& splash) {
+        for (const char* name : {"Label7", "Label6"})
+            if (auto* label = splash.findChild<QLabel*>(QString::fromLatin1(name)))
+                splashTexts.append(label->text());
+    };
+}
+
+StartedStackhold::~StartedStackhold()
+{
+    shell::clearRegistry();
+    setClock(nullptr);
+}
+
+bool StartedStackhold::start(const QString& commandLine, const QString& workingFolder)
+{
+    const QString line = commandLine.isNull() && fixture.engine() == db::Engine::PostgreSQL ? fixture.connectString() : commandLine;
+    const QString folder = workingFolder.isNull() ? (fixture.engine() == db::Engine::SQLite ? fixture.workingFolder() : dir.path())
+                                                  : workingFolder;
+    const bool running = startup.run(line, folder);
+    if (main())
+        main()->endProgram = [this] { ended = true; };
+    return running;
+}
+
+void StartedStackhold::registerFakeWindows()
+{
+    for (int page = 0; page < shell::MenuPageCount; ++page) {
+        for (int position = 1; position <= shell::menuPageSpecs()[page].entries.size(); ++position) {
+            const shell::MenuAction action = shell::menuAction(page, position);
+            if (action.kind != shell::MenuAction::Kind::OpenWindow)
+                continue;
+            const QString name = action.window;
+            const bool separate = name == QLatin1String("StockTake") || name.startsWith(QLatin1String("ToolUpdate"))
+                || name == QLatin1String("UpdateBarCodes") || name == QLatin1String("ToolExportBRNs")
+                || name == QLatin1String("ToolImportBRNs");
+            shell::registerWindow(name, separate ? shell::WindowKind::Separate : shell::WindowKind::Child,
+                                  [this, name] { return new FakeWindow(name, &log); });
+        }
+    }
+}
+
+} // namespace folivar::test
