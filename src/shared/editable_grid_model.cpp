@@ -1,0 +1,480 @@
+#include "editable_grid_model.h"
+
+#include "column_fit.h"
+
+#include "platform/db/money.h"
+#include "platform/db/sql.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QLocale>
+#include <QSqlField>
+
+namespace folivar {
+
+namespace {
+
+QString targetColumn(const EditableGridModel::Column& column)
+{
+    return column.tableColumn.isEmpty() ? column.field : column.tableColumn;
+}
+
+void showEngineText(const db::DbError& e)
+{
+    dialogs::msgBox(e.text());
+}
+
+} // namespace
+
+EditableGridModel::EditableGridModel(const db::Database& db, QObject* parent) : QAbstractTableModel(parent), db_(db) {}
+
+void EditableGridModel::setColumns(const QList<Column>& columns)
+{
+    beginResetModel();
+    columns_ = columns;
+    rows_.clear();
+    current_ = -1;
+    endResetModel();
+}
+
+void EditableGridModel::setTables(const QList<Table>& tables)
+{
+    tables_ = tables;
+}
+
+void EditableGridModel::setStatement(const QString& sql, const QVariantList& values)
+{
+    sql_ = sql;
+    values_ = values;
+}
+
+void EditableGridModel::setAllowAdd(bool allow)
+{
+    beginResetModel();
+    allowAdd_ = allow;
+    endResetModel();
+}
+
+const db::ColumnInfo* EditableGridModel::columnInfo(int column) const
+{
+    const Column& c = columns_.at(column);
+    if (c.table.isEmpty())
+        return nullptr;
+    auto it = tableInfo_.constFind(c.table.toUpper());
+    if (it == tableInfo_.constEnd())
+        it = const_cast<EditableGridModel*>(this)->tableInfo_.insert(c.table.toUpper(), db::tableColumns(db_, c.table));
+    const QString name = targetColumn(c);
+    for (const db::ColumnInfo& info : *it)
+        if (info.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &info;
+    return nullptr;
+}
+
+// Values as the grid keeps them, whichever engine read them.
+QVariant EditableGridModel::normalised(int column, const QVariant& value) const
+{
+    if (value.isNull())
+        return QVariant();
+    const db::ColumnInfo* info = columnInfo(column);
+    const Format format = columns_.at(column).format;
+    if ((info && info->type == db::ColumnClass::Money) || format == Format::Currency)
+        return QVariant::fromValue(Money::fromVariant(value));
+    if ((info && info->type == db::ColumnClass::Boolean) || format == Format::YesNo)
+        return QVariant(value.toBool());
+    if (info && info->type == db::ColumnClass::Date)
+        return db::readDate(value);
+    if (info && info->type == db::ColumnClass::DateTime)
+        return db::readDateTime(value);
+    return value;
+}
+
+QVariant EditableGridModel::displayed(int column, const QVariant& value) const
+{
+    if (value.isNull())
+        return QString();
+    switch (columns_.at(column).format) {
+    case Format::YesNo:
+        return value.toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
+    case Format::Currency:
+        return Money::fromVariant(value).toDisplay();
+    case Format::ShortDate:
+        return QLocale().toString(db::readDate(value), QLocale::ShortFormat);
+    case Format::Plain:
+        break;
+    }
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>().toDisplay();
+    if (value.metaType().id() == QMetaType::QDate)
+        return QLocale().toString(value.toDate(), QLocale::ShortFormat);
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return QLocale().toString(value.toDateTime(), QLocale::ShortFormat);
+    return value;
+}
+
+void EditableGridModel::select()
+{
+    beginResetModel();
+    rows_.clear();
+    current_ = -1;
+    try {
+        // The columns' types are read first: a second statement on the
+        // connection would end the unread rows of the first.
+        for (int i = 0; i < columns_.size(); ++i)
+            columnInfo(i);
+        QSqlQuery q = db::exec(db_, sql_, values_);
+        QList<int> positions;
+        const QSqlRecord record = q.record();
+        for (const Column& c : columns_)
+            positions.append(record.indexOf(c.field));
+        while (q.next()) {
+            Row row;
+            for (int i = 0; i < columns_.size(); ++i)
+                row.stored.append(positions[i] < 0 ? QVariant() : normalised(i, q.value(positions[i])));
+            row.current = row.stored;
+            row.changed = QBitArray(columns_.size());
+            rows_.push_back(std::move(row));
+        }
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+QVariantList EditableGridModel::keyOf(const Row& row, bool stored) const
+{
+    QVariantList key;
+    if (tables_.isEmpty())
+        return key;
+    for (const QString& field : tables_.front().keyFields) {
+        const int i = fieldIndex(field);
+        key.append(i < 0 ? QVariant() : (stored ? row.stored.at(i) : row.current.at(i)));
+    }
+    return key;
+}
+
+bool EditableGridModel::requery()
+{
+    QVariantList key;
+    if (current_ >= 0 && current_ < int(rows_.size()))
+        key = keyOf(rows_[current_], true);
+    try {
+        select();
+    } catch (const db::DbError& e) {
+        showEngineText(e);
+        return false;
+    }
+    if (!key.isEmpty()) {
+        for (int r = 0; r < int(rows_.size()); ++r)
+            if (keyOf(rows_[r], true) == key) {
+                current_ = r;
+                break;
+            }
+    }
+    return true;
+}
+
+int EditableGridModel::findFirst(const QVariantMap& values) const
+{
+    for (int r = 0; r < int(rows_.size()); ++r) {
+        bool match = true;
+        for (auto it = values.constBegin(); it != values.constEnd() && match; ++it) {
+            const int i = fieldIndex(it.key());
+            match = i >= 0 && rows_[r].current.at(i).toString().compare(it.value().toString(), Qt::CaseInsensitive) == 0;
+        }
+        if (match)
+            return r;
+    }
+    return -1;
+}
+
+int EditableGridModel::fieldIndex(const QString& field) const
+{
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].field.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant EditableGridModel::value(int row, const QString& field) const
+{
+    const int i = fieldIndex(field);
+    if (i < 0 || row < 0 || row >= int(rows_.size()))
+        return QVariant();
+    return rows_[row].current.at(i);
+}
+
+void EditableGridModel::setValue(int row, const QString& field, const QVariant& value)
+{
+    const int i = fieldIndex(field);
+    if (i < 0 || row < 0 || row >= int(rows_.size()))
+        return;
+    rows_[row].current[i] = normalised(i, value);
+    rows_[row].changed.setBit(i);
+    emit dataChanged(index(row, i), index(row, i));
+}
+
+bool EditableGridModel::isChanged(int row) const
+{
+    return row >= 0 && row < int(rows_.size()) && (rows_[row].changed.count(true) > 0 || rows_[row].isNew);
+}
+
+bool EditableGridModel::isNewRow(int row) const
+{
+    return row >= 0 && row < int(rows_.size()) && rows_[row].isNew;
+}
+
+bool EditableGridModel::callHook(GridAction action, int row)
+{
+    return !hook_ || hook_(action, row);
+}
+
+bool EditableGridModel::beginNewRow()
+{
+    const int row = int(rows_.size());
+    Row fresh;
+    fresh.stored = QVariantList(columns_.size());
+    fresh.current = fresh.stored;
+    fresh.changed = QBitArray(columns_.size());
+    fresh.isNew = true;
+    beginInsertRows({}, row + 1, row + 1);
+    rows_.push_back(std::move(fresh));
+    endInsertRows();
+    if (!callHook(GridAction::BeginNewRow, row)) {
+        beginRemoveRows({}, row + 1, row + 1);
+        rows_.pop_back();
+        endRemoveRows();
+        return false;
+    }
+    current_ = row;
+    return true;
+}
+
+bool EditableGridModel::setCurrentRow(int row)
+{
+    if (row == current_)
+        return true;
+    if (current_ >= 0 && current_ < int(rows_.size()) && isChanged(current_) && !storeRow(current_))
+        return false;
+    current_ = row;
+    return true;
+}
+
+void EditableGridModel::writeRow(const Row& row)
+{
+    for (const Table& table : tables_) {
+        QStringList names;
+        QVariantList values;
+        for (int i = 0; i < columns_.size(); ++i) {
+            const Column& c = columns_[i];
+            if (c.table.compare(table.name, Qt::CaseInsensitive) != 0)
+                continue;
+            if (row.isNew ? row.current.at(i).isNull() : !row.changed.testBit(i))
+                continue;
+            names.append(targetColumn(c));
+            values.append(row.current.at(i));
+        }
+        if (names.isEmpty())
+            continue;
+        if (row.isNew) {
+            db::execute(db_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(table.name, names.join(QStringLiteral(", ")),
+                                      QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                        values);
+            continue;
+        }
+        QStringList where;
+        for (const QString& key : table.keyFields) {
+            const int i = fieldIndex(key);
+            where.append(targetColumn(columns_.at(i)) + QStringLiteral(" = ?"));
+            values.append(row.stored.at(i));
+        }
+        QStringList sets;
+        for (const QString& name : names)
+            sets.append(name + QStringLiteral(" = ?"));
+        db::execute(db_, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                             .arg(table.name, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
+                    values);
+    }
+}
+
+bool EditableGridModel::storeRow(int row, bool checked)
+{
+    if (row < 0 || row >= int(rows_.size()) || !isChanged(row))
+        return true;
+    if (checked && !callHook(GridAction::StoreRow, row))
+        return false;
+    try {
+        db::Transaction tx(db_);
+        writeRow(rows_[row]);
+        tx.commit();
+    } catch (const db::DbError& e) {
+        showEngineText(e);
+        if (!rows_[row].isNew)
+            cancelRow(row);
+        return false;
+    }
+    Row& stored = rows_[row];
+    stored.stored = stored.current;
+    stored.changed.fill(false);
+    stored.isNew = false;
+    emit dataChanged(index(row, 0), index(row, columns_.size() - 1));
+    return true;
+}
+
+void EditableGridModel::cancelRow(int row)
+{
+    if (row < 0 || row >= int(rows_.size()))
+        return;
+    if (rows_[row].isNew) {
+        beginRemoveRows({}, row, row);
+        rows_.erase(rows_.begin() + row);
+        endRemoveRows();
+        if (current_ >= int(rows_.size()))
+            current_ = int(rows_.size()) - 1;
+        return;
+    }
+    rows_[row].current = rows_[row].stored;
+    rows_[row].changed.fill(false);
+    emit dataChanged(index(row, 0), index(row, columns_.size() - 1));
+}
+
+bool EditableGridModel::deleteRow(int row)
+{
+    if (!allowDelete_ || row < 0 || row >= int(rows_.size()))
+        return false;
+    if (!callHook(GridAction::DeleteRow, row))
+        return false;
+    if (!rows_[row].isNew && !tables_.isEmpty()) {
+        const Table& table = tables_.front();
+        QStringList where;
+        QVariantList values;
+        for (const QString& key : table.keyFields) {
+            const int i = fieldIndex(key);
+            where.append(targetColumn(columns_.at(i)) + QStringLiteral(" = ?"));
+            values.append(rows_[row].stored.at(i));
+        }
+        try {
+            db::Transaction tx(db_);
+            db::execute(db_, QStringLiteral("DELETE FROM %1 WHERE %2").arg(table.name, where.join(QStringLiteral(" AND "))), values);
+            tx.commit();
+        } catch (const db::DbError& e) {
+            showEngineText(e);
+            return false;
+        }
+    }
+    beginRemoveRows({}, row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
+    if (current_ >= int(rows_.size()))
+        current_ = int(rows_.size()) - 1;
+    return true;
+}
+
+bool EditableGridModel::close()
+{
+    if (current_ >= 0 && isChanged(current_) && !storeRow(current_))
+        return false;
+    return callHook(GridAction::Close, current_);
+}
+
+int EditableGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size()) + (allowAdd_ ? 1 : 0);
+}
+
+int EditableGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant EditableGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(rows_.size()))
+        return QVariant();
+    const QVariant& value = rows_[index.row()].current.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayed(index.column(), value);
+    case Qt::EditRole:
+        if (columns_.at(index.column()).format == Format::YesNo)
+            return displayed(index.column(), value);
+        if (value.metaType() == QMetaType::fromType<Money>())
+            return value.value<Money>().toString();
+        return value;
+    default:
+        return QVariant();
+    }
+}
+
+bool EditableGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || columns_.at(index.column()).locked)
+        return false;
+    const int column = index.column();
+    const Column& c = columns_.at(column);
+    QVariant typed = value;
+    if (c.format == Format::YesNo && value.metaType().id() != QMetaType::Bool) {
+        // A Yes/No cell takes the first letter typed: Y or N; anything else
+        // leaves the cell as it was.
+        const QString first = value.toString().trimmed().left(1).toUpper();
+        if (first != QLatin1String("Y") && first != QLatin1String("N"))
+            return false;
+        typed = first == QLatin1String("Y");
+    }
+    if (const db::ColumnInfo* info = columnInfo(column)) {
+        const std::optional<QVariant> fitted = fitToColumn(*info, typed);
+        if (!fitted) {
+            dialogs::msgBox(QStringLiteral("The value ") + value.toString() + QStringLiteral(" does not fit the column ") + c.caption);
+            return false;
+        }
+        typed = *fitted;
+    }
+    int row = index.row();
+    if (isPlaceholder(row) && !beginNewRow())
+        return false;
+    if (row >= int(rows_.size()))
+        return false;
+    setValue(row, c.field, typed);
+    if (storeRule_ == StoreRule::WhenCellAccepted)
+        storeRow(row);
+    return true;
+}
+
+Qt::ItemFlags EditableGridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    const Column& c = columns_.at(index.column());
+    if (!c.locked && !c.table.isEmpty())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant EditableGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const auto own = headers_.value(int(orientation) * 100000 + section);
+    if (own.contains(role))
+        return own.value(role);
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columns_.size())
+        return columns_[section].caption;
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return isPlaceholder(section) ? QStringLiteral("*") : QString();
+    return QVariant();
+}
+
+bool EditableGridModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    headers_[int(orientation) * 100000 + section][role] = value;
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+bool EditableGridModel::removeRows(int row, int count, const QModelIndex& parent)
+{
+    if (parent.isValid() || count != 1)
+        return false;
+    return deleteRow(row);
+}
+
+} // namespace folivar

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "platform/db/database.h"
+#include "platform/db/schema_info.h"
+
+#include <QAbstractTableModel>
+#include <QBitArray>
+#include <QHash>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <vector>
+
+namespace folivar {
+
+// The moments a grid window hears of before they happen; its hook may fill
+// cells of the row and may cancel the action (a cancelled action writes
+// nothing). The numbers are the data control's own.
+enum class GridAction { BeginNewRow = 5, StoreRow = 6, DeleteRow = 7, Close = 10 };
+
+// The editable grid over one statement that every grid window of the system
+// uses in place of a bound data control. It reads its statement with bound
+// values (a join included), keeps each row as read, and writes each changed
+// cell back to the table its column comes from, by that table's key as the
+// row was read. The last row shown is an empty row for adding one.
+class EditableGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum class StoreRule {
+        WhenCellAccepted,  // the row is written as soon as a cell is accepted
+        WhenRowLeft,       // the row is written when the current row changes
+    };
+    enum class Format { Plain, YesNo, Currency, ShortDate };
+
+    struct Column {
+        QString field;    // the column of the statement's rows
+        QString caption;  // the name messages give it
+        QString table;    // the table it is written to; empty for a read-only column
+        QString tableColumn = {};  // its column there, when not named as the field
+        Format format = Format::Plain;
+        bool locked = false;
+    };
+    struct Table {
+        QString name;
+        QStringList keyFields;  // the grid's fields that hold the table's key
+    };
+    using Hook = std::function<bool(GridAction action, int row)>;
+
+    explicit EditableGridModel(const db::Database& db, QObject* parent = nullptr);
+
+    void setColumns(const QList<Column>& columns);
+    void setTables(const QList<Table>& tables);
+    void setStatement(const QString& sql, const QVariantList& values = {});
+    const QString& statement() const { return sql_; }
+    void setStoreRule(StoreRule rule) { storeRule_ = rule; }
+    void setHook(Hook hook) { hook_ = std::move(hook); }
+    void setAllowAdd(bool allow);
+    void setAllowDelete(bool allow) { allowDelete_ = allow; }
+
+    // Reads the statement; throws DbError when it cannot be read (the grid
+    // then holds no rows).
+    void select();
+    // Reads the statement again and keeps the current row where it still
+    // exists; false (after the engine's text) when it cannot be read.
+    bool requery();
+    // The first row whose named columns hold the given values; -1 for none.
+    int findFirst(const QVariantMap& values) const;
+
+    int currentRow() const { return current_; }
+    // Makes another row current; a changed row that is left is stored first
+    // (false, and the row stays current, when that store fails).
+    bool setCurrentRow(int row);
+    // Writes the row's changed cells. A checked store asks the hook first;
+    // an unchecked one (an explicit store after a cell edit) does not.
+    // A refused write shows the engine's text and keeps the row as stored.
+    bool storeRow(int row, bool checked = true);
+    // Gives the row its stored values back (an unstored new row goes).
+    void cancelRow(int row);
+    bool deleteRow(int row);
+    // Stores what is pending and tells the hook the grid closes.
+    bool close();
+
+    int dataRowCount() const { return int(rows_.size()); }
+    QVariant value(int row, const QString& field) const;
+    // Sets a cell from code: the row counts as changed, nothing is stored.
+    void setValue(int row, const QString& field, const QVariant& value);
+    bool isChanged(int row) const;
+    bool isNewRow(int row) const;
+    int fieldIndex(const QString& field) const;
+    const Column& column(int index) const { return columns_.at(index); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role = Qt::EditRole) override;
+    bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
+
+private:
+    struct Row {
+        QVariantList stored;
+        QVariantList current;
+        QBitArray changed;
+        bool isNew = false;
+    };
+
+    bool isPlaceholder(int row) const { return allowAdd_ && row == int(rows_.size()); }
+    bool beginNewRow();
+    const db::ColumnInfo* columnInfo(int column) const;
+    QVariant normalised(int column, const QVariant& value) const;
+    QVariant displayed(int column, const QVariant& value) const;
+    void writeRow(const Row& row);
+    QVariantList keyOf(const Row& row, bool stored) const;
+    bool callHook(GridAction action, int row);
+
+    db::Database db_;
+    QList<Column> columns_;
+    QList<Table> tables_;
+    QString sql_;
+    QVariantList values_;
+    StoreRule storeRule_ = StoreRule::WhenCellAccepted;
+    Hook hook_;
+    bool allowAdd_ = true;
+    bool allowDelete_ = true;
+    std::vector<Row> rows_;
+    int current_ = -1;
+    QHash<QString, QList<db::ColumnInfo>> tableInfo_;
+    QHash<int, QHash<int, QVariant>> headers_;
+};
+
+} // namespace folivar

@@ -1,0 +1,234 @@
+#include "platform/db/sql.h"
+#include "platform/dialogs/scripted_responder.h"
+#include "shared/editable_grid_model.h"
+#include "support/test_database.h"
+
+#include <gtest/gtest.h>
+
+#include <QDataWidgetMapper>
+#include <QLineEdit>
+
+using namespace folivar;
+using folivar::test::TestDatabase;
+using Model = EditableGridModel;
+
+namespace {
+
+class EditableGrid : public ::testing::TestWithParam<db::Engine> {
+protected:
+    TestDatabase fixture{GetParam()};
+    const db::Database& db = fixture.db();
+    dialogs::ScriptedResponder responder;
+
+    void SetUp() override
+    {
+        db::execute(db, QStringLiteral("DELETE FROM TYPELANG"));
+        for (const auto& [code, name] : {QPair{"afr", "Afrikaans"}, QPair{"eng", "English"}, QPair{"zul", "isiZulu"}})
+            db::execute(db, QStringLiteral("INSERT INTO TYPELANG (LangType, Description) VALUES (?, ?)"),
+                        {QString::fromLatin1(code), QString::fromLatin1(name)});
+    }
+
+    std::unique_ptr<Model> languages(Model::StoreRule rule = Model::StoreRule::WhenCellAccepted)
+    {
+        auto model = std::make_unique<Model>(db);
+        model->setColumns({{QStringLiteral("LangType"), QStringLiteral("Type"), QStringLiteral("TYPELANG")},
+                           {QStringLiteral("Description"), QStringLiteral("Description"), QStringLiteral("TYPELANG")}});
+        model->setTables({{QStringLiteral("TYPELANG"), {QStringLiteral("LangType")}}});
+        model->setStatement(QStringLiteral("SELECT * FROM TYPELANG ORDER BY LangType"));
+        model->setStoreRule(rule);
+        model->select();
+        return model;
+    }
+    QString stored(const QString& code)
+    {
+        return db::scalar(db, QStringLiteral("SELECT Description FROM TYPELANG WHERE LangType = ?"), {code}).toString();
+    }
+    int languageCount() { return db::scalar(db, QStringLiteral("SELECT count(*) FROM TYPELANG")).toInt(); }
+};
+
+} // namespace
+
+TEST_P(EditableGrid, StoresACellAtOnceOrWhenTheRowIsLeft)
+{
+    auto atOnce = languages();
+    EXPECT_TRUE(atOnce->setData(atOnce->index(1, 1), QStringLiteral("English (UK)")));
+    EXPECT_EQ(stored(QStringLiteral("eng")), QStringLiteral("English (UK)"));
+
+    auto onLeave = languages(Model::StoreRule::WhenRowLeft);
+    onLeave->setCurrentRow(0);
+    onLeave->setData(onLeave->index(0, 1), QStringLiteral("Afrikaans taal"));
+    EXPECT_EQ(stored(QStringLiteral("afr")), QStringLiteral("Afrikaans"));
+    EXPECT_TRUE(onLeave->setCurrentRow(2));
+    EXPECT_EQ(stored(QStringLiteral("afr")), QStringLiteral("Afrikaans taal"));
+    onLeave->setValue(2, QStringLiteral("Description"), QStringLiteral("Zulu"));  // changed by code
+    EXPECT_TRUE(onLeave->close());
+    EXPECT_EQ(stored(QStringLiteral("zul")), QStringLiteral("Zulu"));
+}
+
+TEST_P(EditableGrid, TheHookHearsEachActionAndMayFillOrCancel)
+{
+    auto model = languages(Model::StoreRule::WhenRowLeft);
+    QList<GridAction> heard;
+    bool cancel = false;
+    model->setHook([&](GridAction action, int row) {
+        heard.append(action);
+        if (action == GridAction::BeginNewRow)
+            model->setValue(row, QStringLiteral("Description"), QStringLiteral("(new)"));
+        return !cancel;
+    });
+    // A new row begun on the empty last row takes the hook's default.
+    EXPECT_TRUE(model->setData(model->index(3, 0), QStringLiteral("xho")));
+    EXPECT_TRUE(model->storeRow(3));
+    EXPECT_EQ(stored(QStringLiteral("xho")), QStringLiteral("(new)"));
+    EXPECT_EQ(heard, (QList<GridAction>{GridAction::BeginNewRow, GridAction::StoreRow}));
+
+    // An unchecked store does not ask.
+    heard.clear();
+    model->setValue(0, QStringLiteral("Description"), QStringLiteral("Afr"));
+    EXPECT_TRUE(model->storeRow(0, false));
+    EXPECT_TRUE(heard.isEmpty());
+    EXPECT_EQ(stored(QStringLiteral("afr")), QStringLiteral("Afr"));
+
+    // Cancelled actions write nothing.
+    cancel = true;
+    model->setValue(1, QStringLiteral("Description"), QStringLiteral("never"));
+    EXPECT_FALSE(model->storeRow(1));
+    EXPECT_FALSE(model->deleteRow(2));
+    EXPECT_FALSE(model->setData(model->index(model->dataRowCount(), 0), QStringLiteral("ven")));
+    EXPECT_EQ(stored(QStringLiteral("eng")), QStringLiteral("English"));
+    EXPECT_EQ(languageCount(), 4);
+    EXPECT_EQ(heard, (QList<GridAction>{GridAction::StoreRow, GridAction::DeleteRow, GridAction::BeginNewRow}));
+}
+
+TEST_P(EditableGrid, AJoinWritesEachCellToItsOwnTableByTheKeyItWasReadWith)
+{
+    db::execute(db, QStringLiteral("INSERT INTO USERS (UserId, FullNames, UserEnabled) VALUES ('DESK1', 'Front desk', ?)"), {true});
+    db::execute(db, QStringLiteral("INSERT INTO SECURITIES (UserId, ModuleId, AllowAdd, AllowChange) VALUES ('DESK1', 'STOCK', ?, ?)"),
+                {false, false});
+    Model model(db);
+    model.setColumns({{QStringLiteral("UserId"), QStringLiteral("User"), QStringLiteral("SECURITIES")},
+                      {QStringLiteral("ModuleId"), QStringLiteral("Module"), QStringLiteral("SECURITIES")},
+                      {QStringLiteral("AllowAdd"), QStringLiteral("Add"), QStringLiteral("SECURITIES"), {}, Model::Format::YesNo},
+                      {QStringLiteral("AllowChange"), QStringLiteral("Change"), QStringLiteral("SECURITIES"), {}, Model::Format::YesNo},
+                      {QStringLiteral("FullNames"), QStringLiteral("Name"), QStringLiteral("USERS")},
+                      {QStringLiteral("UserKey"), QStringLiteral("User key"), QStringLiteral("USERS"), QStringLiteral("UserId")}});
+    model.setTables({{QStringLiteral("SECURITIES"), {QStringLiteral("UserId"), QStringLiteral("ModuleId")}},
+                     {QStringLiteral("USERS"), {QStringLiteral("UserKey")}}});
+    model.setStatement(QStringLiteral("SELECT SECURITIES.*, USERS.FullNames, USERS.UserId AS UserKey FROM SECURITIES "
+                                      "INNER JOIN USERS ON SECURITIES.UserId = USERS.UserId WHERE USERS.UserEnabled = ?"),
+                       {true});
+    model.setStoreRule(Model::StoreRule::WhenRowLeft);
+    model.select();
+    ASSERT_EQ(model.dataRowCount(), 1);
+
+    // Meanwhile another workstation changes a column this grid does not touch.
+    db::Database other = fixture.connectAgain();
+    db::execute(other, QStringLiteral("UPDATE SECURITIES SET AllowChange = ? WHERE UserId = 'DESK1'"), {true});
+
+    model.setData(model.index(0, 1), QStringLiteral("STOCKTAKE"));  // a key cell
+    model.setData(model.index(0, 2), QStringLiteral("yes"));
+    model.setData(model.index(0, 4), QStringLiteral("Front desk, ground floor"));
+    EXPECT_TRUE(model.storeRow(0));
+    const auto rows = db::rows(db, QStringLiteral("SELECT ModuleId, AllowAdd, AllowChange FROM SECURITIES"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].value(0).toString(), QStringLiteral("STOCKTAKE"));
+    EXPECT_TRUE(rows[0].value(1).toBool());
+    EXPECT_TRUE(rows[0].value(2).toBool());
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT FullNames FROM USERS WHERE UserId = 'DESK1'")).toString(),
+              QStringLiteral("Front desk, ground floor"));
+
+    // The changed key is the key of the next store.
+    model.setData(model.index(0, 3), QStringLiteral("n"));
+    EXPECT_TRUE(model.storeRow(0));
+    EXPECT_FALSE(db::scalar(db, QStringLiteral("SELECT AllowChange FROM SECURITIES WHERE ModuleId = 'STOCKTAKE'")).toBool());
+}
+
+TEST_P(EditableGrid, RequeryFindAndCancelKeepTheirPlace)
+{
+    auto model = languages(Model::StoreRule::WhenRowLeft);
+    model->setCurrentRow(1);
+    db::execute(db, QStringLiteral("INSERT INTO TYPELANG (LangType, Description) VALUES ('abc', 'First')"));
+    EXPECT_TRUE(model->requery());
+    EXPECT_EQ(model->value(model->currentRow(), QStringLiteral("LangType")).toString(), QStringLiteral("eng"));
+    EXPECT_EQ(model->findFirst({{QStringLiteral("Description"), QStringLiteral("ISIZULU")}}), 3);
+    EXPECT_EQ(model->findFirst({{QStringLiteral("LangType"), QStringLiteral("xyz")}}), -1);
+    model->setData(model->index(3, 1), QStringLiteral("changed"));
+    model->cancelRow(3);
+    EXPECT_EQ(model->value(3, QStringLiteral("Description")).toString(), QStringLiteral("isiZulu"));
+    EXPECT_FALSE(model->isChanged(3));
+}
+
+TEST_P(EditableGrid, ARefusedWriteShowsTheEnginesTextAndChangesNothing)
+{
+    auto model = languages();
+    EXPECT_TRUE(model->setData(model->index(2, 0), QStringLiteral("ENG")));  // a duplicate key
+    ASSERT_EQ(responder.messages().size(), 1);
+    EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::None);
+    EXPECT_FALSE(responder.lastMessage().text.isEmpty());
+    EXPECT_EQ(model->value(2, QStringLiteral("LangType")).toString(), QStringLiteral("zul"));
+    EXPECT_EQ(stored(QStringLiteral("zul")), QStringLiteral("isiZulu"));
+}
+
+TEST_P(EditableGrid, YesNoCellsTakeTheFirstLetter)
+{
+    Model model(db);
+    model.setColumns({{QStringLiteral("Status"), QStringLiteral("Type"), QStringLiteral("STOCKSTATUS")},
+                      {QStringLiteral("AllowIssue"), QStringLiteral("Allow Issue"), QStringLiteral("STOCKSTATUS"), {}, Model::Format::YesNo}});
+    model.setTables({{QStringLiteral("STOCKSTATUS"), {QStringLiteral("Status")}}});
+    model.setStatement(QStringLiteral("SELECT * FROM STOCKSTATUS WHERE Status = '0'"));
+    model.select();
+    const auto allowed = [&] { return db::scalar(db, QStringLiteral("SELECT AllowIssue FROM STOCKSTATUS WHERE Status = '0'")).toBool(); };
+    const struct {
+        const char* typed;
+        bool accepted;
+        bool stored;
+    } cases[] = {{"n", true, false}, {"yes", true, true}, {"No", true, false}, {"1", false, false}, {"", false, false}, {"Y", true, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(model.setData(model.index(0, 1), QString::fromLatin1(c.typed)), c.accepted) << c.typed;
+        EXPECT_EQ(allowed(), c.stored) << c.typed;
+    }
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("Yes"));
+    EXPECT_TRUE(responder.messages().isEmpty());
+}
+
+TEST_P(EditableGrid, AValueThatDoesNotFitItsColumnIsRefusedBeforeTheDatabase)
+{
+    Model locations(db);
+    locations.setColumns({{QStringLiteral("Locn"), QStringLiteral("Locn"), QStringLiteral("LOCATIONS")}});
+    locations.setTables({{QStringLiteral("LOCATIONS"), {QStringLiteral("Locn")}}});
+    locations.setStatement(QStringLiteral("SELECT * FROM LOCATIONS"));
+    locations.select();
+    EXPECT_FALSE(locations.setData(locations.index(0, 0), QStringLiteral("TOOLONG99")));
+    EXPECT_EQ(responder.lastMessage().text, QStringLiteral("The value TOOLONG99 does not fit the column Locn"));
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM LOCATIONS")).toInt(), 0);
+
+    Model types(db);
+    types.setColumns({{QStringLiteral("TrxType"), QStringLiteral("Type"), QStringLiteral("RMTRXTYPES")},
+                      {QStringLiteral("DocNumber"), QStringLiteral("Next Document"), QStringLiteral("RMTRXTYPES")}});
+    types.setTables({{QStringLiteral("RMTRXTYPES"), {QStringLiteral("TrxType")}}});
+    types.setStatement(QStringLiteral("SELECT * FROM RMTRXTYPES WHERE TrxType = 'FINES'"));
+    types.select();
+    EXPECT_FALSE(types.setData(types.index(0, 1), QStringLiteral("abc")));
+    EXPECT_EQ(responder.lastMessage().text, QStringLiteral("The value abc does not fit the column Next Document"));
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT DocNumber FROM RMTRXTYPES WHERE TrxType = 'FINES'")).toInt(), 100000);
+    EXPECT_TRUE(types.setData(types.index(0, 1), QStringLiteral("100200")));
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT DocNumber FROM RMTRXTYPES WHERE TrxType = 'FINES'")).toInt(), 100200);
+}
+
+TEST_P(EditableGrid, ABoxBoundToTheCurrentRowIsWrittenWhenTheRowIsLeft)
+{
+    auto model = languages(Model::StoreRule::WhenRowLeft);
+    QLineEdit box;
+    QDataWidgetMapper mapper;
+    mapper.setModel(model.get());
+    mapper.addMapping(&box, 1);
+    mapper.setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
+    mapper.setCurrentIndex(0);
+    model->setCurrentRow(0);
+    box.setText(QStringLiteral("Afrikaans (bound)"));
+    mapper.submit();
+    model->setCurrentRow(1);
+    EXPECT_EQ(stored(QStringLiteral("afr")), QStringLiteral("Afrikaans (bound)"));
+}
+
+FOLIVAR_BOTH_ENGINES(EditableGrid);
