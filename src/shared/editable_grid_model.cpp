@@ -318,6 +318,7 @@ bool EditableGridModel::storeRow(int row, bool checked)
     stored.changed.fill(false);
     stored.isNew = false;
     emit dataChanged(index(row, 0), index(row, columns_.size() - 1));
+    emit rowStored(row);
     return true;
 }
 

@@ -99,6 +99,10 @@ public:
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role = Qt::EditRole) override;
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
 
+signals:
+    // A row was written to the database.
+    void rowStored(int row);
+
 private:
     struct Row {
         QVariantList stored;

@@ -2,6 +2,7 @@
 // its start-up; everything else lives in the libraries.
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/widget_responder.h"
+#include "stackhold/parameters/register_parameter_windows.h"
 #include "stackhold/shell/mdi_parent.h"
 #include "stackhold/startup/stackhold_startup.h"
 #include "shared/program_start.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
     dialogs::WidgetResponder responder;
     dialogs::setResponder(&responder);
     dialogs::setProgramTitle(QStringLiteral("Stackhold"));
+
+    parameters::registerParameterWindows();
 
     startup::StackholdStartup startup;
     if (!startup.run(commandLineOf(QApplication::arguments()), QDir::currentPath()))

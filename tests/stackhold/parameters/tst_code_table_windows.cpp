@@ -1,0 +1,151 @@
+#include "platform/db/sql.h"
+#include "platform/dialogs/scripted_responder.h"
+#include "shared/program_values.h"
+#include "stackhold/parameters/code_table_windows.h"
+#include "stackhold/shell/grid_window.h"
+#include "support/test_database.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+using namespace folivar;
+using folivar::test::TestDatabase;
+
+namespace {
+
+class CodeTableWindows : public ::testing::TestWithParam<db::Engine> {
+protected:
+    TestDatabase fixture{GetParam()};
+    const db::Database& db = fixture.db();
+    ProgramScope scope;
+    dialogs::ScriptedResponder responder;
+
+    void SetUp() override { g().gDB = db; }
+
+    static QStringList column(shell::GridWindow& window, int column)
+    {
+        QStringList values;
+        for (int row = 0; row < window.model().dataRowCount(); ++row)
+            values.append(window.model().data(window.model().index(row, column)).toString());
+        return values;
+    }
+    static void clickHeader(shell::GridWindow& window, int section)
+    {
+        QHeaderView* header = window.grid()->horizontalHeader();
+        const int x = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    }
+};
+
+} // namespace
+
+TEST_P(CodeTableWindows, AnEmptyTableOpensWithItsHeaderButtonsAndNamesItsReport)
+{
+    db::execute(db, QStringLiteral("DELETE FROM TYPELANG"));
+    std::unique_ptr<shell::GridWindow> window(parameters::MaintLanguages());
+    window->show();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Maintain Languages"));
+    QAbstractItemModel* model = window->grid()->model();
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Type"));
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Description"));
+    EXPECT_TRUE(window->grid()->isColumnHidden(0));
+    EXPECT_EQ(window->model().dataRowCount(), 0);
+    EXPECT_EQ(g().gCurrentReportFile, QStringLiteral("reports\\Languages.rpt"));
+    EXPECT_TRUE(responder.messages().isEmpty());
+}
+
+TEST_P(CodeTableWindows, AnUnreadableTableIsReportedAndNamesNoReport)
+{
+    db::execute(db, QStringLiteral("DROP TABLE TYPELANG"));
+    std::unique_ptr<shell::GridWindow> window(parameters::MaintLanguages());
+    ASSERT_EQ(responder.messages().size(), 1);
+    EXPECT_TRUE(responder.lastMessage().text.startsWith(QStringLiteral("There was an error accessing the database \r\n")));
+    EXPECT_GT(responder.lastMessage().text.size(), 46);
+    EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::Critical);
+    EXPECT_TRUE(g().gCurrentReportFile.isEmpty());
+    EXPECT_FALSE(window->loaded());
+}
+
+TEST_P(CodeTableWindows, HeaderButtonsSortAscendingAndTheCornerDoesNothing)
+{
+    std::unique_ptr<shell::GridWindow> window(parameters::MaintLanguages());
+    window->show();
+    clickHeader(*window, 2);
+    const QStringList once = column(*window, 2);
+    clickHeader(*window, 2);
+    EXPECT_EQ(column(*window, 2), once);
+    QStringList sorted = once;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(once, sorted);
+    window->sortByColumn(0);
+    EXPECT_EQ(column(*window, 2), once);
+}
+
+TEST_P(CodeTableWindows, ALocationStillHoldingCopiesIsNotDeleted)
+{
+    db::execute(db, QStringLiteral("INSERT INTO LOCATIONS (Locn, Name) VALUES ('MAIN', 'Main'), ('ANNEX', 'Annex')"));
+    db::Statement copy(db, QStringLiteral("INSERT INTO STOCK (AccNo, Locn) VALUES (?, 'MAIN')"));
+    for (int i = 0; i < 12; ++i)
+        copy.run({QStringLiteral("2026/%1").arg(i)});
+    std::unique_ptr<shell::GridWindow> window(parameters::MaintLocations());
+    const int main = window->model().findFirst({{QStringLiteral("Locn"), QStringLiteral("MAIN")}});
+    EXPECT_FALSE(window->model().deleteRow(main));
+    EXPECT_EQ(responder.lastMessage().text, QStringLiteral("You still have 12 MAIN in the database"));
+    EXPECT_EQ(responder.lastMessage().buttons, dialogs::Buttons::Ok);
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM LOCATIONS")).toInt(), 2);
+
+    responder.answer(dialogs::Answer::No).answer(dialogs::Answer::Yes);
+    const int annex = window->model().findFirst({{QStringLiteral("Locn"), QStringLiteral("ANNEX")}});
+    EXPECT_FALSE(window->model().deleteRow(annex));
+    EXPECT_EQ(responder.lastMessage().text, QStringLiteral("Are you sure you want to delete this location ?"));
+    EXPECT_TRUE(window->model().deleteRow(annex));
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM LOCATIONS")).toInt(), 1);
+}
+
+TEST_P(CodeTableWindows, EmptyAddressEntriesOfALocationAreStoredAsNoValue)
+{
+    db::execute(db, QStringLiteral("INSERT INTO LOCATIONS (Locn, Phone) VALUES ('MAIN', '021')"));
+    std::unique_ptr<shell::GridWindow> window(parameters::MaintLocations());
+    EditableGridModel& model = window->model();
+    EXPECT_TRUE(model.setData(model.index(0, 5), QString()));
+    EXPECT_TRUE(model.setData(model.index(0, 2), QStringLiteral("Central")));
+    EXPECT_TRUE(db::scalar(db, QStringLiteral("SELECT Phone FROM LOCATIONS")).isNull());
+    EXPECT_TRUE(model.setData(model.index(0, 5), QStringLiteral("021 555 01 00")));
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT Phone FROM LOCATIONS")).toString(), QStringLiteral("021 555 01 00"));
+}
+
+TEST_P(CodeTableWindows, UpdateAddsOnlyTheMissingCodesInUse)
+{
+    db::execute(db, QStringLiteral("INSERT INTO LOCATIONS (Locn) VALUES ('MAIN')"));
+    db::execute(db, QStringLiteral("INSERT INTO STOCK (AccNo, Locn) VALUES ('1', 'MAIN'), ('2', 'main'), ('3', 'BRANCH'), ('4', NULL)"));
+    db::execute(db, QStringLiteral("INSERT INTO CATEGORIES (Category) VALUES ('Schools')"));
+    db::execute(db, QStringLiteral("INSERT INTO MEMBERS (MemberNo, Category) VALUES ('1', 'Schools'), ('2', 'Staff'), ('3', NULL)"));
+    for (auto* make : {parameters::MaintLocations, parameters::MaintCategory}) {
+        std::unique_ptr<shell::GridWindow> window(make());
+        window->findChild<QPushButton*>(QStringLiteral("SSCommand1"))->click();
+        window->findChild<QPushButton*>(QStringLiteral("SSCommand1"))->click();
+        EXPECT_EQ(window->model().dataRowCount(), 2) << window->windowTitle().toStdString();
+    }
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM LOCATIONS WHERE Locn = 'BRANCH'")).toInt(), 1);
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM CATEGORIES WHERE Category = 'Staff'")).toInt(), 1);
+    EXPECT_TRUE(responder.messages().isEmpty());
+}
+
+TEST_P(CodeTableWindows, AllowIssueTakesYOrN)
+{
+    std::unique_ptr<shell::GridWindow> window(parameters::MaintStockStatus());
+    EditableGridModel& model = window->model();
+    const int row = model.findFirst({{QStringLiteral("Status"), QStringLiteral("9")}});
+    EXPECT_TRUE(model.setData(model.index(row, 3), QStringLiteral("yes")));
+    EXPECT_TRUE(db::scalar(db, QStringLiteral("SELECT AllowIssue FROM STOCKSTATUS WHERE Status = '9'")).toBool());
+    EXPECT_FALSE(model.setData(model.index(row, 3), QStringLiteral("1")));
+    EXPECT_TRUE(db::scalar(db, QStringLiteral("SELECT AllowIssue FROM STOCKSTATUS WHERE Status = '9'")).toBool());
+}
+
+FOLIVAR_BOTH_ENGINES(CodeTableWindows);
