@@ -34,6 +34,21 @@ public:
             return value;
         }
     }
+    QString columnType(int typeCode, int size) const override
+    {
+        switch (typeCode) {
+        case ColumnType::YesNo: return QStringLiteral("BOOLEAN");
+        case ColumnType::Integer16: return QStringLiteral("SMALLINT");
+        case ColumnType::Integer32: return QStringLiteral("INTEGER");
+        case ColumnType::Currency: return QStringLiteral("REAL");
+        case ColumnType::DateTime: return QStringLiteral("DATETIME");
+        case ColumnType::DateOnly: return QStringLiteral("DATE");
+        case ColumnType::Text:
+            return size > 0 ? QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(size) : QStringLiteral("TEXT COLLATE NOCASE");
+        case ColumnType::LongBinary: return QStringLiteral("BLOB");
+        default: return {};
+        }
+    }
 };
 
 class PostgresDialect final : public Dialect {
@@ -51,6 +66,21 @@ public:
         if (!value.isNull() && value.metaType().id() == QMetaType::QDateTime)
             return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         return value;
+    }
+    // Text of a fixed width is the domain citextN of the schema.
+    QString columnType(int typeCode, int size) const override
+    {
+        switch (typeCode) {
+        case ColumnType::YesNo: return QStringLiteral("boolean");
+        case ColumnType::Integer16: return QStringLiteral("smallint");
+        case ColumnType::Integer32: return QStringLiteral("integer");
+        case ColumnType::Currency: return QStringLiteral("numeric(19,4)");
+        case ColumnType::DateTime: return QStringLiteral("timestamp(0)");
+        case ColumnType::DateOnly: return QStringLiteral("date");
+        case ColumnType::Text: return size > 0 ? QStringLiteral("citext%1").arg(size) : QStringLiteral("citext");
+        case ColumnType::LongBinary: return QStringLiteral("bytea");
+        default: return {};
+        }
     }
 };
 

@@ -7,6 +7,22 @@
 
 namespace folivar::db {
 
+// The column types the schema helpers create, under the type codes the old
+// database engine gave them. A day without a time of day had no code of its
+// own there; it takes DateOnly.
+struct ColumnType {
+    enum Code : int {
+        YesNo = 1,
+        Integer16 = 3,
+        Integer32 = 4,
+        Currency = 5,
+        DateTime = 8,
+        Text = 10,
+        LongBinary = 11,
+        DateOnly = 100,
+    };
+};
+
 // The few places where SQLite and PostgreSQL need different SQL text or values.
 // Everything else is written once in the SQL both engines accept.
 class Dialect {
@@ -24,6 +40,11 @@ public:
     // The value as this engine's driver must receive it (dates as the text
     // SQLite compares, money as REAL or exact decimal text).
     virtual QVariant bindable(const QVariant& value) const = 0;
+    // The column type a new column of this type code gets, as the fresh
+    // schema writes it: text compares without regard to letter case, money
+    // is exact, a text's size is its width (0: any width). Empty for a code
+    // that is not a ColumnType.
+    virtual QString columnType(int typeCode, int size) const = 0;
 };
 
 } // namespace folivar::db
