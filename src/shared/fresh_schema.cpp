@@ -63,8 +63,10 @@ void createMainDatabase(const db::Database& db)
 {
     db::Transaction tx(db);
     runScript(db, scriptFolder(db) + QStringLiteral("schema.sql"));
-    if (db.engine() == db::Engine::PostgreSQL)
+    if (db.engine() == db::Engine::PostgreSQL) {
         runScript(db, QStringLiteral(":/sql/postgres/procedures.sql"));
+        runScript(db, QStringLiteral(":/sql/postgres/search.sql"));
+    }
     for (const QString& table : seedTables)
         loadSeedTable(db, table, resourceText(QStringLiteral(":/sql/seed/%1.tsv").arg(table)));
     db::execute(db, QStringLiteral("UPDATE WORKINGDAYS SET StockTakeDate = ?"), {clock().today()});

@@ -743,7 +743,7 @@ protected:
 
 TEST_P(FreshSchema, HoldsExactlyTheTablesOfANewLibrary)
 {
-    ASSERT_EQ(mainTables.size(), 39u) << "the manifest itself lists the wrong number of main tables";
+    ASSERT_EQ(mainTables.size(), 41u) << "the manifest itself lists the wrong number of main tables";
     expectTables(readSchema(db), mainTables, QStringLiteral("main"));
 }
 

@@ -1,0 +1,197 @@
+-- Folivar server procedures of the catalogue search. They return what the
+-- programs' own queries return in file mode for the same request, in the
+-- same order: letters a-z compare without regard to case, every other
+-- character by its code, as SQLite's NOCASE does.
+
+CREATE OR REPLACE FUNCTION folivar_ascii_upper(p text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT translate(p, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')
+$$;
+
+-- The sort key of a text: SQLite's NOCASE folds to small letters.
+CREATE OR REPLACE FUNCTION folivar_ascii_lower(p text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT translate(p, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')
+$$;
+
+-- The first text after every text that starts with p, by code.
+CREATE OR REPLACE FUNCTION folivar_prefix_end(p text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT left(p, -1) || chr(CASE ascii(right(p, 1)) WHEN 55295 THEN 57344 ELSE ascii(right(p, 1)) + 1 END)
+$$;
+
+-- The index terms that hold a fragment anywhere: through their three-character
+-- pieces when the fragment has three characters or more.
+CREATE OR REPLACE FUNCTION folivar_terms_containing(p_fragment text) RETURNS text[]
+LANGUAGE plpgsql STABLE SET jit = off AS $$
+DECLARE
+  pieces text[];
+BEGIN
+  IF char_length(p_fragment) < 3 THEN
+    RETURN ARRAY(SELECT t.Term FROM SEARCHTERMS t WHERE strpos(t.Term, p_fragment) > 0);
+  END IF;
+  pieces := ARRAY(SELECT DISTINCT substr(p_fragment, i, 3) FROM generate_series(1, char_length(p_fragment) - 2) AS i);
+  RETURN ARRAY(SELECT g.Term FROM SEARCHTRIGRAMS g
+                WHERE g.Trigram = ANY (pieces)
+                GROUP BY g.Term
+               HAVING count(*) = cardinality(pieces) AND strpos(g.Term, p_fragment) > 0);
+END $$;
+
+-- The records whose index holds one term pattern: 'TERM' the whole term,
+-- 'TERM%' its start, '%TERM%' any part; tags by a LIKE pattern.
+CREATE OR REPLACE FUNCTION folivar_records_matching(p_pattern text, p_tags text) RETURNS text[]
+LANGUAGE plpgsql STABLE SET jit = off AS $$
+DECLARE
+  inner_text text;
+BEGIN
+  IF left(p_pattern, 1) = '%' AND right(p_pattern, 1) = '%' AND char_length(p_pattern) > 2 THEN
+    inner_text := substr(p_pattern, 2, char_length(p_pattern) - 2);
+    RETURN ARRAY(SELECT DISTINCT s.BRN::text FROM SEARCHINDEX s
+                  WHERE s.Term = ANY (folivar_terms_containing(inner_text)) AND s.MARC::text LIKE p_tags);
+  ELSIF right(p_pattern, 1) = '%' AND char_length(p_pattern) > 1 THEN
+    inner_text := left(p_pattern, -1);
+    RETURN ARRAY(SELECT DISTINCT s.BRN::text FROM SEARCHINDEX s
+                  WHERE s.Term >= inner_text AND s.Term < folivar_prefix_end(inner_text) AND s.MARC::text LIKE p_tags);
+  END IF;
+  RETURN ARRAY(SELECT DISTINCT s.BRN::text FROM SEARCHINDEX s WHERE s.Term = p_pattern AND s.MARC::text LIKE p_tags);
+END $$;
+
+-- Catalogue search: the records whose index matches the term patterns in the
+-- tags of the pattern p_tags, all of the terms (p_all 1) or any of them (0),
+-- of the publication type and with a copy at the location when these are
+-- given. One row per record, by description; the copy columns are those of
+-- the record's lowest accession number (at that location when one is given).
+CREATE OR REPLACE FUNCTION searchcat(p_pubtype citext, p_locn citext, p_all integer, p_tags text,
+                                     p_t1 text, p_t2 text, p_t3 text, p_t4 text, p_t5 text, p_t6 text)
+RETURNS TABLE (BRN citext, ISBD citext, ISBDPrefix citext, Hyperlink citext, PubType citext,
+               Shelf citext, Locn citext, Collection citext)
+LANGUAGE plpgsql STABLE SET jit = off AS $$
+#variable_conflict use_column
+DECLARE
+  pattern text;
+  found_records text[];
+  hits text[];
+  slots integer := 0;
+  pubtype_key text := folivar_ascii_upper(nullif(trim(p_pubtype::text), ''));
+  locn_key text := folivar_ascii_upper(nullif(trim(p_locn::text), ''));
+BEGIN
+  FOREACH pattern IN ARRAY ARRAY[p_t1, p_t2, p_t3, p_t4, p_t5, p_t6] LOOP
+    CONTINUE WHEN pattern IS NULL OR pattern IN ('', '%', '%%');
+    found_records := folivar_records_matching(pattern, coalesce(p_tags, '%'));
+    slots := slots + 1;
+    IF slots = 1 THEN
+      hits := found_records;
+    ELSIF coalesce(p_all, 0) <> 0 THEN
+      hits := ARRAY(SELECT unnest(hits) INTERSECT SELECT unnest(found_records));
+    ELSE
+      hits := ARRAY(SELECT unnest(hits) UNION SELECT unnest(found_records));
+    END IF;
+  END LOOP;
+  IF slots = 0 OR cardinality(hits) = 0 THEN
+    RETURN;
+  END IF;
+
+  IF locn_key IS NULL THEN
+    RETURN QUERY
+    SELECT p.BRN::citext, p.ISBD::citext, p.ISBDPrefix::citext, p.HyperLink::citext, p.PubType::citext,
+           c.Shelf::citext, c.Locn::citext, c.Collection::citext
+      FROM PUBS p
+      LEFT JOIN LATERAL (SELECT s.Shelf, s.Locn, s.Collection FROM STOCK s WHERE s.BRN = p.BRN
+                          ORDER BY folivar_ascii_lower(s.AccNo::text) COLLATE "C" LIMIT 1) c ON true
+     WHERE p.BRN = ANY (hits::citext[])
+       AND (pubtype_key IS NULL OR folivar_ascii_upper(p.PubType::text) = pubtype_key)
+     ORDER BY folivar_ascii_lower(p.ISBD::text) COLLATE "C" NULLS FIRST, folivar_ascii_lower(p.BRN::text) COLLATE "C";
+  ELSE
+    RETURN QUERY
+    SELECT p.BRN::citext, p.ISBD::citext, p.ISBDPrefix::citext, p.HyperLink::citext, p.PubType::citext,
+           c.Shelf::citext, c.Locn::citext, c.Collection::citext
+      FROM PUBS p
+      CROSS JOIN LATERAL (SELECT s.Shelf, s.Locn, s.Collection FROM STOCK s
+                           WHERE s.BRN = p.BRN AND folivar_ascii_upper(s.Locn::text) = locn_key
+                           ORDER BY folivar_ascii_lower(s.AccNo::text) COLLATE "C" LIMIT 1) c
+     WHERE p.BRN = ANY (hits::citext[])
+       AND (pubtype_key IS NULL OR folivar_ascii_upper(p.PubType::text) = pubtype_key)
+     ORDER BY folivar_ascii_lower(p.ISBD::text) COLLATE "C" NULLS FIRST, folivar_ascii_lower(p.BRN::text) COLLATE "C";
+  END IF;
+END $$;
+
+-- Authority search: the authorities of a type ('%' for every type) that hold
+-- each term (p_all 1) or any term (0) in some subfield, anywhere in its
+-- value. One row per authority, by heading; XRef is a blank.
+CREATE OR REPLACE FUNCTION searcharn(p_all integer, p_type text,
+                                     p_t1 text, p_t2 text, p_t3 text, p_t4 text, p_t5 text, p_t6 text)
+RETURNS TABLE (ARNType citext, ARN citext, ARNValue citext, XRef text)
+LANGUAGE plpgsql STABLE SET jit = off AS $$
+#variable_conflict use_column
+DECLARE
+  terms text[];
+  needed integer;
+BEGIN
+  terms := ARRAY(SELECT DISTINCT folivar_ascii_upper(t) FROM unnest(ARRAY[p_t1, p_t2, p_t3, p_t4, p_t5, p_t6]) AS t
+                  WHERE t IS NOT NULL AND t <> '');
+  IF cardinality(terms) = 0 THEN
+    RETURN;
+  END IF;
+  needed := CASE WHEN coalesce(p_all, 0) <> 0 THEN cardinality(terms) ELSE 1 END;
+  RETURN QUERY
+  SELECT h.ARNType::citext, h.ARN::citext, a.ARNValue::citext, ' '::text
+    FROM (SELECT m.ARNType, m.ARN
+            FROM AUTHORITYMARC m CROSS JOIN unnest(terms) AS t(term)
+           WHERE (p_type IS NULL OR p_type = '%' OR m.ARNType = p_type::citext)
+             AND strpos(folivar_ascii_upper(m.ARNValue::text), t.term) > 0
+           GROUP BY m.ARNType, m.ARN
+          HAVING count(DISTINCT t.term) >= needed) h
+    LEFT JOIN AUTHORITIES a ON a.ARNType = h.ARNType AND a.ARN = h.ARN
+   ORDER BY folivar_ascii_lower(a.ARNValue::text) COLLATE "C" NULLS FIRST,
+            folivar_ascii_lower(h.ARNType::text) COLLATE "C", folivar_ascii_lower(h.ARN::text) COLLATE "C";
+END $$;
+
+-- The authorities a record is linked to, by type, in the order of the
+-- record's subfields; a heading that is missing shows the subfield's value.
+CREATE OR REPLACE FUNCTION searchbrnarn(p_brn citext)
+RETURNS TABLE (ARNType citext, ARN citext, ARNValue citext)
+LANGUAGE plpgsql STABLE SET jit = off AS $$
+#variable_conflict use_column
+BEGIN
+  RETURN QUERY
+  SELECT m.ARNType::citext, c.KeyValue::citext, coalesce(a.ARNValue, c.CATValue)::citext
+    FROM CAT c
+    JOIN MARC m ON m.MARC = c.MARC AND m.Item = c.Item
+    LEFT JOIN AUTHORITIES a ON a.ARNType = m.ARNType AND a.ARN = c.KeyValue
+   WHERE c.BRN = p_brn AND trim(coalesce(c.KeyValue::text, '')) <> '' AND trim(coalesce(m.ARNType::text, '')) <> ''
+   ORDER BY folivar_ascii_lower(m.ARNType::text) COLLATE "C", folivar_ascii_lower(c.MARC::text) COLLATE "C",
+            char_length(c.Seg), folivar_ascii_lower(c.Seg::text) COLLATE "C", folivar_ascii_lower(c.Item::text) COLLATE "C";
+END $$;
+
+-- The records linked to an authority (by its number, which no two
+-- authorities share), by description, with their lowest-numbered copy.
+CREATE OR REPLACE FUNCTION searchbrn(p_type citext, p_arn citext)
+RETURNS TABLE (BRN citext, ISBD citext, ISBDPrefix citext, PubType citext, Hyperlink citext,
+               Shelf citext, Locn citext, Collection citext)
+LANGUAGE plpgsql STABLE SET jit = off AS $$
+#variable_conflict use_column
+BEGIN
+  RETURN QUERY
+  SELECT p.BRN::citext, p.ISBD::citext, p.ISBDPrefix::citext, p.PubType::citext, p.HyperLink::citext,
+         c.Shelf::citext, c.Locn::citext, c.Collection::citext
+    FROM PUBS p
+    LEFT JOIN LATERAL (SELECT s.Shelf, s.Locn, s.Collection FROM STOCK s WHERE s.BRN = p.BRN
+                        ORDER BY folivar_ascii_lower(s.AccNo::text) COLLATE "C" LIMIT 1) c ON true
+   WHERE p.BRN IN (SELECT k.BRN FROM CAT k WHERE k.KeyValue = p_arn)
+   ORDER BY folivar_ascii_lower(p.ISBD::text) COLLATE "C" NULLS FIRST, folivar_ascii_lower(p.BRN::text) COLLATE "C";
+END $$;
+
+-- The thesaurus relations of an authority: the related authority, the
+-- relation and the related heading ('' when it has none).
+CREATE OR REPLACE FUNCTION searchths(p_type citext, p_arn citext)
+RETURNS TABLE (ARNType citext, ARN citext, TermType citext, ARNValue citext)
+LANGUAGE plpgsql STABLE SET jit = off AS $$
+#variable_conflict use_column
+BEGIN
+  RETURN QUERY
+  SELECT t.ARNType::citext, t.ARN2::citext, t.TermType::citext, coalesce(a.ARNValue, '')::citext
+    FROM THESAURUS t
+    LEFT JOIN AUTHORITIES a ON a.ARNType = t.ARNType AND a.ARN = t.ARN2
+   WHERE t.ARNType = p_type AND t.ARN = p_arn
+   ORDER BY folivar_ascii_lower(t.TermType::text) COLLATE "C", folivar_ascii_lower(t.ARN2::text) COLLATE "C";
+END $$;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "search_hits.h"
+#include "search_terms.h"
+
+#include "platform/db/database.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace folivar::search {
+
+// A search of the authorities' subfields. For any-part matching every term
+// (allTerms) or any one must stand in some subfield of the authority; the
+// whole and start matches take the typed text whole against each subfield.
+// Rows: ARNType, ARN, ARNValue (the heading) and XRef (a blank), one per
+// authority, by heading.
+struct AuthorityRequest {
+    qint16 field = 9;
+    bool allTerms = false;
+    MatchKind match = MatchKind::AnyPart;
+    QString text;       // the typed text, trimmed
+    QStringList terms;  // its terms for any-part matching
+};
+
+// File mode, on SQLite.
+SearchHits SearchAuthoritiesFile(const db::Database& db, const AuthorityRequest& request);
+
+// Server mode: the server's SearchARN with the first six terms; it matches
+// any part of a subfield whatever the request's match kind.
+SearchHits SearchAuthoritiesServer(const db::Database& db, const AuthorityRequest& request);
+
+} // namespace folivar::search

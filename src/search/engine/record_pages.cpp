@@ -1,0 +1,80 @@
+#include "record_pages.h"
+
+#include "search_terms.h"
+
+#include "platform/db/sql.h"
+
+#include <QHash>
+#include <QSqlField>
+
+namespace folivar::search {
+
+namespace {
+
+QString pageSql(db::Engine engine, int count, bool atLocation)
+{
+    QStringList marks(count, QStringLiteral("?"));
+    if (engine == db::Engine::SQLite)
+        return QStringLiteral(
+                   "SELECT p.BRN, p.ISBD, p.ISBDPrefix, p.HyperLink, p.PubType, s.Shelf AS SHELF, s.Locn AS LOCN, "
+                   "s.Collection AS COLLECTION FROM PUBS p LEFT JOIN STOCK s ON s.AccNo = "
+                   "(SELECT x.AccNo FROM STOCK x WHERE x.BRN = p.BRN%1 ORDER BY x.AccNo LIMIT 1) "
+                   "WHERE p.BRN IN (%2)")
+            .arg(atLocation ? QStringLiteral(" AND x.Locn = ?") : QString(), marks.join(u','));
+    return QStringLiteral(
+               "SELECT p.BRN, p.ISBD, p.ISBDPrefix, p.HyperLink, p.PubType, c.Shelf AS SHELF, c.Locn AS LOCN, "
+               "c.Collection AS COLLECTION FROM PUBS p LEFT JOIN LATERAL (SELECT s.Shelf, s.Locn, s.Collection "
+               "FROM STOCK s WHERE s.BRN = p.BRN%1 ORDER BY folivar_ascii_lower(s.AccNo::text) COLLATE \"C\" LIMIT 1) c "
+               "ON true WHERE p.BRN IN (%2)")
+        .arg(atLocation ? QStringLiteral(" AND folivar_ascii_upper(s.Locn::text) = ?") : QString(), marks.join(u','));
+}
+
+} // namespace
+
+RecordPages::RecordPages(db::Database db, QStringList brns, QString location)
+    : db_(std::move(db)), brns_(std::move(brns)), location_(std::move(location))
+{
+}
+
+std::vector<QSqlRecord> RecordPages::fetch(int first, int count)
+{
+    const QStringList wanted = brns_.mid(first, count);
+    if (wanted.isEmpty())
+        return {};
+    QVariantList values;
+    if (!location_.isEmpty())
+        values.append(db_.engine() == db::Engine::SQLite ? location_ : AsciiUpper(location_));
+    for (const QString& brn : wanted)
+        values.append(brn);
+    QHash<QString, QSqlRecord> byNumber;
+    for (const QSqlRecord& row : db::rows(db_, pageSql(db_.engine(), int(wanted.size()), !location_.isEmpty()), values))
+        byNumber.insert(AsciiUpper(row.value(0).toString()), row);
+    // A record deleted since the search keeps its place with its number
+    // alone, so that the other hits keep theirs.
+    std::vector<QSqlRecord> page;
+    for (const QString& brn : wanted) {
+        const auto found = byNumber.constFind(AsciiUpper(brn));
+        if (found != byNumber.constEnd()) {
+            page.push_back(*found);
+            continue;
+        }
+        QSqlRecord gone;
+        for (const char* column : {"BRN", "ISBD", "ISBDPrefix", "HyperLink", "PubType", "SHELF", "LOCN", "COLLECTION"})
+            gone.append(QSqlField(QString::fromLatin1(column), QMetaType::fromType<QString>()));
+        gone.setValue(0, brn);
+        page.push_back(gone);
+    }
+    return page;
+}
+
+SearchHits RecordHits(const db::Database& db, const QString& sql, const QVariantList& values, const QString& location)
+{
+    QStringList brns;
+    QSqlQuery q = db::exec(db, sql, values);
+    while (q.next())
+        brns.append(q.value(0).toString());
+    q.finish();
+    return SearchHits(std::make_shared<RecordPages>(db, std::move(brns), location));
+}
+
+} // namespace folivar::search
