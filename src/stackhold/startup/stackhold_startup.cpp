@@ -1,6 +1,7 @@
 #include "stackhold_startup.h"
 
-#include "version_check.h"
+#include "upgrade_chain.h"
+#include "upgrade_status.h"
 
 #include "platform/clock/clock.h"
 #include "platform/db/db_error.h"
@@ -9,6 +10,7 @@
 #include "shared/connection.h"
 #include "shared/marc_tables.h"
 #include "shared/program_values.h"
+#include "shared/program_version.h"
 #include "shared/search_engine.h"
 #include "shared/settings.h"
 #include "shared/status_label.h"
@@ -62,14 +64,13 @@ bool StackholdStartup::connect(const QString& commandLine, const QString& workin
 
 bool StackholdStartup::checkVersion()
 {
-    const DatabaseVersion version = readDatabaseVersion();
-    if (isCurrentVersion(version))
+    const SchemaVersion version = readSchemaVersion(g().gDB);
+    if (version == SchemaVersion{ProgramMajor, ProgramMinor})
         return true;
-    if (!isUpgradeable(version, g().gODBC)) {
-        dialogs::msgBox(QStringLiteral("The Version of the program and database differ.  \rThis database (version %1) "
-                                       "cannot be upgraded by this program.")
-                            .arg(version.text()),
-                        dialogs::Buttons::Ok, dialogs::Icon::Exclamation);
+    const QString refusal = upgradeRefusal(version, g().gODBC);
+    if (!refusal.isEmpty()) {
+        dialogs::msgBox(QStringLiteral("The Version of the program and database differ.  \r") + refusal, dialogs::Buttons::Ok,
+                        dialogs::Icon::Exclamation);
         return false;
     }
     const dialogs::Answer answer = dialogs::msgBox(
@@ -78,11 +79,10 @@ bool StackholdStartup::checkVersion()
         dialogs::Buttons::OkCancel, dialogs::Icon::None, QStringLiteral("Upgrading"));
     if (answer != dialogs::Answer::Ok)
         return false;
+    UpgradeStatus status(main_.get());
+    const UpgradeResult result = runUpgradeChain(g().gDB, g().gODBC, &status);
     g().gDB.close();
-    dialogs::msgBox(QStringLiteral("This database is at version %1. This program cannot upgrade it yet: "
-                                   "nothing has been changed.")
-                        .arg(version.text()),
-                    dialogs::Buttons::Ok, dialogs::Icon::Exclamation);
+    showUpgradeOutcome(result);
     return false;
 }
 
