@@ -2,6 +2,7 @@
 #include "stackhold/shell/menu_dispatcher.h"
 #include "stackhold/shell/menu_main.h"
 #include "stackhold/support_frame.h"
+#include "stackhold/upgrade/old_library.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,20 @@ TEST_P(StackholdStart, AnOlderVersionAsksAndCancelEndsWithOnlyTheSettingsWritten
     EXPECT_TRUE(QFile::exists(app.settingsFile()));
 }
 
+TEST_P(StackholdStart, OkRunsTheUpgradeAndEndsAfterClosingTheDatabase)
+{
+    test::rollBackSchema(app.fixture.db(), 2, 0);
+    app.responder.answer(dialogs::Answer::Ok);
+    EXPECT_FALSE(app.start());
+    ASSERT_GE(app.responder.messages().size(), 2);
+    EXPECT_EQ(app.responder.messages().front().title, QStringLiteral("Upgrading"));
+    EXPECT_EQ(app.responder.lastMessage().text, QStringLiteral("Upgrade Complete.  Please restart Stackhold"));
+    EXPECT_FALSE(g().gDB.isOpen());
+    db::Database reopened = app.fixture.connectAgain();
+    EXPECT_EQ(db::scalar(reopened, QStringLiteral("SELECT dbminor FROM GLOBAL")).toInt(), 1);
+    EXPECT_EQ(db::scalar(reopened, QStringLiteral("SELECT count(*) FROM USERS")).toInt(), 0);
+}
+
 TEST_P(StackholdStart, RefusesAVersionItCannotUpgradeAndWritesNothing)
 {
     const struct {
@@ -107,5 +122,6 @@ TEST(StackholdStartFailures, ServerModeRefusesADatabaseOlderThanOneFourOnPostgre
     StartedStackhold app(db::Engine::PostgreSQL);
     db::execute(app.fixture.db(), QStringLiteral("UPDATE GLOBAL SET dbmajor = 1, dbminor = 3"));
     EXPECT_FALSE(app.start());
-    EXPECT_TRUE(app.responder.lastMessage().text.contains(QStringLiteral("(version 1.3) cannot be upgraded")));
+    EXPECT_EQ(app.responder.lastMessage().text, QStringLiteral("The Version of the program and database differ.  \r"
+                                                               "A server database must be at version 1.4 before it can be upgraded."));
 }
