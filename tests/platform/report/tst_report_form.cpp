@@ -1,0 +1,230 @@
+#include "platform/clock/clock.h"
+#include "platform/db/sql.h"
+#include "platform/dialogs/scripted_responder.h"
+#include "platform/report/print_chooser.h"
+#include "platform/report/report_form.h"
+#include "platform/report/show_report.h"
+#include "platform/report/template_locator.h"
+#include "report_fixture.h"
+#include "shared/program_values.h"
+#include "support/test_database.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace folivar;
+using namespace folivar::report;
+using folivar::test::TestDatabase;
+
+namespace {
+
+// Answers the print dialog: prints to a PDF file, or cancels.
+class PrintToFile final : public PrintChooser {
+public:
+    QString file;
+    bool accept = true;
+    int asked = 0;
+    bool choose(QPrinter& printer, QWidget*) override
+    {
+        ++asked;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        return accept;
+    }
+};
+
+class ReportViewer : public ::testing::TestWithParam<db::Engine> {
+protected:
+    TestDatabase fixture{GetParam()};
+    ProgramScope scope;
+    dialogs::ScriptedResponder boxes;
+    FixedClock clock{test::fixtureNow()};
+    QTemporaryDir out;
+
+    void SetUp() override
+    {
+        setClock(&clock);
+        test::fillReportFixture(fixture.db());
+        scope.values().gDB = fixture.db();
+        setReportsFolder(QDir(qEnvironmentVariable("FOLIVAR_SOURCE_DIR")).filePath(QStringLiteral("reports")));
+    }
+    void TearDown() override
+    {
+        delete ReportForm::current();
+        setPrintChooser(nullptr);
+        setReportsFolder(QString());
+        setClock(nullptr);
+    }
+
+    static QWidget* viewer()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("ReportForm") && w->isVisible())
+                return w;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    static T* control(const char* name)
+    {
+        return viewer() ? viewer()->findChild<T*>(QLatin1String(name)) : nullptr;
+    }
+
+    // Every text the report shows, page after page.
+    static QString shown()
+    {
+        QStringList texts;
+        if (const auto document = ReportForm::current()->document()) {
+            for (const ReportPage& page : document->pages) {
+                for (const PageItem& item : page.items)
+                    texts.append(item.text);
+            }
+        }
+        return texts.join(u'\n');
+    }
+
+    void filter(const QString& formula)
+    {
+        control<QPlainTextEdit>("Option(0)")->setPlainText(formula);
+        QTest::mouseClick(control<QToolButton>("FilterReport"), Qt::LeftButton);
+    }
+};
+
+} // namespace
+
+TEST_P(ReportViewer, ShowReportCaptionsTheViewerWithThePathAndRunsTheFormula)
+{
+    const QString path = QStringLiteral("reports\\I&RByAccessionNumber.rpt");
+    const QString formula = QStringLiteral("IsNull({ISSUES.DateReturned})");
+    ShowReport(path, formula, false);
+    ASSERT_NE(viewer(), nullptr);
+    EXPECT_EQ(viewer()->windowTitle(), path);
+    EXPECT_TRUE(viewer()->isMaximized());
+    EXPECT_EQ(control<QPlainTextEdit>("Option(0)")->toPlainText(), formula);
+    EXPECT_EQ(control<QLineEdit>("ReportFileName")->text(), path);
+    EXPECT_TRUE(control<QLineEdit>("ReportFileName")->isHidden());
+    EXPECT_EQ(control<QToolButton>("FilterReport")->toolTip(), QStringLiteral("Filter"));
+    EXPECT_NE(control<QWidget>("CRViewer1"), nullptr);
+    EXPECT_TRUE(shown().contains(QLatin1String("Stock on Issue by Accession Number")));
+    EXPECT_TRUE(shown().contains(QLatin1String("L9")));
+    EXPECT_FALSE(shown().contains(QLatin1String("L4")));  // returned
+    EXPECT_TRUE(boxes.asked().isEmpty());
+}
+
+TEST_P(ReportViewer, ALaunchWhileTheViewerIsOpenRunsAtOnce)
+{
+    LaunchReport({QStringLiteral("Members by Numeric"), QStringLiteral("reports\\members.rpt"), QString()});
+    QWidget* first = viewer();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(shown().contains(QLatin1String("Members by Number")));
+    LaunchReport({QStringLiteral("Stock Reports by Shelf"), QStringLiteral("reports\\StockByShelf.rpt"),
+                  QStringLiteral("{STOCK.Shelf}>='0' AND {STOCK.Shelf}<='zzzz'")});
+    EXPECT_EQ(viewer(), first);
+    EXPECT_EQ(viewer()->windowTitle(), QStringLiteral("Stock Reports by Shelf"));
+    EXPECT_TRUE(shown().contains(QLatin1String("Stock by Shelf")));
+    EXPECT_TRUE(shown().contains(QLatin1String("~99")));
+    EXPECT_FALSE(shown().contains(QLatin1String("24/00003")));  // no shelf
+}
+
+TEST_P(ReportViewer, FilterAppliesTheFormulaBoxToTheOpenReport)
+{
+    ShowReport(QStringLiteral("reports\\members.rpt"), QString(), false);
+    EXPECT_TRUE(shown().contains(QLatin1String("Adams")));
+    filter(QStringLiteral("{MEMBERS.Surname}='brown'"));
+    EXPECT_TRUE(shown().contains(QLatin1String("Brown")));
+    EXPECT_FALSE(shown().contains(QLatin1String("Adams")));
+    EXPECT_TRUE(boxes.asked().isEmpty());
+
+    // A refused formula: the reason alone, and the report stays as it was.
+    filter(QStringLiteral("{MEMBERS.Nothing}='x'"));
+    ASSERT_EQ(boxes.messages().size(), 1);
+    EXPECT_EQ(boxes.lastMessage().text, QStringLiteral("The field {MEMBERS.Nothing} is not a field of this report."));
+    EXPECT_EQ(boxes.lastMessage().icon, dialogs::Icon::None);
+    EXPECT_TRUE(shown().contains(QLatin1String("Brown")));
+    EXPECT_FALSE(shown().contains(QLatin1String("Adams")));
+
+    // Minimising runs the report again from the box, which now reports the formula.
+    boxes.clear();
+    viewer()->showMinimized();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.messages().size(), 1);
+    EXPECT_EQ(boxes.lastMessage().text, QStringLiteral("Bad Filter Criteria : {MEMBERS.Nothing}='x'"));
+}
+
+TEST_P(ReportViewer, TellsEachFailureInTheSystemsWords)
+{
+    ShowReport(QStringLiteral("reports\\members.rpt"), QString(), false);
+    const auto before = ReportForm::current()->document();
+    for (const char* path : {"reports\\Nope.rpt", "reports\\..\\CMakeLists.txt", "data\\Folivar.db"}) {
+        boxes.clear();
+        ShowReport(QString::fromLatin1(path), QString(), false);
+        ASSERT_EQ(boxes.messages().size(), 1) << path;
+        const QString prefix = QStringLiteral("The Report file %1 cannot be found.").arg(QString::fromLatin1(path));
+        const dialogs::Message box = boxes.lastMessage();
+        EXPECT_TRUE(box.text.startsWith(prefix)) << box.text.toStdString();
+        EXPECT_GT(box.text.size(), prefix.size()) << "the reason follows the full stop";
+        EXPECT_FALSE(box.text.at(prefix.size()).isSpace()) << box.text.toStdString();
+        EXPECT_EQ(box.icon, dialogs::Icon::None);
+        EXPECT_EQ(box.buttons, dialogs::Buttons::Ok);
+        EXPECT_EQ(ReportForm::current()->document(), before);
+        EXPECT_NE(viewer(), nullptr);
+    }
+
+    boxes.clear();
+    ShowReport(QStringLiteral("reports\\members.rpt"), QStringLiteral("{MEMBERS.MemberNo} LIKE '0%'"), false);
+    ASSERT_EQ(boxes.messages().size(), 1);
+    EXPECT_EQ(boxes.lastMessage().text, QStringLiteral("Bad Filter Criteria : {MEMBERS.MemberNo} LIKE '0%'"));
+    EXPECT_EQ(boxes.lastMessage().icon, dialogs::Icon::None);
+
+    boxes.clear();
+    db::execute(fixture.db(), QStringLiteral("DROP TABLE HOLIDAYS"));
+    ShowReport(QStringLiteral("reports\\Holidays.rpt"), QString(), false);
+    ASSERT_EQ(boxes.messages().size(), 1);
+    EXPECT_TRUE(boxes.lastMessage().text.startsWith(QStringLiteral("There was an error accessing the database \n")));
+    EXPECT_EQ(boxes.lastMessage().icon, dialogs::Icon::Critical);
+    EXPECT_NE(viewer(), nullptr);
+}
+
+TEST_P(ReportViewer, PrintShowsTheReportThenAsksWhereToPrint)
+{
+    PrintToFile printer;
+    printer.file = out.filePath(QStringLiteral("printed.pdf"));
+    setPrintChooser(&printer);
+    ShowReport(QStringLiteral("reports\\Languages.rpt"), QString(), false);
+    EXPECT_EQ(printer.asked, 0);
+    ShowReport(QStringLiteral("reports\\Languages.rpt"), QString(), true);
+    EXPECT_EQ(printer.asked, 1);
+    EXPECT_GT(QFileInfo(printer.file).size(), 0);
+
+    printer.file = out.filePath(QStringLiteral("cancelled.pdf"));
+    printer.accept = false;
+    QTest::mouseClick(control<QToolButton>("PrintButton"), Qt::LeftButton);
+    EXPECT_EQ(printer.asked, 2);
+    EXPECT_FALSE(QFileInfo::exists(printer.file));
+
+    // A report that fails prints nothing.
+    ShowReport(QStringLiteral("reports\\Nope.rpt"), QString(), true);
+    EXPECT_EQ(printer.asked, 2);
+}
+
+TEST_P(ReportViewer, SavesTheReportAsPdf)
+{
+    ShowReport(QStringLiteral("reports\\StockStatus.rpt"), QString(), false);
+    const QString file = out.filePath(QStringLiteral("statuses"));
+    boxes.pickFile(file);
+    QTest::mouseClick(control<QToolButton>("SavePdfButton"), Qt::LeftButton);
+    ASSERT_EQ(boxes.asked().size(), 1);
+    EXPECT_EQ(boxes.asked().front().file.kind, dialogs::FileChoice::Kind::Save);
+    EXPECT_GT(QFileInfo(file + QStringLiteral(".pdf")).size(), 0);
+}
+
+FOLIVAR_BOTH_ENGINES(ReportViewer);
