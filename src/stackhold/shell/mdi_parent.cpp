@@ -1,6 +1,7 @@
 #include "mdi_parent.h"
 
 #include "child_window.h"
+#include "menu_icons.h"
 #include "shell_hooks.h"
 #include "window_registry.h"
 
@@ -53,6 +54,7 @@ MDIParent::MDIParent(QWidget* parent) : QMainWindow(parent)
 {
     theMainWindow = this;
     setObjectName(QStringLiteral("MDIParent"));
+    setWindowIcon(menuIcon(1));
     setWindowTitle(QStringLiteral("Folivar - Stackhold "));
     area_ = new QMdiArea(this);
     area_->setObjectName(QStringLiteral("MDIArea"));
@@ -221,6 +223,8 @@ QMdiSubWindow* MDIParent::addChild(QWidget* child)
 {
     QMdiSubWindow* sub = area_->addSubWindow(child);
     sub->setObjectName(child->objectName() + QStringLiteral("Frame"));
+    if (child->windowIcon().cacheKey() == QApplication::windowIcon().cacheKey())
+        sub->setWindowIcon(windowIcon());
     sub->setAttribute(Qt::WA_DeleteOnClose, child->testAttribute(Qt::WA_DeleteOnClose));
     return sub;
 }
@@ -260,8 +264,12 @@ QWidget* MDIParent::openWindow(const QString& systemName)
     window->setAttribute(Qt::WA_DeleteOnClose);
     windows_.insert(systemName, window);
     if (windowKind(systemName) == WindowKind::Child) {
+        const bool maximised = window->windowState() & Qt::WindowMaximized;
         QMdiSubWindow* sub = addChild(window);
-        sub->show();
+        if (maximised)
+            sub->showMaximized();
+        else
+            sub->show();
         area_->setActiveSubWindow(sub);
     } else {
         window->show();
