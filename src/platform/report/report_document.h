@@ -31,6 +31,11 @@ struct FontSpec {
 // Arial is not installed).
 const QFont& reportFont(FontSpec spec);
 
+// The width of a one-line text in a report font. Plain text is summed from
+// remembered character widths (the fonts do not kern), which keeps a report
+// of ten thousand rows quick; other text is measured by the font.
+double textWidth(FontSpec spec, const QString& text);
+
 // One thing drawn on a page.
 struct PageItem {
     enum class Kind : unsigned char { Text, Rule, Box, Frame, Barcode };

@@ -342,7 +342,7 @@ private:
             int flags = c.align | Qt::AlignTop;
             if (t_.columns[i].wrap)
                 flags |= Qt::TextWordWrap;
-            else if (metrics.horizontalAdvance(s) > c.width)
+            else if (textWidth(body(), s) > c.width)
                 s = metrics.elidedText(s, Qt::ElideRight, c.width);
             text(QRectF(c.x, y_, c.width, h), body(), flags, s);
         }

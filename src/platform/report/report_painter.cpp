@@ -4,11 +4,14 @@
 
 #include "platform/barcode/code39.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 
 #include <array>
+#include <optional>
 
 namespace folivar::report {
 
@@ -23,6 +26,40 @@ int pixelSize(TextSize size)
     case TextSize::Title: return 160;
     }
     return 90;
+}
+
+const QFontMetricsF& metrics(FontSpec spec)
+{
+    static std::array<std::optional<QFontMetricsF>, 16> cache;
+    std::optional<QFontMetricsF>& m = cache[int(spec.size) * 4 + (spec.bold ? 2 : 0) + (spec.italic ? 1 : 0)];
+    if (!m)
+        m.emplace(reportFont(spec));
+    return *m;
+}
+
+QHash<char16_t, double>& widths(FontSpec spec)
+{
+    static std::array<QHash<char16_t, double>, 16> cache;
+    return cache[int(spec.size) * 4 + (spec.bold ? 2 : 0) + (spec.italic ? 1 : 0)];
+}
+
+// Where a one-line text starts, aligned in its box: drawing from a point is
+// far quicker than laying the text out in a rectangle, which counts in a PDF
+// of ten thousand rows.
+QPointF origin(const PageItem& item)
+{
+    const QFontMetricsF& m = metrics(item.font);
+    double x = item.rect.left();
+    if (item.flags & (Qt::AlignRight | Qt::AlignHCenter)) {
+        const double width = textWidth(item.font, item.text);
+        x = item.flags & Qt::AlignRight ? item.rect.right() - width : item.rect.center().x() - width / 2;
+    }
+    double y = item.rect.top() + m.ascent();
+    if (item.flags & Qt::AlignBottom)
+        y = item.rect.bottom() - m.descent();
+    else if (item.flags & Qt::AlignVCenter)
+        y = item.rect.center().y() - m.height() / 2 + m.ascent();
+    return {x, y};
 }
 
 } // namespace
@@ -45,6 +82,23 @@ const QFont& reportFont(FontSpec spec)
     return fonts[index];
 }
 
+double textWidth(FontSpec spec, const QString& text)
+{
+    QHash<char16_t, double>& known = widths(spec);
+    double width = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Ligatures, marks and surrogates change the sum; let the font measure those.
+        if (u < 0x20 || (u >= 0x300 && u < 0x370) || c.isSurrogate() || u == u'f')
+            return metrics(spec).horizontalAdvance(text);
+        auto it = known.constFind(u);
+        if (it == known.constEnd())
+            it = known.insert(u, metrics(spec).horizontalAdvance(c));
+        width += *it;
+    }
+    return width;
+}
+
 void paintPage(QPainter& painter, const ReportDocument& document, int page)
 {
     if (page < 0 || page >= int(document.pages.size()))
@@ -52,14 +106,32 @@ void paintPage(QPainter& painter, const ReportDocument& document, int page)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    int currentFont = -1;
+    QColor currentColour;
+    bool penIsText = false;
     for (const PageItem& item : document.pages[page].items) {
         switch (item.kind) {
-        case PageItem::Kind::Text:
-            painter.setFont(reportFont(item.font));
-            painter.setPen(item.colour.isValid() ? item.colour : QColor(Qt::black));
-            painter.drawText(item.rect, item.flags, item.text);
+        case PageItem::Kind::Text: {
+            // Changing the font or the pen costs a PDF writer more than a text.
+            const int font = int(item.font.size) * 4 + (item.font.bold ? 2 : 0) + (item.font.italic ? 1 : 0);
+            const QColor colour = item.colour.isValid() ? item.colour : QColor(Qt::black);
+            if (font != currentFont) {
+                painter.setFont(reportFont(item.font));
+                currentFont = font;
+            }
+            if (colour != currentColour || !penIsText) {
+                painter.setPen(colour);
+                currentColour = colour;
+                penIsText = true;
+            }
+            if (item.flags & Qt::TextWordWrap)
+                painter.drawText(item.rect, item.flags, item.text);
+            else
+                painter.drawText(origin(item), item.text);
             break;
+        }
         case PageItem::Kind::Rule:
+            penIsText = false;
             painter.setPen(QPen(item.colour.isValid() ? item.colour : QColor(Qt::black), item.rect.height() > 0 ? item.rect.height() : 4));
             painter.drawLine(item.rect.topLeft(), item.rect.topRight());
             break;
@@ -67,11 +139,13 @@ void paintPage(QPainter& painter, const ReportDocument& document, int page)
             painter.fillRect(item.rect, item.colour);
             break;
         case PageItem::Kind::Frame:
+            penIsText = false;
             painter.setPen(QPen(item.colour, 3));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(item.rect);
             break;
         case PageItem::Kind::Barcode:
+            penIsText = false;
             barcode::drawCode39(painter, item.rect, item.text);
             break;
         }
@@ -114,6 +188,7 @@ void writePdf(const ReportDocument& document, const QString& path)
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageOrientation(document.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(int(UnitsPerInch));
     if (!paintAll(document, writer))
         throw ReportError(ReportError::Kind::Output, QStringLiteral("The file %1 cannot be written.").arg(path));
 }
