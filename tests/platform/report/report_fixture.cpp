@@ -103,6 +103,8 @@ void fillReportFixture(const db::Database& db)
         run("INSERT INTO MEMDISTRIBUTION (MemberNo, Channel, Priority, Days) VALUES (?, ?, ?, ?)", d);
     run("INSERT INTO RESERVATIONS (MemberNo, BRN, DateReserved) VALUES ('00000002', '00000001', ?)", {QDate(2024, 2, 20)});
     run("INSERT INTO RESERVATIONS (MemberNo, BRN, DateReserved) VALUES ('00000003', '00000002', ?)", {QDate(2024, 2, 21)});
+    run("INSERT INTO BUDGETS (PubType, Locn, Previous, Current) VALUES ('01', 'MAIN', ?, ?)", {money("100"), money("120")});
+    run("INSERT INTO BUDGETS (PubType, Locn, Previous, Current) VALUES ('02', 'BRANCH', ?, ?)", {money("50"), money("60")});
     tx.commit();
 }
 

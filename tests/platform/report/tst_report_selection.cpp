@@ -52,6 +52,12 @@ const QStringList LoansSinceA{QStringLiteral("2023-02-28 09:00"), QStringLiteral
                               QStringLiteral("2024-02-25 09:00"), QStringLiteral("2024-02-26 09:00"), QStringLiteral("2024-02-28 12:00"),
                               QStringLiteral("2024-02-29 18:00")};
 
+const QStringList AllMembers{QStringLiteral("-0001"), QStringLiteral("00000001"), QStringLiteral("00000002"),
+                              QStringLiteral("00000003"), QStringLiteral("00000006")};
+const QStringList AllTitles{QStringLiteral("00000001"), QStringLiteral("00000002"), QStringLiteral("00000003")};
+const QStringList AllCopies{QStringLiteral("24/00001"), QStringLiteral("24/00002"), QStringLiteral("24/00003"),
+                            QStringLiteral("A/5"), QStringLiteral("O'Brien/1"), QStringLiteral("~99")};
+
 QStringList without(QStringList list, const QStringList& gone)
 {
     for (const QString& g : gone)
@@ -66,6 +72,13 @@ std::vector<Selection> selections()
                                         .part(QStringLiteral(") AND isnull({ISSUES.DateReturned})")).formula();
     const QString interestsDates = QStringLiteral(" AND {PUBS.CATDate} >=DATE(2024,01,29) AND {PUBS.CATDate} <=DATE(") + T + u')';
     return {
+        {"3.1", "reports\\memalphalist.rpt", {}, "MEMBERS.MemberNo", AllMembers},
+        {"3.2", "reports\\members.rpt", {}, "MEMBERS.MemberNo", AllMembers},
+        {"3.3", "reports\\membersbytype.rpt", {}, "MEMBERS.MemberNo", AllMembers},
+        {"3.4", "reports\\memberBarcodes.rpt", {}, "MEMBERS.MemberNo", AllMembers},
+        {"4.1", "reports\\brnnumericList.rpt", {}, "PUBS.BRN", AllTitles},
+        {"4.2", "reports\\brnalphalist.rpt", {}, "PUBS.BRN", AllTitles},
+        {"4.3", "reports\\brnbytype.rpt", {}, "PUBS.BRN", AllTitles},
         {"5.1", "reports\\I&RByMember.rpt", OpenLoans + QStringLiteral(" and {MEMBERS.MemberNo} >='00000000'"), "ISSUES.AccNo",
          {"24/00001", "L2", "L3", "O'Brien/1"}},
         {"5.2", "reports\\I&RByAccessionNumber.rpt", OpenLoans, "ISSUES.AccNo", {"24/00001", "L2", "L3", "L6", "L9", "O'Brien/1"}},
@@ -86,6 +99,7 @@ std::vector<Selection> selections()
          {"24/00001", "~99"}},
         {"6.5", "reports\\SpineLabels.rpt", QStringLiteral("{STOCK.StockDate}=Today"), "STOCK.AccNo", {"24/00001"}},
         {"6.6", "reports\\StockByStatus.rpt", {}, "STOCK.AccNo", {"24/00001", "24/00002", "24/00003", "A/5", "O'Brien/1", "~99"}},
+        {"6.8", "reports\\StockbyLocation.rpt", {}, "STOCK.AccNo", AllCopies},
         {"6.7", "reports\\StockOvernight.rpt", QStringLiteral("{STOCK.Overnight}=true"), "STOCK.AccNo", {"24/00001", "~99"}},
         {"6.9", "reports\\StockAuditbyLocation.rpt", QStringLiteral("{STOCKAUDIT.StockTakeDate}>= Date(") + T + u')',
          "STOCKAUDIT.AccNo", {"23/00007", "23/00009"}},
@@ -95,6 +109,8 @@ std::vector<Selection> selections()
         {"7.4", "reports\\statshighusagebypub.rpt", issuedSinceA, "ISSUES.DateIssued", LoansSinceA},
         {"7.5", "reports\\statshighusagebymember.rpt", issuedSinceA + QStringLiteral("  AND {MEMBERS.MemberType}>='00'"),
          "ISSUES.DateIssued", without(LoansSinceA, {QStringLiteral("2024-02-25 09:00"), QStringLiteral("2024-02-26 09:00")})},
+        {"7.6", "reports\\StatsPubTypes.rpt", {}, "PUBS.BRN/STOCK.AccNo",
+         {"00000001/24/00001", "00000001/~99", "00000002/24/00002", "00000002/A/5", "00000003/24/00003", "00000003/O'Brien/1"}},
         {"9.1", "reports\\arns.rpt", authorities(">=''"), "AUTHORITIES.ARN", {"00000001", "00000002", "00000005", "00000007", "00000008"}},
         {"9.2", "reports\\ARNsDetailed.rpt", authorities(">=''"), "AUTHORITIES.ARN",
          {"00000001", "00000002", "00000005", "00000007", "00000008"}},
@@ -110,6 +126,7 @@ std::vector<Selection> selections()
         {"10.2", "reports\\graphloanpubtypes.rpt", issuedSinceA, "ISSUES.DateIssued", LoansSinceA},
         {"11.1", "reports\\StockPurchasesByType.rpt", QStringLiteral("{Stock.StockDate} >=DATE(") + A + u')', "STOCK.AccNo",
          {"24/00001", "24/00002", "O'Brien/1", "~99"}},
+        {"11.2", "reports\\StockPurchasesbyLocation.rpt", {}, "STOCK.AccNo", AllCopies},
         {"12.3", "reports\\RMAuditTrail.rpt",
          QStringLiteral("{RMTransactions.DocDate} >=DATE(") + T + QStringLiteral(") AND {RMTransactions.DocDate} <=DATE(") + T + u')',
          "RMTRANSACTIONS.TrxType/RMTRANSACTIONS.DocNumber", {"CASH/1", "FINES/2", "WAIV/1"}},
@@ -141,6 +158,10 @@ std::vector<Selection> selections()
         {"stock, distribute", "reports\\DistributionList.rpt",
          FormulaBuilder().part(QStringLiteral("{STOCK.AccNo}=")).text(QStringLiteral("24/00001")).formula(),
          "MEMDISTRIBUTION.MemberNo", {"00000001", "00000002"}},
+        {"budgets, by type", "reports\\BudgetsByCategory.rpt", {}, "BUDGETS.PubType/BUDGETS.Locn", {"01/MAIN", "02/BRANCH"}},
+        {"budgets, by location", "reports\\BudgetsByLocation.rpt", {}, "BUDGETS.Locn", {"BRANCH", "MAIN"}},
+        {"parameters, member types", "reports\\MemberTypes.rpt", {}, "TYPEMEMBERS.MemberType", {"A", "J", "S", "STF"}},
+        {"parameters, stock statuses", "reports\\StockStatus.rpt", {}, "STOCKSTATUS.Status", {"0", "9"}},
         {"groups, letters", "reports/i&rletter.rpt",
          FormulaBuilder().part(QStringLiteral("{MEMBERS.MemberType}=")).text(QStringLiteral("A")).part(possessionsDate).formula(),
          "ISSUES.AccNo", {"24/00001", "L2", "L6"}},
