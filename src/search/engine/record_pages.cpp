@@ -77,4 +77,29 @@ SearchHits RecordHits(const db::Database& db, const QString& sql, const QVariant
     return SearchHits(std::make_shared<RecordPages>(db, std::move(brns), location));
 }
 
+QString TextOrder(db::Engine engine, const QString& column)
+{
+    if (engine == db::Engine::SQLite)
+        return column;
+    return QStringLiteral("folivar_ascii_lower(%1::text) COLLATE \"C\"").arg(column);
+}
+
+QString RecordRowsQuery(db::Engine engine, const QString& where)
+{
+    const QString order = QStringLiteral(" ORDER BY %1%2, %3")
+                              .arg(TextOrder(engine, QStringLiteral("p.ISBD")),
+                                   engine == db::Engine::SQLite ? QString() : QStringLiteral(" NULLS FIRST"),
+                                   TextOrder(engine, QStringLiteral("p.BRN")));
+    if (engine == db::Engine::SQLite)
+        return QStringLiteral("SELECT p.BRN, p.ISBD, p.ISBDPrefix, p.HyperLink, p.PubType, s.Shelf AS SHELF, s.Locn AS LOCN, "
+                              "s.Collection AS COLLECTION FROM PUBS p LEFT JOIN STOCK s ON s.AccNo = "
+                              "(SELECT x.AccNo FROM STOCK x WHERE x.BRN = p.BRN ORDER BY x.AccNo LIMIT 1) WHERE ")
+            + where + order;
+    return QStringLiteral("SELECT p.BRN, p.ISBD, p.ISBDPrefix, p.HyperLink, p.PubType, c.Shelf AS SHELF, c.Locn AS LOCN, "
+                          "c.Collection AS COLLECTION FROM PUBS p LEFT JOIN LATERAL (SELECT s.Shelf, s.Locn, s.Collection "
+                          "FROM STOCK s WHERE s.BRN = p.BRN ORDER BY folivar_ascii_lower(s.AccNo::text) COLLATE \"C\" LIMIT 1) c "
+                          "ON true WHERE ")
+        + where + order;
+}
+
 } // namespace folivar::search

@@ -30,4 +30,13 @@ private:
 // are to be shown, and gives their rows a page at a time.
 SearchHits RecordHits(const db::Database& db, const QString& sql, const QVariantList& values, const QString& location);
 
+// A query of catalogue rows (BRN, ISBD, ISBDPrefix, HyperLink, PubType, SHELF,
+// LOCN, COLLECTION of the lowest-numbered copy) of the records `where` selects
+// (a condition on PUBS p), by description, in the engine's own SQL.
+QString RecordRowsQuery(db::Engine engine, const QString& where);
+
+// An ORDER BY term for a text column that sorts the same in both engines:
+// letters a-z without regard to case, everything else by code.
+QString TextOrder(db::Engine engine, const QString& column);
+
 } // namespace folivar::search

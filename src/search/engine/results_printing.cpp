@@ -1,0 +1,120 @@
+#include "results_printing.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPagedPaintDevice>
+
+namespace folivar::search {
+
+namespace {
+
+const QString kFont = QStringLiteral("Arial");
+
+void rule(PrintSurface& surface)
+{
+    const double width = surface.pageWidth();
+    surface.drawLine(QPointF(0.1 * width, surface.y()), QPointF(0.9 * width, surface.y()), Qt::black);
+    surface.printLine(QString());
+}
+
+void printNodes(const ResultNode* first, const std::vector<ResultNode*>& siblings, int level, PrintSurface& surface)
+{
+    const double width = surface.pageWidth();
+    const double height = surface.pageHeight();
+    for (auto it = std::find(siblings.begin(), siblings.end(), first); it != siblings.end(); ++it) {
+        const ResultNode* node = *it;
+        surface.setFont(kFont, 8);
+        if (surface.y() > 0.95 * height) {
+            surface.newPage();
+            surface.setY(0.05 * height);
+            surface.setX(0.1 * width);
+        }
+        surface.setX(0.1 * width + width * level / 100.0);
+        surface.printLine(node->text);
+        if (!node->children.empty())
+            printNodes(node->children.front(), node->children, level + 1, surface);
+    }
+}
+
+} // namespace
+
+PainterPrintSurface::PainterPrintSurface(std::unique_ptr<QPagedPaintDevice> device) : device_(std::move(device))
+{
+    if (!painter_.begin(device_.get()))
+        throw PrintFailure{QStringLiteral("The printer cannot be used.")};
+}
+
+PainterPrintSurface::~PainterPrintSurface()
+{
+    if (painter_.isActive())
+        painter_.end();
+}
+
+double PainterPrintSurface::pageWidth() const
+{
+    return device_->width();
+}
+
+double PainterPrintSurface::pageHeight() const
+{
+    return device_->height();
+}
+
+void PainterPrintSurface::setFont(const QString& family, double points)
+{
+    QFont font(family);
+    font.setPointSizeF(points);
+    painter_.setFont(font);
+}
+
+void PainterPrintSurface::printLine(const QString& text)
+{
+    const QFontMetricsF metrics(painter_.font(), device_.get());
+    painter_.setPen(Qt::black);
+    painter_.drawText(QPointF(x_, y_ + metrics.ascent()), text);
+    y_ += metrics.height();
+    x_ = 0;
+}
+
+void PainterPrintSurface::drawLine(const QPointF& from, const QPointF& to, const QColor& colour)
+{
+    painter_.setPen(colour);
+    painter_.drawLine(from, to);
+}
+
+void PainterPrintSurface::newPage()
+{
+    if (!device_->newPage())
+        throw PrintFailure{QStringLiteral("The printer cannot start a new page.")};
+}
+
+void PainterPrintSurface::endDocument()
+{
+    if (!painter_.end())
+        throw PrintFailure{QStringLiteral("The printer did not take the pages.")};
+}
+
+void PrintResults(const ResultTree& tree, const QString& term, const QDateTime& now, PrintSurface& surface)
+{
+    const double width = surface.pageWidth();
+    const double height = surface.pageHeight();
+    surface.setFont(kFont, 16);
+    surface.setY(0.05 * height);
+    surface.setX(0.1 * width);
+    surface.printLine(QStringLiteral("FOLIVAR LIBRARY SYSTEM"));
+    rule(surface);
+    surface.setFont(kFont, 12);
+    surface.setX(0.1 * width);
+    surface.printLine(QStringLiteral("Search Term:") + term);
+    rule(surface);
+    surface.setX(0.1 * width);
+    surface.printLine(QStringLiteral("Date:") + QLocale().toString(now, QStringLiteral("dd MMMM yyyy HH:mm")));
+    rule(surface);
+    if (!tree.node(1))
+        throw PrintFailure{QStringLiteral("There are no search results to print.")};
+    printNodes(tree.firstLevel().front(), tree.firstLevel(), 0, surface);
+    surface.endDocument();
+}
+
+} // namespace folivar::search
