@@ -2,8 +2,10 @@
 // its start-up; everything else lives in the libraries.
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/widget_responder.h"
+#include "platform/report/show_report.h"
 #include "stackhold/parameters/register_parameter_windows.h"
 #include "stackhold/shell/mdi_parent.h"
+#include "stackhold/shell/shell_hooks.h"
 #include "stackhold/startup/stackhold_startup.h"
 #include "shared/program_start.h"
 
@@ -22,6 +24,7 @@ int main(int argc, char** argv)
     dialogs::setProgramTitle(QStringLiteral("Stackhold"));
 
     parameters::registerParameterWindows();
+    shell::hooks().showReport = report::ShowReport;
 
     startup::StackholdStartup startup;
     if (!startup.run(commandLineOf(QApplication::arguments()), QDir::currentPath()))
