@@ -1,6 +1,10 @@
 #include "register_parameter_windows.h"
 
 #include "code_table_windows.h"
+#include "marc_codes_window.h"
+#include "member_types_window.h"
+#include "transaction_types_window.h"
+#include "users_windows.h"
 
 #include "stackhold/shell/grid_window.h"
 #include "stackhold/shell/window_registry.h"
@@ -14,6 +18,11 @@ void registerParameterWindows()
     shell::registerWindow(QStringLiteral("MaintStockStatus"), WindowKind::Child, MaintStockStatus);
     shell::registerWindow(QStringLiteral("MaintCategory"), WindowKind::Child, MaintCategory);
     shell::registerWindow(QStringLiteral("MaintLocations"), WindowKind::Child, MaintLocations);
+    shell::registerWindow(QStringLiteral("MaintMARCCodes"), WindowKind::Child, [] { return new MaintMARCCodes; });
+    shell::registerWindow(QStringLiteral("MaintUsers"), WindowKind::Child, MaintUsers);
+    shell::registerWindow(QStringLiteral("Securities"), WindowKind::Child, Securities);
+    shell::registerWindow(QStringLiteral("MaintMemberType"), WindowKind::Child, MaintMemberType);
+    shell::registerWindow(QStringLiteral("MaintTrxTypes"), WindowKind::Child, MaintTrxTypes);
 }
 
 } // namespace folivar::parameters

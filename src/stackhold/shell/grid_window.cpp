@@ -11,12 +11,36 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace folivar::shell {
+
+namespace {
+
+// The editor of a cell that takes no more than a number of characters: what
+// is typed or pasted beyond them is cut off.
+class CutToLength : public QStyledItemDelegate {
+public:
+    CutToLength(int length, QObject* parent) : QStyledItemDelegate(parent), length_(length) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setMaxLength(length_);
+        return editor;
+    }
+
+private:
+    int length_;
+};
+
+} // namespace
 
 GridWindow::GridWindow(const GridWindowSpec& spec, QWidget* parent) : ChildWindow(parent), spec_(spec)
 {
@@ -36,18 +60,21 @@ GridWindow::GridWindow(const GridWindowSpec& spec, QWidget* parent) : ChildWindo
     grid_->verticalHeader()->setDefaultSectionSize(22);
     grid_->installEventFilter(this);
 
-    // Column 0 of the grid is hidden and holds the main table's first key.
+    // Column 0 of the grid is hidden and bound to no field: a field read
+    // twice would take the edits of its shown column away from it.
     QList<EditableGridModel::Column> columns;
     const QString mainTable = spec.tables.isEmpty() ? QString() : spec.tables.front().name;
-    const QString firstKey = spec.tables.isEmpty() || spec.tables.front().keyFields.isEmpty() ? spec.columns.value(0).field
-                                                                                               : spec.tables.front().keyFields.front();
-    columns.append({firstKey, QString(), QString()});
+    columns.append({QString(), QString(), QString()});
     QList<GridColumn> layoutColumns;
-    for (const GridWindowColumn& c : spec.columns) {
+    for (int i = 0; i < spec.columns.size(); ++i) {
+        const GridWindowColumn& c = spec.columns.at(i);
         const QString table = c.table == QLatin1String("-") ? QString() : (c.table.isEmpty() ? mainTable : c.table);
         columns.append({c.field, c.caption, table, {}, c.format, c.locked});
         layoutColumns.append({c.caption, c.weight, c.field});
+        if (c.maxLength > 0)
+            grid_->setItemDelegateForColumn(i + 1, new CutToLength(c.maxLength, grid_));
     }
+    columns.append(spec.hiddenColumns);
     model_ = new EditableGridModel(g().gDB, this);
     model_->setColumns(columns);
     model_->setTables(spec.tables);
@@ -64,6 +91,8 @@ GridWindow::GridWindow(const GridWindowSpec& spec, QWidget* parent) : ChildWindo
         if (spec_.headersSort)
             sortByColumn(column);
     });
+    if (spec.toggleYesNoOnClick)
+        connect(grid_, &QTableView::clicked, this, &GridWindow::toggleCell);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& now, const QModelIndex& before) {
                 if (!model_->setCurrentRow(now.row()) && before.isValid())
@@ -104,9 +133,10 @@ void GridWindow::sortByColumn(int column)
     const QString field = layout_.fieldOf(column);
     if (field.isEmpty())
         return;
-    const QString sql = spec_.sortStatement ? spec_.sortStatement(field)
-                                            : spec_.statement + QStringLiteral(" ORDER BY ") + field;
-    showStatement(sql, spec_.values);
+    const GridStatement sorted = spec_.sortStatement
+                                     ? spec_.sortStatement(field)
+                                     : GridStatement{spec_.statement + QStringLiteral(" ORDER BY ") + field, spec_.values};
+    showStatement(sorted.sql, sorted.values);
 }
 
 QMenu* GridWindow::popupMenu()
@@ -135,9 +165,9 @@ void GridWindow::activated()
     if (!main)
         return;
     main->setButtonVisible(MDIParent::Exit, true);
-    const bool report = !spec_.report.isEmpty();
-    main->setButtonVisible(MDIParent::Preview, report);
-    main->setButtonVisible(MDIParent::Print, report);
+    const bool print = spec_.showPreviewPrint.value_or(!spec_.report.isEmpty());
+    main->setButtonVisible(MDIParent::Preview, print);
+    main->setButtonVisible(MDIParent::Print, print);
     main->setButtonVisible(MDIParent::Filter, spec_.showFilter);
 }
 
@@ -154,6 +184,21 @@ void GridWindow::afterStore()
         grid_->setFocus();
         break;
     }
+}
+
+// A false value becomes true, anything else (true, no value) false. The
+// change waits in the row, as one made by code does, and is stored when the
+// row is left, or with the next cell accepted in it.
+void GridWindow::toggleCell(const QModelIndex& index)
+{
+    const int row = index.row();
+    if (row != model_->currentRow() || row >= model_->dataRowCount())
+        return;
+    const EditableGridModel::Column& c = model_->column(index.column());
+    if (c.format != EditableGridModel::Format::YesNo || c.locked || c.table.isEmpty())
+        return;
+    const QVariant now = model_->value(row, c.field);
+    model_->setValue(row, c.field, !now.isNull() && !now.toBool());
 }
 
 void GridWindow::resizeEvent(QResizeEvent* event)

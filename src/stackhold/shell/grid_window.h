@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 
 class QMenu;
 class QTableView;
@@ -23,6 +24,13 @@ struct GridWindowColumn {
     EditableGridModel::Format format = EditableGridModel::Format::Plain;
     bool locked = false;
     QString table = {};  // empty: the window's main table; "-": read-only
+    int maxLength = 0;   // text typed into the cell is cut to this many characters; 0: no cut
+};
+
+// A statement with the values it binds.
+struct GridStatement {
+    QString sql;
+    QVariantList values;
 };
 
 // What a member of the grid-window family is: its table or join, columns,
@@ -32,13 +40,19 @@ struct GridWindowSpec {
     double heightFactor = 0.95;
     GridPlace place{5, 10, 90, 80};
     QList<GridWindowColumn> columns;
+    // Fields the rows carry beyond the columns shown (a key not shown, a
+    // value the window keeps for its own rules); the grid hides them.
+    QList<EditableGridModel::Column> hiddenColumns;
     QList<EditableGridModel::Table> tables;  // the first is the main table
     QString statement;                       // the first statement
     QVariantList values;
     // The statement a header sorts by; the default adds " ORDER BY field" to
     // the first statement.
-    std::function<QString(const QString& field)> sortStatement;
+    std::function<GridStatement(const QString& field)> sortStatement;
     QString report;  // the template named for the toolbar's Preview and Print
+    // Preview and Print on the toolbar; by default shown when the window
+    // names a report.
+    std::optional<bool> showPreviewPrint;
     bool showFilter = false;
     enum class AfterStore { Nothing, FocusGrid, FirstColumnAndFocus };
     AfterStore afterStore = AfterStore::Nothing;
@@ -46,6 +60,7 @@ struct GridWindowSpec {
     bool allowAdd = true;
     bool allowDelete = true;
     bool headersSort = true;
+    bool toggleYesNoOnClick = false;  // a click on a Yes/No cell turns it over; stored when the row is left
     EditableGridModel::StoreRule storeRule = EditableGridModel::StoreRule::WhenCellAccepted;
 };
 
@@ -89,6 +104,7 @@ protected:
 
 private:
     void afterStore();
+    void toggleCell(const QModelIndex& index);
 
     GridWindowSpec spec_;
     EditableGridModel* model_ = nullptr;
