@@ -1,0 +1,81 @@
+// The parameter windows name their reports; previewed and saved as PDF, the
+// report lists every code of the window's table.
+#include "platform/db/sql.h"
+#include "platform/dialogs/scripted_responder.h"
+#include "platform/report/show_report.h"
+#include "shared/program_values.h"
+#include "stackhold/parameters/code_table_windows.h"
+#include "stackhold/parameters/marc_codes_window.h"
+#include "stackhold/shell/grid_window.h"
+#include "support/test_database.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+using namespace folivar;
+using folivar::test::TestDatabase;
+
+namespace {
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class ParameterReports : public ::testing::TestWithParam<db::Engine> {
+protected:
+    TestDatabase fixture{GetParam()};
+    ProgramScope scope;
+    dialogs::ScriptedResponder boxes;
+    QTemporaryDir out;
+
+    void SetUp() override { g().gDB = fixture.db(); }
+
+    // Opens the window, previews its report as the toolbar does and saves it.
+    QString previewAsPdf(const std::function<shell::GridWindow*()>& open, const QString& name)
+    {
+        std::unique_ptr<shell::GridWindow> window(open());
+        report::ShowReport(g().gCurrentReportFile, g().gCurrentReportSelection, false);
+        QWidget* viewer = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("ReportForm") && w->isVisible())
+                viewer = w;
+        if (!viewer)
+            return {};
+        const QString file = out.filePath(name);
+        boxes.pickFile(file);
+        QTest::mouseClick(viewer->findChild<QToolButton*>(QStringLiteral("SavePdfButton")), Qt::LeftButton);
+        viewer->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return pdfText(file + QStringLiteral(".pdf"));
+    }
+};
+
+} // namespace
+
+TEST_P(ParameterReports, LanguagesAndMarcCodesListEveryCode)
+{
+    const QString languages = previewAsPdf(parameters::MaintLanguages, QStringLiteral("languages"));
+    for (const QSqlRecord& row : db::rows(fixture.db(), QStringLiteral("SELECT LangType FROM TYPELANG")))
+        EXPECT_TRUE(languages.contains(row.value(0).toString())) << row.value(0).toString().toStdString();
+
+    const QString codes = previewAsPdf([] { return new parameters::MaintMARCCodes; }, QStringLiteral("marc"));
+    const auto rows = db::rows(fixture.db(), QStringLiteral("SELECT MARC, Description FROM MARC"));
+    ASSERT_GT(rows.size(), 100u);
+    for (const QSqlRecord& row : rows)
+        EXPECT_TRUE(codes.contains(row.value(0).toString())) << row.value(0).toString().toStdString();
+    EXPECT_TRUE(codes.contains(QStringLiteral("Title proper")));
+}
+
+FOLIVAR_BOTH_ENGINES(ParameterReports);
