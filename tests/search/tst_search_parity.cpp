@@ -1,0 +1,152 @@
+// The same library in both modes must give the same hits and the same
+// details: the programs' own queries on SQLite against the server's search
+// procedures and queries on PostgreSQL, over the demo collection.
+#include "fixed_width_measure.h"
+#include "search_fixture.h"
+
+#include "search/engine/node_expansion.h"
+#include "search/engine/search_run.h"
+
+#include "newlibrary/demo_library.h"
+#include "platform/db/sql.h"
+#include "shared/catalogue_upkeep.h"
+#include "support/test_database.h"
+
+#include <gtest/gtest.h>
+
+using namespace folivar;
+using namespace folivar::search;
+using folivar::test::TestDatabase;
+
+namespace {
+
+void prepare(const db::Database& db)
+{
+    addDemoLibrary(db, DemoSize{}, QDate(2026, 12, 17));
+    RefreshAllDerivedData(db);
+}
+
+QStringList rowsOf(const db::Database& db, const SearchParameters& request)
+{
+    SearchRun run = RunSearch(db, db, request);
+    QStringList lines;
+    for (; !run.hits.atEnd(); run.hits.next()) {
+        const QSqlRecord row = run.hits.current();
+        QStringList values;
+        for (const char* column : {"BRN", "ISBD", "ISBDPrefix", "HyperLink", "PubType", "Shelf", "Locn", "Collection", "ARNType",
+                                   "ARN", "ARNValue", "XRef"}) {
+            const int at = row.indexOf(QString::fromLatin1(column));
+            if (at >= 0)
+                values << (row.isNull(at) ? QStringLiteral("<null>") : row.value(at).toString());
+        }
+        lines << values.join(u'|');
+    }
+    return lines;
+}
+
+// Every node below `node`, as key and text, depth first.
+void describe(const ResultNode* node, QStringList& lines)
+{
+    for (const ResultNode* child : node->children) {
+        QString text = child->text;
+        if (child->parent && child->parent->key.startsWith(u'R'))
+            text = text.section(QStringLiteral(" ("), 0, 0);  // the server adds the related number
+        lines << child->key + u'|' + text + u'|' + QString::number(child->image);
+        describe(child, lines);
+    }
+}
+
+QStringList expansionOf(const db::Database& db, const QString& key)
+{
+    test::FixedWidthMeasure surface;
+    const PublicationIcons icons(db);
+    ExpansionContext context;
+    context.db = db;
+    context.server = db;
+    context.serverMode = db.engine() == db::Engine::PostgreSQL;
+    context.showNotes = true;
+    context.surface = &surface;
+    context.icons = &icons;
+    ResultTree tree;
+    ResultNode* node = tree.add(nullptr, key, key, 3, 3);
+    ExpandNode(tree, node, context);
+    QStringList lines;
+    describe(node, lines);
+    return lines;
+}
+
+void expectSame(const QStringList& inFile, const QStringList& onServer, const std::string& what)
+{
+    EXPECT_EQ(inFile.size(), onServer.size()) << what;
+    for (qsizetype i = 0; i < std::min(inFile.size(), onServer.size()); ++i)
+        if (inFile[i] != onServer[i]) {
+            ADD_FAILURE() << what << " row " << i << "\n  file:   " << inFile[i].toStdString() << "\n  server: "
+                          << onServer[i].toStdString();
+            return;
+        }
+}
+
+TEST(SearchParity, FileAndPostgresSearchesFindTheSameRows)
+{
+    TestDatabase file(db::Engine::SQLite);
+    TestDatabase server(db::Engine::PostgreSQL);
+    prepare(file.db());
+    prepare(server.db());
+
+    const struct {
+        const char* text;
+        qint16 field, binary, match;
+        const char* location;
+        const char* pubType;
+        bool someHits;
+    } requests[] = {
+        {"river", 0, 0, 0, "", "", true},
+        {"RIVER garden", 0, 0, 0, "", "", true},
+        {"the silent", 0, 1, 0, "", "", true},
+        {"histo", 0, 0, 1, "", "", true},
+        {"rde", 0, 0, 2, "", "", true},
+        {"ou", 0, 0, 2, "", "", true},
+        {"histo salt", 0, 1, 1, "", "", true},
+        {"history", 1, 0, 0, "", "", true},
+        {"birds", 5, 0, 0, "", "", true},
+        {"smith", 6, 0, 0, "", "", true},
+        {"penguin", 1, 0, 0, "", "", true},
+        {"a", 0, 0, 2, "", "", false},
+        {"river", 0, 0, 1, "BRANCH", "", true},
+        {"the", 0, 0, 0, "MAIN", "01", true},
+        {"o'neill", 0, 0, 0, "", "", true},
+        {"müller", 0, 0, 0, "", "", true},
+        {"978", 17, 0, 1, "", "", true},
+        {"97801", 17, 0, 2, "", "", true},
+        {"823.914", 18, 0, 0, "", "", true},
+        {"82", 18, 0, 1, "", "02", true},
+        {"smith", 9, 0, 2, "", "", true},
+        {"john smith", 10, 1, 2, "", "", true},
+        {"history natural", 11, 0, 2, "", "", true},
+        {"ST", 11, 1, 2, "", "", true},
+        {"penguin", 16, 0, 2, "", "", true},
+    };
+    for (const auto& r : requests) {
+        const SearchParameters request{QString::fromUtf8(r.text), r.field, r.binary, r.match, QString::fromLatin1(r.location),
+                                       QString::fromLatin1(r.pubType)};
+        const QStringList inFile = rowsOf(file.db(), request);
+        const QStringList onServer = rowsOf(server.db(), request);
+        const std::string what = std::string("\"") + r.text + "\" field " + std::to_string(r.field);
+        EXPECT_EQ(!inFile.isEmpty(), r.someHits) << what;
+        expectSame(inFile, onServer, what);
+    }
+
+    // The details of the records and authorities the searches lead to.
+    QStringList keys;
+    for (const QString& line : rowsOf(file.db(), SearchParameters{QStringLiteral("the"), 0, 0, 0, {}, {}}).mid(0, 25))
+        keys << QStringLiteral("B") + line.section(u'|', 0, 0);
+    for (const QString& line : rowsOf(file.db(), SearchParameters{QStringLiteral("er"), 9, 0, 2, {}, {}}))
+        keys << QStringLiteral("A") + line.section(u'|', 8, 8) + line.section(u'|', 9, 9);
+    for (const QString& line : rowsOf(file.db(), SearchParameters{QStringLiteral("an"), 9, 0, 2, {}, {}}))
+        keys << QStringLiteral("A") + line.section(u'|', 8, 8) + line.section(u'|', 9, 9);
+    EXPECT_GT(keys.size(), 40);
+    for (const QString& key : keys)
+        expectSame(expansionOf(file.db(), key), expansionOf(server.db(), key), key.toStdString());
+}
+
+} // namespace
