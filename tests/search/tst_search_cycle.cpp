@@ -187,6 +187,28 @@ TEST_P(SearchCycle, ARowThatCannotBeShownAsksForANewRequestAfterwards)
     EXPECT_EQ(boxes.lastMessage().icon, dialogs::Icon::Critical);
 }
 
+TEST_P(SearchCycle, ADeweyNumberHeldTwiceIsOneHitAndKeepsThePick)
+{
+    windows.requests.push_back(test::searchFor(QStringLiteral("641.5"), 18));
+    windows.results.push_back(test::pick(QStringLiteral("B00000003")));
+    EXPECT_TRUE(engine.seSearch(fixture.db()));
+    EXPECT_EQ(windows.resultsShown[0].keys, QStringList{QStringLiteral("B00000003")});
+    EXPECT_EQ(engine.seKey, QStringLiteral("00000003"));
+    EXPECT_TRUE(boxes.asked().isEmpty());
+}
+
+TEST_P(SearchCycle, APickSurvivesADisplayFailure)
+{
+    db::execute(fixture.db(), QStringLiteral("DROP TABLE TYPEPUBS"));
+    windows.requests.push_back(test::searchFor(QStringLiteral("river"), 0));
+    windows.results.push_back(test::pick(QStringLiteral("B00000001")));
+    EXPECT_TRUE(engine.seSearch(fixture.db()));
+    EXPECT_TRUE(windows.resultsShown[0].newSearchPending);  // a new request, had the user not picked
+    EXPECT_EQ(windows.requestsShown, 1);
+    EXPECT_EQ(engine.seKey, QStringLiteral("00000001"));
+    EXPECT_TRUE(boxes.messageTexts().front().startsWith(QStringLiteral("There was an error displaying the search results\r\n")));
+}
+
 FOLIVAR_BOTH_ENGINES(SearchCycle);
 
 } // namespace

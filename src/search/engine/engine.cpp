@@ -151,8 +151,10 @@ cSearchEngine::Leave cSearchEngine::resultsOk()
     const search::PickOutcome outcome = search::PickNode(node ? node->key : QString(), seBRN, seARN, seMEM);
     switch (outcome.action) {
     case search::PickOutcome::Action::Pick:
+        // A pick ends the cycle, even after a row could not be shown.
         seKey = outcome.key;
         seDesc = node->text;
+        seNewSearch = false;
         return Leave::Unload;
     case search::PickOutcome::Action::Refuse:
         if (outcome.clearKey)

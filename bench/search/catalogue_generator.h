@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace folivar::bench {
+
+// A large catalogue written straight into a new library, the same rows in
+// either engine. Every title's words are chosen so that searches with a
+// known number of hits exist:
+//   - one of 50 common words (about 10,000 titles each),
+//   - two of 1,000 middle words (about 1,000 titles each),
+//   - one of titles/10 rare words (10 titles each),
+// plus an author (of 20,000), a publisher and a subject (500 each, linked
+// authorities with about titles/500 works each), an ISBN, a Dewey number,
+// copies at two locations and some open loans. About 11 index rows a title.
+struct Vocabulary {
+    static QString word(int n);  // the n-th word, in capitals
+    static QString commonWord(int i);  // 0..49
+    static QString middleWord(int i);  // 0..999
+    static QString rareWord(int i);    // 0..titles/10 - 1
+    static QString subjectArn(int i);  // 0..499
+};
+
+// Writes `titles` titles (in batches, committed as it goes) and reports its
+// progress on standard error. Then refreshes the planner's statistics.
+void GenerateCatalogue(const db::Database& db, int titles);
+
+} // namespace folivar::bench
