@@ -6,6 +6,7 @@
 #include "stackhold/parameters/register_parameter_windows.h"
 #include "stackhold/shell/mdi_parent.h"
 #include "stackhold/shell/shell_hooks.h"
+#include "stackhold/shell/shell_reports.h"
 #include "stackhold/startup/stackhold_startup.h"
 #include "shared/program_start.h"
 
@@ -25,6 +26,8 @@ int main(int argc, char** argv)
 
     parameters::registerParameterWindows();
     shell::hooks().showReport = report::ShowReport;
+    shell::registerReportWindows();
+    shell::hooks().menuReport = shell::menuReportLauncher;
 
     startup::StackholdStartup startup;
     if (!startup.run(commandLineOf(QApplication::arguments()), QDir::currentPath()))
