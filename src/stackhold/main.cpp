@@ -3,6 +3,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/widget_responder.h"
 #include "platform/report/show_report.h"
+#include "search/engine/windows/catalogue_search.h"
 #include "stackhold/parameters/register_parameter_windows.h"
 #include "stackhold/shell/mdi_parent.h"
 #include "stackhold/shell/shell_hooks.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv)
     shell::hooks().showReport = report::ShowReport;
     shell::registerReportWindows();
     shell::hooks().menuReport = shell::menuReportLauncher;
+    ProgramSearchEngine();
+    shell::hooks().catalogueSearch = [] { runCatalogueSearch(shell::MDIParent::instance()); };
 
     startup::StackholdStartup startup;
     if (!startup.run(commandLineOf(QApplication::arguments()), QDir::currentPath()))
