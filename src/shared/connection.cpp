@@ -7,7 +7,7 @@
 
 namespace folivar {
 
-void OpenMainDatabase(const QString& commandLine, const QString& workingFolder, bool readOnly)
+void OpenMainDatabase(const QString& commandLine, const QString& workingFolder, bool readOnly, DirectConnection direct)
 {
     ProgramValues& v = g();
     if (commandLine.trimmed().isEmpty()) {
@@ -27,6 +27,8 @@ void OpenMainDatabase(const QString& commandLine, const QString& workingFolder, 
         v.gDBDirect = db::Database::openServer(db::serverAddress(values));
     } catch (const db::DbError&) {
         v.gDBDirect = db::Database();
+        if (direct == DirectConnection::Required)
+            throw;
     }
 }
 

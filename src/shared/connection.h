@@ -4,13 +4,18 @@
 
 namespace folivar {
 
+// Whether a program can do without the direct connection of server mode.
+enum class DirectConnection { Optional, Required };
+
 // Opens the program's main database as its command line says: an empty line
 // opens the file "data\Folivar" below the working folder (file mode); anything
 // else is a connect string "DSN=…;UID=…;PWD=…;DATABASE=…" for server mode,
-// which also opens the direct connection gDBDirect (a failure of that one
-// leaves it closed and says nothing). Sets gODBC, gDB, gConnect and the four
-// connect values. Throws DbError with the engine's text when gDB cannot be opened.
-void OpenMainDatabase(const QString& commandLine, const QString& workingFolder, bool readOnly = false);
+// which also opens the direct connection gDBDirect (an optional one that
+// fails is left closed without a word). Sets gODBC, gDB, gConnect and the four
+// connect values. Throws DbError with the engine's text when gDB, or a
+// required direct connection, cannot be opened.
+void OpenMainDatabase(const QString& commandLine, const QString& workingFolder, bool readOnly = false,
+                      DirectConnection direct = DirectConnection::Optional);
 
 // Opens the photos database "data\Photos" into gPhotosDB and sets
 // gPhotosAvailable; a failure only clears the flag.

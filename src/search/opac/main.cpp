@@ -1,13 +1,14 @@
-#include "platform/db/db_error.h"
+// opac, the public catalogue for reader terminals: wires the program's parts
+// together and runs its start-up.
+#include "opac_startup.h"
+
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/widget_responder.h"
-#include "shared/connection.h"
+#include "search/engine/windows/catalogue_search.h"
 #include "shared/program_start.h"
-#include "shared/program_values.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QMainWindow>
 
 using namespace folivar;
 
@@ -15,19 +16,13 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("opac"));
+    QApplication::setQuitOnLastWindowClosed(false);
     dialogs::WidgetResponder responder;
     dialogs::setResponder(&responder);
     dialogs::setProgramTitle(QStringLiteral("opac"));
 
-    try {
-        OpenMainDatabase(commandLineOf(QApplication::arguments()), QDir::currentPath(), true);
-    } catch (const db::DbError& e) {
-        dialogs::msgBox(e.text(), dialogs::Buttons::Ok, dialogs::Icon::Critical);
-        return 1;
-    }
-
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Folivar OPAC - (Online Public Access Catalogue)"));
-    window.showMaximized();
+    opac::OpacStartup startup(ProgramSearchEngine());
+    if (!startup.run(commandLineOf(QApplication::arguments()), QDir::currentPath()))
+        return 0;
     return QApplication::exec();
 }

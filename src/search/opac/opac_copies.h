@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QList>
+#include <QString>
+
+namespace folivar::opac {
+
+// One line of the visitor's list: a copy of a picked record.
+struct OpacLine {
+    QString isbd;  // the record's description with its leading article
+    QString accNo;
+    QString shelf;
+    QString status;  // the status's description
+};
+
+// The copies of a record as the list shows them, in the order the database
+// gives them; a copy whose status has no STOCKSTATUS row is not listed.
+QList<OpacLine> CopiesOfRecord(const db::Database& db, const QString& brn);
+
+} // namespace folivar::opac
