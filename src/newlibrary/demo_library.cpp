@@ -25,6 +25,15 @@ private:
     quint64 state_ = 20261217;
 };
 
+// "The Silent", "A Silent", "An Open".
+QString article(bool definite, const QString& adjective)
+{
+    if (definite)
+        return QStringLiteral("The ") + adjective;
+    const bool vowel = QStringLiteral("AEIOU").contains(adjective.front());
+    return (vowel ? QStringLiteral("An ") : QStringLiteral("A ")) + adjective;
+}
+
 QString number8(qint64 n)
 {
     return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
@@ -211,8 +220,7 @@ private:
                                   : kind < 18 ? QStringLiteral("03") : kind < 19 ? QStringLiteral("04") : QStringLiteral("06");
             const QString title = dice_.below(3) == 0
                 ? QStringLiteral("A history of %1").arg(dice_.pick(topics).toLower())
-                : QStringLiteral("%1 %2 %3").arg(dice_.below(2) ? QStringLiteral("The") : QStringLiteral("A"),
-                                                 dice_.pick(adjectives), dice_.pick(nouns));
+                : article(dice_.below(2) == 0, dice_.pick(adjectives)) + u' ' + dice_.pick(nouns);
             const int author = dice_.below(int(authors_.size()));
             const int publisher = dice_.below(int(publishers.size()));
             const int subject = dice_.below(int(subjects.size()));

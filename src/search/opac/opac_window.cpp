@@ -170,13 +170,14 @@ OPAC::OPAC(cSearchEngine& engine, QWidget* parent)
     setWindowState(Qt::WindowMaximized);
 }
 
-void OPAC::showEvent(QShowEvent* event)
+// The columns take their shares of the list's width as the window reaches
+// its size on the screen.
+void OPAC::resizeEvent(QResizeEvent* event)
 {
-    QWidget::showEvent(event);
-    const int width = list_->viewport()->width() > 0 ? list_->width() : 1000;
+    QWidget::resizeEvent(event);
     const double shares[] = {0.55, 0.1, 0.1, 0.1};
     for (int i = 0; i < 4; ++i)
-        list_->header()->resizeSection(i, int(shares[i] * width));
+        list_->header()->resizeSection(i, int(shares[i] * list_->width()));
 }
 
 void OPAC::clearList()
