@@ -33,7 +33,7 @@ QString boolText(bool value)
 
 } // namespace
 
-bool settingToBool(const QString& text, bool defaultValue)
+std::optional<bool> parseSettingBool(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
@@ -42,7 +42,14 @@ bool settingToBool(const QString& text, bool defaultValue)
         return false;
     bool ok = false;
     const double number = t.toDouble(&ok);
-    return ok ? number != 0 : defaultValue;
+    if (!ok)
+        return std::nullopt;
+    return number != 0;
+}
+
+bool settingToBool(const QString& text, bool defaultValue)
+{
+    return parseSettingBool(text).value_or(defaultValue);
 }
 
 qint16 settingToShort(const QString& text, qint16 defaultValue)

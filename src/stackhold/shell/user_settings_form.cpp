@@ -15,21 +15,6 @@ QString boolText(bool value)
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-// "True"/"False" in any letter case, or a number (0 is false).
-std::optional<bool> toBool(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-        return false;
-    bool ok = false;
-    const double number = t.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return number != 0;
-}
-
 } // namespace
 
 QStringList userSettingCaptions()
@@ -60,7 +45,7 @@ std::optional<QString> applyUserSettings(const QStringList& texts)
         return failure(QStringLiteral("Overflow"), 0);
     bool flags[9] = {};
     for (int row : {1, 2, 3, 6, 7, 8}) {
-        const std::optional<bool> value = toBool(texts.value(row));
+        const std::optional<bool> value = parseSettingBool(texts.value(row));
         if (!value)
             return failure(QStringLiteral("Type mismatch"), row);
         flags[row] = *value;
