@@ -258,7 +258,7 @@ void GenerateCatalogue(const db::Database& db, int titles)
     }
     db::execute(db, QStringLiteral("UPDATE GLOBAL SET nextbrn = ?, NextARN = ?"), {titles + 1, 4000000});
     std::fprintf(stderr, "\nrefreshing statistics\n");
-    db::execute(db, QStringLiteral("ANALYZE"));
+    db::execute(db, db.engine() == db::Engine::SQLite ? QStringLiteral("ANALYZE") : QStringLiteral("VACUUM ANALYZE"));
     std::fprintf(stderr, "done in %.0f s\n", clock.elapsed() / 1000.0);
 }
 

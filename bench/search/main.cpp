@@ -2,11 +2,13 @@
 //
 //   bench_search generate --file FOLDER [--titles N]
 //   bench_search generate --server HOST PORT USER DATABASE [--titles N]
-//   bench_search run --file FOLDER [--titles N]
+//   bench_search run --file FOLDER [--titles N] [--mmap BYTES]
 //   bench_search run --server HOST PORT USER DATABASE [--titles N]
 //
 // The file library is FOLDER/data/Folivar.db; the server database is
-// created when it does not exist. N is 500,000 unless given.
+// created when it does not exist. N is 500,000 unless given. --mmap maps
+// that much of the file into memory (SQLite's mmap_size) before measuring,
+// to show what the file connection gains from it.
 #include "catalogue_generator.h"
 #include "search_timings.h"
 
@@ -31,6 +33,7 @@ struct Arguments {
     db::ServerAddress server;
     bool onServer = false;
     int titles = 500000;
+    qint64 mmap = 0;
 };
 
 std::optional<Arguments> parse(const QStringList& args)
@@ -53,8 +56,14 @@ std::optional<Arguments> parse(const QStringList& args)
     } else {
         return std::nullopt;
     }
-    if (i + 1 < args.size() && args[i] == QLatin1String("--titles"))
-        a.titles = args[i + 1].toInt();
+    for (; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--titles"))
+            a.titles = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--mmap"))
+            a.mmap = args[i + 1].toLongLong();
+        else
+            return std::nullopt;
+    }
     if (a.command != QLatin1String("generate") && a.command != QLatin1String("run"))
         return std::nullopt;
     return a;
@@ -92,7 +101,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const auto arguments = parse(QApplication::arguments());
     if (!arguments) {
-        std::fprintf(stderr, "usage: bench_search generate|run --file FOLDER | --server HOST PORT USER DATABASE [--titles N]\n");
+        std::fprintf(stderr, "usage: bench_search generate|run --file FOLDER | --server HOST PORT USER DATABASE [--titles N] [--mmap BYTES]\n");
         return 2;
     }
     try {
@@ -110,6 +119,8 @@ int main(int argc, char** argv)
         g().gDB = open(*arguments);
         g().gODBC = arguments->onServer;
         ReadGlobalRow();
+        if (arguments->mmap > 0 && !arguments->onServer)
+            db::scalar(g().gDB, QStringLiteral("PRAGMA mmap_size = %1").arg(arguments->mmap));
         bench::MeasureSearches(g().gDB, arguments->titles);
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));

@@ -31,8 +31,7 @@ BEGIN
     RETURN ARRAY(SELECT t.Term FROM SEARCHTERMS t WHERE strpos(t.Term, p_fragment) > 0);
   END IF;
   pieces := ARRAY(SELECT DISTINCT substr(p_fragment, i, 3) FROM generate_series(1, char_length(p_fragment) - 2) AS i);
-  RETURN ARRAY(SELECT g.Term FROM SEARCHTRIGRAMS g
-                WHERE g.Trigram = ANY (pieces)
+  RETURN ARRAY(SELECT g.Term FROM unnest(pieces) AS p(piece) JOIN SEARCHTRIGRAMS g ON g.Trigram = p.piece
                 GROUP BY g.Term
                HAVING count(*) = cardinality(pieces) AND strpos(g.Term, p_fragment) > 0);
 END $$;
@@ -46,8 +45,9 @@ DECLARE
 BEGIN
   IF left(p_pattern, 1) = '%' AND right(p_pattern, 1) = '%' AND char_length(p_pattern) > 2 THEN
     inner_text := substr(p_pattern, 2, char_length(p_pattern) - 2);
-    RETURN ARRAY(SELECT DISTINCT s.BRN::text FROM SEARCHINDEX s
-                  WHERE s.Term = ANY (folivar_terms_containing(inner_text)) AND s.MARC::text LIKE p_tags);
+    RETURN ARRAY(SELECT DISTINCT s.BRN::text FROM unnest(folivar_terms_containing(inner_text)) AS t(found)
+                   JOIN SEARCHINDEX s ON s.Term = t.found
+                  WHERE s.MARC::text LIKE p_tags);
   ELSIF right(p_pattern, 1) = '%' AND char_length(p_pattern) > 1 THEN
     inner_text := left(p_pattern, -1);
     RETURN ARRAY(SELECT DISTINCT s.BRN::text FROM SEARCHINDEX s
@@ -65,7 +65,7 @@ CREATE OR REPLACE FUNCTION searchcat(p_pubtype citext, p_locn citext, p_all inte
                                      p_t1 text, p_t2 text, p_t3 text, p_t4 text, p_t5 text, p_t6 text)
 RETURNS TABLE (BRN citext, ISBD citext, ISBDPrefix citext, Hyperlink citext, PubType citext,
                Shelf citext, Locn citext, Collection citext)
-LANGUAGE plpgsql STABLE SET jit = off AS $$
+LANGUAGE plpgsql STABLE SET jit = off SET random_page_cost = 1.1 AS $$
 #variable_conflict use_column
 DECLARE
   pattern text;
@@ -91,28 +91,23 @@ BEGIN
     RETURN;
   END IF;
 
-  IF locn_key IS NULL THEN
-    RETURN QUERY
-    SELECT p.BRN::citext, p.ISBD::citext, p.ISBDPrefix::citext, p.HyperLink::citext, p.PubType::citext,
-           c.Shelf::citext, c.Locn::citext, c.Collection::citext
-      FROM PUBS p
-      LEFT JOIN LATERAL (SELECT s.Shelf, s.Locn, s.Collection FROM STOCK s WHERE s.BRN = p.BRN
-                          ORDER BY folivar_ascii_lower(s.AccNo::text) COLLATE "C" LIMIT 1) c ON true
-     WHERE p.BRN = ANY (hits::citext[])
-       AND (pubtype_key IS NULL OR folivar_ascii_upper(p.PubType::text) = pubtype_key)
-     ORDER BY folivar_ascii_lower(p.ISBD::text) COLLATE "C" NULLS FIRST, folivar_ascii_lower(p.BRN::text) COLLATE "C";
-  ELSE
-    RETURN QUERY
-    SELECT p.BRN::citext, p.ISBD::citext, p.ISBDPrefix::citext, p.HyperLink::citext, p.PubType::citext,
-           c.Shelf::citext, c.Locn::citext, c.Collection::citext
-      FROM PUBS p
-      CROSS JOIN LATERAL (SELECT s.Shelf, s.Locn, s.Collection FROM STOCK s
-                           WHERE s.BRN = p.BRN AND folivar_ascii_upper(s.Locn::text) = locn_key
-                           ORDER BY folivar_ascii_lower(s.AccNo::text) COLLATE "C" LIMIT 1) c
-     WHERE p.BRN = ANY (hits::citext[])
-       AND (pubtype_key IS NULL OR folivar_ascii_upper(p.PubType::text) = pubtype_key)
-     ORDER BY folivar_ascii_lower(p.ISBD::text) COLLATE "C" NULLS FIRST, folivar_ascii_lower(p.BRN::text) COLLATE "C";
-  END IF;
+  -- Planned for these hits, whose number decides the joins; the pages of the
+  -- search tables are in memory, so an index probe per hit is cheap.
+  RETURN QUERY EXECUTE $query$
+  WITH h AS (SELECT unnest($1) AS brn),
+  first_copy AS (
+    SELECT DISTINCT ON (s.BRN::text COLLATE "C") s.BRN::text AS brn, s.Shelf, s.Locn, s.Collection
+      FROM h JOIN STOCK s ON s.BRN = h.brn::citext
+     WHERE $3::text IS NULL OR folivar_ascii_upper(s.Locn::text) = $3
+     ORDER BY s.BRN::text COLLATE "C", folivar_ascii_lower(s.AccNo::text) COLLATE "C")
+  SELECT p.BRN::citext, p.ISBD::citext, p.ISBDPrefix::citext, p.HyperLink::citext, p.PubType::citext,
+         c.Shelf::citext, c.Locn::citext, c.Collection::citext
+    FROM h JOIN PUBS p ON p.BRN = h.brn::citext
+    LEFT JOIN first_copy c ON c.brn = p.BRN::text
+   WHERE ($2::text IS NULL OR folivar_ascii_upper(p.PubType::text) = $2)
+     AND ($3::text IS NULL OR c.brn IS NOT NULL)
+   ORDER BY folivar_ascii_lower(p.ISBD::text) COLLATE "C" NULLS FIRST, folivar_ascii_lower(p.BRN::text) COLLATE "C"
+  $query$ USING hits, pubtype_key, locn_key;
 END $$;
 
 -- Authority search: the authorities of a type ('%' for every type) that hold

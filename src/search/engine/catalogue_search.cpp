@@ -61,8 +61,9 @@ SearchHits SearchCatalogueFile(const db::Database& db, const CatalogueRequest& r
         }
         parts.append(part);
     }
-    QString sql = QStringLiteral("SELECT p.BRN FROM (%1) h CROSS JOIN PUBS p ON p.BRN = h.BRN WHERE 1 = 1")
-                      .arg(parts.join(request.allTerms ? QStringLiteral(" INTERSECT ") : QStringLiteral(" UNION ")));
+    QString sql = QStringLiteral("SELECT p.BRN, %1 FROM (%2) h CROSS JOIN PUBS p ON p.BRN = h.BRN WHERE 1 = 1")
+                      .arg(OrderKey(db::Engine::SQLite, QStringLiteral("p.ISBD")),
+                           parts.join(request.allTerms ? QStringLiteral(" INTERSECT ") : QStringLiteral(" UNION ")));
     if (!request.pubType.isEmpty()) {
         sql += QStringLiteral(" AND p.PubType = ?");
         values << request.pubType;
@@ -71,7 +72,6 @@ SearchHits SearchCatalogueFile(const db::Database& db, const CatalogueRequest& r
         sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM STOCK s WHERE s.BRN = p.BRN AND s.Locn = ?)");
         values << request.location;
     }
-    sql += QStringLiteral(" ORDER BY p.ISBD, p.BRN");
     return RecordHits(db, sql, values, request.location);
 }
 

@@ -5,6 +5,8 @@
 #include "platform/db/sql.h"
 
 #include <QHash>
+
+#include <algorithm>
 #include <QSqlField>
 
 namespace folivar::search {
@@ -69,12 +71,37 @@ std::vector<QSqlRecord> RecordPages::fetch(int first, int count)
 
 SearchHits RecordHits(const db::Database& db, const QString& sql, const QVariantList& values, const QString& location)
 {
-    QStringList brns;
+    struct Hit {
+        QString brn;
+        bool noKey;
+        QByteArray key;
+    };
+    std::vector<Hit> hits;
     QSqlQuery q = db::exec(db, sql, values);
-    while (q.next())
-        brns.append(q.value(0).toString());
+    while (q.next()) {
+        const QVariant key = q.value(1);
+        hits.push_back({q.value(0).toString(), key.isNull(), key.toByteArray()});
+    }
     q.finish();
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        if (a.noKey != b.noKey)
+            return a.noKey;
+        if (a.key != b.key)
+            return a.key < b.key;
+        return AsciiLower(a.brn) < AsciiLower(b.brn);
+    });
+    QStringList brns;
+    brns.reserve(qsizetype(hits.size()));
+    for (const Hit& hit : hits)
+        brns.append(hit.brn);
     return SearchHits(std::make_shared<RecordPages>(db, std::move(brns), location));
+}
+
+QString OrderKey(db::Engine engine, const QString& column)
+{
+    if (engine == db::Engine::SQLite)
+        return QStringLiteral("CAST(lower(%1) AS BLOB)").arg(column);
+    return QStringLiteral("convert_to(folivar_ascii_lower(%1::text), 'UTF8')").arg(column);
 }
 
 QString TextOrder(db::Engine engine, const QString& column)

@@ -26,9 +26,15 @@ private:
     QString location_;
 };
 
-// Reads the record numbers of a query that returns them in the order they
-// are to be shown, and gives their rows a page at a time.
+// Reads the records a query selects, as their number and the key they are
+// ordered by (OrderKey of their description or their number), orders them
+// (Null first, the number after the key) and gives their rows a page at a
+// time. Ordering here is cheaper than a sort in SQL.
 SearchHits RecordHits(const db::Database& db, const QString& sql, const QVariantList& values, const QString& location);
+
+// The order key of a text column as bytes that compare as both engines
+// order text: letters A-Z lowered (SQLite's NOCASE), then by code (UTF-8).
+QString OrderKey(db::Engine engine, const QString& column);
 
 // A query of catalogue rows (BRN, ISBD, ISBDPrefix, HyperLink, PubType, SHELF,
 // LOCN, COLLECTION of the lowest-numbered copy) of the records `where` selects

@@ -149,7 +149,14 @@ double SearchResults::width() const
 
 double SearchResults::textWidth(const QString& text) const
 {
-    return QFontMetricsF(treeFont_).horizontalAdvance(text);
+    double width = 0;
+    for (const char32_t c : text.toUcs4()) {
+        auto found = advances_.constFind(c);
+        if (found == advances_.constEnd())
+            found = advances_.insert(c, QFontMetricsF(treeFont_).horizontalAdvance(QString::fromUcs4(&c, 1)));
+        width += *found;
+    }
+    return width;
 }
 
 void SearchResults::prepare()

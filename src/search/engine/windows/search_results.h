@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QHash>
 #include <QIcon>
 #include <QList>
 
@@ -42,6 +43,8 @@ public:
     bool unloadRequested() const { return unload_; }
 
     // TextMeasure: the tree's width and font, which its lines are fitted to.
+    // A text's width is the sum of its characters' advances, each measured
+    // once: lines are fitted by measuring many texts that differ little.
     double width() const override;
     double textWidth(const QString& text) const override;
 
@@ -64,6 +67,7 @@ private:
     QPushButton* newSearch_ = nullptr;
     QPushButton* print_ = nullptr;
     QFont treeFont_;
+    mutable QHash<char32_t, double> advances_;
     int treeWidth_ = 0;
     bool unload_ = false;
     search::DesktopLinkOpener desktopOpener_;
