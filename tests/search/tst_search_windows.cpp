@@ -254,6 +254,39 @@ TEST_F(SearchWindowsTest, TheRequestWindowFollowsTheEnginesField)
     EXPECT_EQ(engine.seMatch, 2);
 }
 
+class RecordingOpener final : public search::LinkOpener {
+public:
+    QUrl opened;
+    bool openUrl(const QUrl& url) override
+    {
+        opened = url;
+        return true;
+    }
+    bool startProgram(const QString&, const QStringList&) override { return false; }
+};
+
+TEST_F(SearchWindowsTest, AClickOnAWebLinkOpensIt)
+{
+    RecordingOpener opener;
+    script.on(QStringLiteral("SearchRequest"), [](QDialog& request) { search(request, QStringLiteral("salt")); })
+        .on(QStringLiteral("SearchResults"), [this, &opener](QDialog& results) {
+            static_cast<SearchResults&>(results).setLinkOpener(&opener);
+            QTreeView* tree = treeOf(results);
+            const QModelIndex record = tree->model()->index(0, 0);  // River of Salt, which has a link
+            tree->setCurrentIndex(record);
+            engine.expand(engine.resultTree().selected());
+            const QModelIndex link = tree->model()->index(0, 0, record);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(link).center());
+            EXPECT_EQ(opener.opened, QUrl(QStringLiteral("https://example.org/river")));
+            const QModelIndex copy = tree->model()->index(1, 0, record);
+            opener.opened.clear();
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(copy).center());
+            EXPECT_TRUE(opener.opened.isEmpty());  // only a web link opens
+            click(results, QStringLiteral("Command1(1)"));
+        });
+    EXPECT_TRUE(engine.seSearch(fixture.db()));
+}
+
 TEST_F(SearchWindowsTest, TheResultsWindowLendsItsPictures)
 {
     const QList<QIcon>& pictures = SearchResults::imageList();

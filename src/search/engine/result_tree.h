@@ -43,7 +43,6 @@ public:
     // Removes every node.
     void clear();
     void setSorted(bool sorted) { sorted_ = sorted; }
-    bool isSorted() const { return sorted_; }
 
     // Adds a node as the last child of `parent` (nullptr: at the first level,
     // in its place by text when the tree is sorted). Returns nullptr and adds

@@ -51,7 +51,6 @@ public:
     bool isOpen() const { return pages_ != nullptr; }
     int count() const;
     bool atEnd() const;
-    int position() const { return position_; }
     // The row at the position. Throws db::DbError when it cannot be read.
     QSqlRecord current();
     void next();
