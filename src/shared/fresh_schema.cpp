@@ -63,15 +63,26 @@ void createMainDatabase(const db::Database& db)
 {
     db::Transaction tx(db);
     runScript(db, scriptFolder(db) + QStringLiteral("schema.sql"));
-    if (db.engine() == db::Engine::PostgreSQL) {
-        runScript(db, QStringLiteral(":/sql/postgres/procedures.sql"));
-        runScript(db, QStringLiteral(":/sql/postgres/search.sql"));
-    }
+    createSearchTermTables(db);
+    installServerProcedures(db);
     for (const QString& table : seedTables)
         loadSeedTable(db, table, resourceText(QStringLiteral(":/sql/seed/%1.tsv").arg(table)));
     db::execute(db, QStringLiteral("UPDATE WORKINGDAYS SET StockTakeDate = ?"), {clock().today()});
     applyMarc21Mapping(db);
     tx.commit();
+}
+
+void createSearchTermTables(const db::Database& db)
+{
+    runScript(db, scriptFolder(db) + QStringLiteral("search_terms.sql"));
+}
+
+void installServerProcedures(const db::Database& db)
+{
+    if (db.engine() != db::Engine::PostgreSQL)
+        return;
+    runScript(db, QStringLiteral(":/sql/postgres/procedures.sql"));
+    runScript(db, QStringLiteral(":/sql/postgres/search.sql"));
 }
 
 void createPhotosDatabase(const db::Database& db)

@@ -13,6 +13,15 @@ constexpr int SchemaMinor = 1;
 // table with its MARC 21 mapping, templates), all in one transaction.
 void createMainDatabase(const db::Database& db);
 
+// Creates the tables of the search index's distinct terms and their
+// three-character pieces, with the triggers that keep them in step with
+// SEARCHINDEX, and fills them from the index as it stands.
+void createSearchTermTables(const db::Database& db);
+
+// Installs (or replaces) the server's catalogue upkeep and search
+// procedures; does nothing in file mode.
+void installServerProcedures(const db::Database& db);
+
 // Creates the PHOTOS table of a new photos database.
 void createPhotosDatabase(const db::Database& db);
 

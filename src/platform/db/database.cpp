@@ -68,6 +68,10 @@ Database Database::openSqlite(const QString& path, bool readOnly, bool mustExist
     if (!readOnly)
         runPragma(handle, QStringLiteral("PRAGMA journal_mode=WAL"));
     runPragma(handle, QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // A catalogue of half a million titles reads best from memory: the file
+    // is mapped and the page cache is generous.
+    runPragma(handle, QStringLiteral("PRAGMA mmap_size=1073741824"));
+    runPragma(handle, QStringLiteral("PRAGMA cache_size=-65536"));
     Database db;
     db.d = std::move(state);
     return db;

@@ -5,7 +5,9 @@
 
 #include "schema_helpers.h"
 
+#include "platform/db/schema_info.h"
 #include "platform/db/sql.h"
+#include "shared/fresh_schema.h"
 #include "shared/marc21_mapping.h"
 
 namespace folivar::startup {
@@ -162,8 +164,14 @@ void upgradeTo21(const UpgradeRun& run)
     tasks.begin(QStringLiteral("Updating MARC"));
     addFields(db, QStringLiteral("MARC"), {{"USMARC", ColumnType::Text, 3}, {"USItem", ColumnType::Text, 1}});
     // The code row 200 h that the mapping adds goes out under 245 with the
-    // rest of the title. The chain then stamps 2.1.
+    // rest of the title.
     applyMarc21Mapping(db);
+    // The catalogue search of these programs reads the index's terms and
+    // their pieces, and in server mode calls its own procedures; the chain
+    // then stamps 2.1.
+    if (db::tableColumns(db, QStringLiteral("SEARCHTERMS")).isEmpty())
+        createSearchTermTables(db);
+    installServerProcedures(db);
 }
 
 } // namespace folivar::startup

@@ -73,6 +73,26 @@ void insert(const db::Database& db, const QString& table, const QStringList& col
                 values);
 }
 
+// An older library has its search index but neither the tables of its
+// terms nor, on the server, the procedures of these programs.
+void dropSearchTermsAndProcedures(const db::Database& db)
+{
+    if (db.engine() == db::Engine::SQLite) {
+        for (const char* trigger : {"SEARCHINDEX_TermAdded", "SEARCHINDEX_TermRemoved", "SEARCHINDEX_TermChanged"})
+            db::execute(db, QStringLiteral("DROP TRIGGER %1").arg(QString::fromLatin1(trigger)));
+        db::execute(db, QStringLiteral("DROP TABLE SEARCHTERMS"));
+        db::execute(db, QStringLiteral("DROP TABLE SEARCHTRIGRAMS"));
+        return;
+    }
+    db::execute(db, QStringLiteral("DROP TABLE SEARCHTERMS, SEARCHTRIGRAMS"));
+    db::execute(db, QStringLiteral("DO $$ DECLARE f regprocedure; BEGIN "
+                                   "FOR f IN SELECT p.oid::regprocedure FROM pg_proc p "
+                                   "JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                   "WHERE n.nspname = current_schema() AND NOT EXISTS "
+                                   "(SELECT 1 FROM pg_depend d WHERE d.objid = p.oid AND d.deptype = 'e') "
+                                   "LOOP EXECUTE 'DROP FUNCTION ' || f || ' CASCADE'; END LOOP; END $$"));
+}
+
 } // namespace
 
 void rollBackSchema(const db::Database& db, int major, int minor)
@@ -98,8 +118,10 @@ void rollBackSchema(const db::Database& db, int major, int minor)
             db::execute(db, QStringLiteral("CREATE INDEX CAT_CATValue ON CAT (CATValue, MARC, Item)"));
         }
     }
-    if (version < 21)
+    if (version < 21) {
         db::execute(db, QStringLiteral("DELETE FROM MARC WHERE MARC = '200' AND Item = 'h'"));
+        dropSearchTermsAndProcedures(db);
+    }
     db::execute(db, QStringLiteral("UPDATE GLOBAL SET dbmajor = ?, dbminor = ?"), {major, minor});
     transaction.commit();
 }
@@ -131,6 +153,11 @@ void addLibraryRows(const db::Database& db, int major, int minor)
         insert(db, QStringLiteral("CAT"), catColumns,
                {QStringLiteral("0000000%1").arg(n), QStringLiteral("200"), QStringLiteral("a"), QStringLiteral("0"),
                 QStringLiteral("Title %1").arg(n)});
+    const QStringList indexColumns{QStringLiteral("BRN"), QStringLiteral("MARC"), QStringLiteral("Term")};
+    for (int n = 1; n <= 5; ++n)
+        for (const QString& term : {QStringLiteral("TITLE"), QString::number(n)})
+            insert(db, QStringLiteral("SEARCHINDEX"), indexColumns,
+                   {QStringLiteral("0000000%1").arg(n), QStringLiteral("200"), term});
 
     QStringList stockColumns{QStringLiteral("AccNo"), QStringLiteral("BRN"), QStringLiteral("Status")};
     if (hasLocations)

@@ -7,8 +7,9 @@ namespace folivar::test {
 // Turns a new library's database (schema 2.1) into one at an older schema
 // version, as a library of that version left it: the tables, columns,
 // indexes and code rows that the upgrade blocks from that version on add are
-// taken away, the server's catalogue value index gets its older form, and
-// the version is stamped. Takes 1.2 to 2.0.
+// taken away, the server's catalogue value index gets its older form, the
+// tables of the search index's terms and the server's procedures are gone,
+// and the version is stamped. Takes 1.2 to 2.0.
 void rollBackSchema(const db::Database& db, int major, int minor);
 
 // A few records, copies, members and loans of an older library, written with

@@ -71,6 +71,9 @@ void readSqliteTable(const db::Database& db, TableShape& table)
              db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?"), {table.name}))
         table.indexes << (i.value(1).isNull() ? QStringLiteral("AUTOMATIC ") + i.value(0).toString().toUpper()
                                               : normalised(i.value(1).toString()));
+    for (const QSqlRecord& t : db::rows(
+             db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?"), {table.name}))
+        table.triggers << normalised(t.value(0).toString());
     std::map<int, QString> primary;
     for (const QSqlRecord& c : db::rows(db, QStringLiteral("SELECT name, pk FROM pragma_table_info(?)"), {table.name}))
         if (c.value(1).toInt() > 0)
@@ -124,6 +127,12 @@ void readPostgresTable(const db::Database& db, TableShape& table)
              db, QStringLiteral("SELECT indexdef FROM pg_indexes WHERE schemaname = current_schema() AND tablename = ?"),
              {table.name}))
         table.indexes << normalised(i.value(0).toString());
+    for (const QSqlRecord& t : db::rows(
+             db, QStringLiteral("SELECT pg_get_triggerdef(t.oid) FROM pg_trigger t JOIN pg_class r ON r.oid = t.tgrelid "
+                                "JOIN pg_namespace n ON n.oid = r.relnamespace "
+                                "WHERE n.nspname = current_schema() AND r.relname = ? AND NOT t.tgisinternal"),
+             {table.name}))
+        table.triggers << normalised(t.value(0).toString());
     for (const QSqlRecord& k : db::rows(
              db, QStringLiteral("SELECT (SELECT string_agg(a.attname, ',' ORDER BY k.n) "
                                 "        FROM unnest(i.indkey::int2[]) WITH ORDINALITY k(attnum, n) "
@@ -214,9 +223,25 @@ SchemaShape readSchemaShape(const db::Database& db)
         else
             readPostgresTable(db, table);
         table.indexes.sort();
+        table.triggers.sort();
         shape[table.name.toLower()] = table;
     }
     return shape;
+}
+
+QStringList serverProcedures(const db::Database& db)
+{
+    QStringList procedures;
+    if (db.engine() != db::Engine::PostgreSQL)
+        return procedures;
+    for (const QSqlRecord& p : db::rows(
+             db, QStringLiteral("SELECT p.oid::regprocedure::text || ' ' || md5(pg_get_functiondef(p.oid)) "
+                                "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                "WHERE n.nspname = current_schema() AND NOT EXISTS "
+                                "(SELECT 1 FROM pg_depend d WHERE d.objid = p.oid AND d.deptype = 'e')")))
+        procedures << p.value(0).toString();
+    procedures.sort();
+    return procedures;
 }
 
 QStringList shapeDifferences(const SchemaShape& wanted, const SchemaShape& actual)
@@ -242,6 +267,10 @@ QStringList shapeDifferences(const SchemaShape& wanted, const SchemaShape& actua
         for (const QString& index : table.indexes)
             if (!model.indexes.contains(index))
                 differences << QStringLiteral("%1 has the index %2, not wanted").arg(table.name, index);
+        if (table.triggers != model.triggers)
+            differences << QStringLiteral("%1 has the triggers\n    %2\n  wanted\n    %3")
+                               .arg(table.name, table.triggers.join(QStringLiteral("\n    ")),
+                                    model.triggers.join(QStringLiteral("\n    ")));
     }
     return differences;
 }

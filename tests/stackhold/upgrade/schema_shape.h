@@ -13,15 +13,21 @@ namespace folivar::test {
 // A database's structure as its engine keeps it, for comparing an upgraded
 // database with a new library's: every table with its columns in order, each
 // with its whole definition (type, width, letter-case rule, Null rule,
-// default), its indexes with their definitions, and its unique keys.
+// default), its indexes and triggers with their definitions, and its unique
+// keys; on the server also the procedures with their definitions.
 struct TableShape {
     QString name;
     QStringList columns;           // "NAME DEFINITION", normalised, in column order
     QStringList indexes;           // one normalised definition per index, sorted
+    QStringList triggers;          // one normalised definition per trigger, sorted
     std::vector<QStringList> keys;  // unique keys: lower-case column names in key order
 };
 
 using SchemaShape = std::map<QString, TableShape>;  // by lower-case table name
+
+// The procedures of the server database as "NAME(ARGUMENTS) DIGEST", where
+// the digest is of the whole definition; sorted. Empty in file mode.
+QStringList serverProcedures(const db::Database& db);
 
 SchemaShape readSchemaShape(const db::Database& db);
 

@@ -61,6 +61,11 @@ TEST_P(UpgradeChain, TheOldestVersionReachesTheSchemaOfANewLibraryInOneRun)
     const SchemaShape upgraded = readSchemaShape(scene.db());
     EXPECT_EQ(shapeDifferences(freshSchemaShape(GetParam()), upgraded).join(u'\n').toStdString(), "");
     EXPECT_EQ(manifestDifferences(upgraded).join(u'\n').toStdString(), "");
+    EXPECT_EQ(serverProcedures(scene.db()), serverProcedures(TestDatabase(GetParam()).db()));
+    // The search index's terms and their pieces are there for the index the
+    // library had.
+    EXPECT_EQ(db::scalar(scene.db(), QStringLiteral("SELECT count(*) FROM SEARCHTERMS")).toInt(), 6);
+    EXPECT_EQ(db::rows(scene.db(), QStringLiteral("SELECT Term FROM SEARCHTRIGRAMS WHERE Trigram = 'ITL'")).size(), 1);
     // One pause of a second at each of the 11 tasks of 2.0 and the 16 of 2.1.
     EXPECT_EQ(UpgradeScene::startTime.secsTo(scene.clock.now()), 27);
 
