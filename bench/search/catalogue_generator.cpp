@@ -111,25 +111,42 @@ QString publisherArn(int i)
     return number8(2000000 + i);
 }
 
+// The names of author, publisher and subject i, the same in their
+// authorities and in the titles that name them.
+QString surname(int author)
+{
+    return capitalised(Vocabulary::word(kSurnameBase + author % kSurnames));
+}
+QString forename(int author)
+{
+    return capitalised(Vocabulary::word(kForenameBase + (author / kSurnames * 37 + author) % kForenames));
+}
+QString publisherName(int publisher)
+{
+    return capitalised(Vocabulary::word(kPublisherBase + publisher)) + QStringLiteral(" Press");
+}
+QString subjectName(int subject)
+{
+    return capitalised(Vocabulary::word(kSubjectBase + subject));
+}
+
 void writeAuthorities(const db::Database& db)
 {
     BulkInsert authorities(db, QStringLiteral("AUTHORITIES"), {"ARNType", "ARN", "ARNValue"});
     BulkInsert subfields(db, QStringLiteral("AUTHORITYMARC"), {"ARNType", "ARN", "Item", "ItemLevel", "ARNValue"});
     for (int i = 0; i < kAuthors; ++i) {
-        const QString surname = capitalised(Vocabulary::word(kSurnameBase + i % kSurnames));
-        const QString forename = capitalised(Vocabulary::word(kForenameBase + (i / kSurnames * 37 + i) % kForenames));
-        authorities.add({QStringLiteral("PERS"), authorArn(i), surname + QStringLiteral(", ") + forename});
-        subfields.add({QStringLiteral("PERS"), authorArn(i), QStringLiteral("a"), QStringLiteral("0"), surname});
-        subfields.add({QStringLiteral("PERS"), authorArn(i), QStringLiteral("b"), QStringLiteral("0"), forename});
+        authorities.add({QStringLiteral("PERS"), authorArn(i), surname(i) + QStringLiteral(", ") + forename(i)});
+        subfields.add({QStringLiteral("PERS"), authorArn(i), QStringLiteral("a"), QStringLiteral("0"), surname(i)});
+        subfields.add({QStringLiteral("PERS"), authorArn(i), QStringLiteral("b"), QStringLiteral("0"), forename(i)});
     }
     for (int i = 0; i < kPublishers; ++i) {
-        const QString name = capitalised(Vocabulary::word(kPublisherBase + i)) + QStringLiteral(" Press");
+        const QString name = publisherName(i);
         authorities.add({QStringLiteral("PUBL"), publisherArn(i), name});
         subfields.add({QStringLiteral("PUBL"), publisherArn(i), QStringLiteral("c"), QStringLiteral("0"), name});
     }
     BulkInsert thesaurus(db, QStringLiteral("THESAURUS"), {"ARNType", "ARN", "TermType", "ARN2"});
     for (int i = 0; i < kSubjects; ++i) {
-        const QString name = capitalised(Vocabulary::word(kSubjectBase + i));
+        const QString name = subjectName(i);
         authorities.add({QStringLiteral("SUBJ"), Vocabulary::subjectArn(i), name});
         subfields.add({QStringLiteral("SUBJ"), Vocabulary::subjectArn(i), QStringLiteral("a"), QStringLiteral("0"), name});
         if (i % 10 != 0) {
@@ -149,16 +166,17 @@ void writeTitle(Writers& w, int i, Dice& dice)
     const QString rare = Vocabulary::rareWord(i / 10);
     const QString title = QStringList{capitalised(common), capitalised(middle1), capitalised(middle2), capitalised(rare)}.join(u' ');
     const int author = dice.below(kAuthors);
-    const QString surname = capitalised(Vocabulary::word(kSurnameBase + author % kSurnames));
-    const QString forename = capitalised(Vocabulary::word(kForenameBase + (author / kSurnames * 37 + author) % kForenames));
+    const QString authorSurname = surname(author);
+    const QString authorForename = forename(author);
     const int publisher = dice.below(kPublishers);
     const int subject = dice.below(kSubjects);
-    const QString publisherName = capitalised(Vocabulary::word(kPublisherBase + publisher)) + QStringLiteral(" Press");
+    const QString publisherText = publisherName(publisher);
+    const QString subjectText = subjectName(subject);
     const QString year = QString::number(1950 + dice.below(76));
     const QString isbnBody = QStringLiteral("%1").arg(1000000 + i * 2, 7, 10, QLatin1Char('0'));
     const QString isbn = QStringLiteral("978-0-%1-%2").arg(isbnBody).arg(i % 10);
     const QString dewey = QStringLiteral("%1.%2").arg(100 + dice.below(900)).arg(dice.below(1000), 3, 10, QLatin1Char('0'));
-    const QString isbd = QStringLiteral("%1 / %2 %3. - %4, %5. - %6 ").arg(title, forename, surname, publisherName, year, isbn);
+    const QString isbd = QStringLiteral("%1 / %2 %3. - %4, %5. - %6 ").arg(title, authorForename, authorSurname, publisherText, year, isbn);
     const bool link = i % 20 == 0;
     w.pubs.add({brn, i % 7 == 0 ? QStringLiteral("02") : QStringLiteral("01"), isbd, QString(),
                 link ? QVariant(QStringLiteral("https://example.org/%1").arg(brn)) : QVariant(QMetaType::fromType<QString>()),
@@ -169,26 +187,26 @@ void writeTitle(Writers& w, int i, Dice& dice)
     };
     field("010", "a", isbn, noLink);
     field("200", "a", title, noLink);
-    field("210", "c", publisherName, publisherArn(publisher));
+    field("210", "c", publisherText, publisherArn(publisher));
     field("210", "d", year, noLink);
-    field("606", "a", capitalised(Vocabulary::word(kSubjectBase + subject)), Vocabulary::subjectArn(subject));
+    field("606", "a", subjectText, Vocabulary::subjectArn(subject));
     field("676", "a", dewey, noLink);
-    field("700", "a", surname, authorArn(author));
-    field("700", "b", forename, authorArn(author));
+    field("700", "a", authorSurname, authorArn(author));
+    field("700", "b", authorForename, authorArn(author));
     const auto index = [&](const char* tag, const QString& value) {
         for (const QString& term : IndexTerms(value, QStringLiteral("THE A AN"), QStringLiteral("AND OR OF THE IN ON AT TO FOR BY WITH FROM")))
             w.index.add({brn, QString::fromLatin1(tag), term});
     };
     index("010", isbn);
     index("200", title);
-    index("210", publisherName.section(u' ', 0, 0));
-    index("606", capitalised(Vocabulary::word(kSubjectBase + subject)));
+    index("210", publisherText.section(u' ', 0, 0));
+    index("606", subjectText);
     index("676", dewey);
-    index("700", surname + u' ' + forename);
+    index("700", authorSurname + u' ' + authorForename);
     const int copies = 1 + (i % 3 == 0);
     for (int c = 0; c < copies; ++c) {
         const QString accNo = QStringLiteral("B/%1-%2").arg(i + 1, 7, 10, QLatin1Char('0')).arg(c);
-        w.stock.add({accNo, brn, accNo, QStringLiteral("0"), dewey + u' ' + surname.left(3).toUpper(),
+        w.stock.add({accNo, brn, accNo, QStringLiteral("0"), dewey + u' ' + authorSurname.left(3).toUpper(),
                      (i + c) % 2 ? QStringLiteral("BRANCH") : QStringLiteral("MAIN"), QStringLiteral("ADULT")});
         if ((i + c) % 20 == 3)
             w.loans.add({number8(1 + i % 1000), accNo, brn, QDateTime(QDate(2026, 11, 1), QTime(10, 0)).addSecs(i),

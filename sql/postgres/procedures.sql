@@ -167,7 +167,7 @@ DECLARE
   w text;
   seen text[];
 BEGIN
-  SELECT coalesce(Articles::text, ''), coalesce(CommonTerms::text, '') INTO art, com FROM GLOBAL LIMIT 1;
+  SELECT Articles::text, CommonTerms::text INTO art, com FROM GLOBAL LIMIT 1;
   art := coalesce(art, '');
   com := coalesce(com, '');
   DELETE FROM SEARCHINDEX WHERE BRN = p_brn;
@@ -193,20 +193,19 @@ LANGUAGE plpgsql AS $$
 BEGIN
   UPDATE CAT SET CATValue = (
       SELECT a.ARNValue FROM AUTHORITYMARC a
-       WHERE a.ARNType = (SELECT m.ARNType FROM MARC m WHERE m.MARC = CAT.MARC AND m.Item = CAT.Item)
-         AND a.Item = CAT.Item AND a.ARN = CAT.KeyValue
-       ORDER BY a.Item, a.ItemLevel LIMIT 1)
-   WHERE BRN = p_brn AND trim(coalesce(KeyValue, '')) <> ''
-     AND EXISTS (SELECT 1 FROM MARC m WHERE m.MARC = CAT.MARC AND m.Item = CAT.Item)
+       WHERE a.ARNType = m.ARNType AND a.Item = CAT.Item AND a.ARN = CAT.KeyValue
+       ORDER BY a.ItemLevel LIMIT 1)
+    FROM MARC m
+   WHERE m.MARC = CAT.MARC AND m.Item = CAT.Item
+     AND CAT.BRN = p_brn AND trim(coalesce(CAT.KeyValue, '')) <> ''
      AND EXISTS (SELECT 1 FROM AUTHORITYMARC a
-                  WHERE a.ARNType = (SELECT m.ARNType FROM MARC m WHERE m.MARC = CAT.MARC AND m.Item = CAT.Item)
-                    AND a.Item = CAT.Item AND a.ARN = CAT.KeyValue);
+                  WHERE a.ARNType = m.ARNType AND a.Item = CAT.Item AND a.ARN = CAT.KeyValue);
   UPDATE CAT SET KeyValue = ''
-   WHERE BRN = p_brn AND trim(coalesce(KeyValue, '')) <> ''
-     AND EXISTS (SELECT 1 FROM MARC m WHERE m.MARC = CAT.MARC AND m.Item = CAT.Item)
+    FROM MARC m
+   WHERE m.MARC = CAT.MARC AND m.Item = CAT.Item
+     AND CAT.BRN = p_brn AND trim(coalesce(CAT.KeyValue, '')) <> ''
      AND NOT EXISTS (SELECT 1 FROM AUTHORITYMARC a
-                      WHERE a.ARNType = (SELECT m.ARNType FROM MARC m WHERE m.MARC = CAT.MARC AND m.Item = CAT.Item)
-                        AND a.Item = CAT.Item AND a.ARN = CAT.KeyValue);
+                      WHERE a.ARNType = m.ARNType AND a.Item = CAT.Item AND a.ARN = CAT.KeyValue);
 END $$;
 
 -- Kept for the callers that send it after a record's copies changed; the

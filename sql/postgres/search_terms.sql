@@ -18,41 +18,29 @@ CREATE TABLE SEARCHTRIGRAMS (
 CREATE FUNCTION searchindex_lock_terms() RETURNS void
 LANGUAGE sql AS $$ SELECT pg_advisory_xact_lock(4460020101) $$;
 
-CREATE FUNCTION searchindex_terms_added() RETURNS trigger
+-- One function serves the three triggers: an insert adds terms, a delete
+-- drops those left without rows, an update does both.
+CREATE FUNCTION searchindex_terms_kept() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
   PERFORM searchindex_lock_terms();
-  INSERT INTO SEARCHTERMS (Term) SELECT DISTINCT Term FROM added_rows ORDER BY 1 ON CONFLICT DO NOTHING;
-  RETURN NULL;
-END $$;
-
-CREATE FUNCTION searchindex_terms_removed() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-  PERFORM searchindex_lock_terms();
-  DELETE FROM SEARCHTERMS t
-   WHERE t.Term IN (SELECT Term FROM removed_rows)
-     AND NOT EXISTS (SELECT 1 FROM SEARCHINDEX s WHERE s.Term = t.Term);
-  RETURN NULL;
-END $$;
-
-CREATE FUNCTION searchindex_terms_changed() RETURNS trigger
-LANGUAGE plpgsql AS $$
-BEGIN
-  PERFORM searchindex_lock_terms();
-  INSERT INTO SEARCHTERMS (Term) SELECT DISTINCT Term FROM added_rows ORDER BY 1 ON CONFLICT DO NOTHING;
-  DELETE FROM SEARCHTERMS t
-   WHERE t.Term IN (SELECT Term FROM removed_rows)
-     AND NOT EXISTS (SELECT 1 FROM SEARCHINDEX s WHERE s.Term = t.Term);
+  IF TG_OP <> 'DELETE' THEN
+    INSERT INTO SEARCHTERMS (Term) SELECT DISTINCT Term FROM added_rows ORDER BY 1 ON CONFLICT DO NOTHING;
+  END IF;
+  IF TG_OP <> 'INSERT' THEN
+    DELETE FROM SEARCHTERMS t
+     WHERE t.Term IN (SELECT Term FROM removed_rows)
+       AND NOT EXISTS (SELECT 1 FROM SEARCHINDEX s WHERE s.Term = t.Term);
+  END IF;
   RETURN NULL;
 END $$;
 
 CREATE TRIGGER SEARCHINDEX_TermsAdded AFTER INSERT ON SEARCHINDEX
-  REFERENCING NEW TABLE AS added_rows FOR EACH STATEMENT EXECUTE FUNCTION searchindex_terms_added();
+  REFERENCING NEW TABLE AS added_rows FOR EACH STATEMENT EXECUTE FUNCTION searchindex_terms_kept();
 CREATE TRIGGER SEARCHINDEX_TermsRemoved AFTER DELETE ON SEARCHINDEX
-  REFERENCING OLD TABLE AS removed_rows FOR EACH STATEMENT EXECUTE FUNCTION searchindex_terms_removed();
+  REFERENCING OLD TABLE AS removed_rows FOR EACH STATEMENT EXECUTE FUNCTION searchindex_terms_kept();
 CREATE TRIGGER SEARCHINDEX_TermsChanged AFTER UPDATE ON SEARCHINDEX
-  REFERENCING OLD TABLE AS removed_rows NEW TABLE AS added_rows FOR EACH STATEMENT EXECUTE FUNCTION searchindex_terms_changed();
+  REFERENCING OLD TABLE AS removed_rows NEW TABLE AS added_rows FOR EACH STATEMENT EXECUTE FUNCTION searchindex_terms_kept();
 
 CREATE FUNCTION searchterms_trigrams_added() RETURNS trigger
 LANGUAGE plpgsql AS $$

@@ -41,7 +41,11 @@ std::optional<QVariant> fitToColumn(const db::ColumnInfo& column, const QVariant
     if (value.isNull() || !value.isValid())
         return QVariant();
     const int type = value.metaType().id();
-    const bool emptyText = type == QMetaType::QString && value.toString().trimmed().isEmpty();
+    // Empty or blank text in a yes/no, number, amount or date column stores no value.
+    const bool typed = column.type != db::ColumnClass::Text && column.type != db::ColumnClass::Binary
+        && column.type != db::ColumnClass::Other;
+    if (typed && type == QMetaType::QString && value.toString().trimmed().isEmpty())
+        return QVariant();
     switch (column.type) {
     case db::ColumnClass::Text: {
         const QString text = value.toString();
@@ -52,8 +56,6 @@ std::optional<QVariant> fitToColumn(const db::ColumnInfo& column, const QVariant
     case db::ColumnClass::Boolean:
         if (type == QMetaType::Bool)
             return value;
-        if (emptyText)
-            return QVariant();
         if (const auto n = wholeNumber(value, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()))
             return QVariant(n->toLongLong() != 0);
         if (value.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
@@ -62,16 +64,10 @@ std::optional<QVariant> fitToColumn(const db::ColumnInfo& column, const QVariant
             return QVariant(false);
         return std::nullopt;
     case db::ColumnClass::Int16:
-        if (emptyText)
-            return QVariant();
         return wholeNumber(value, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
     case db::ColumnClass::Int32:
-        if (emptyText)
-            return QVariant();
         return wholeNumber(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
     case db::ColumnClass::Money: {
-        if (emptyText)
-            return QVariant();
         if (value.metaType() == QMetaType::fromType<Money>())
             return value;
         if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong)
@@ -86,8 +82,6 @@ std::optional<QVariant> fitToColumn(const db::ColumnInfo& column, const QVariant
             return value;
         if (type == QMetaType::QDateTime)
             return value.toDateTime().date();
-        if (emptyText)
-            return QVariant();
         const QDate date = parseTypedDate(value.toString());
         if (!date.isValid())
             return std::nullopt;
@@ -98,8 +92,6 @@ std::optional<QVariant> fitToColumn(const db::ColumnInfo& column, const QVariant
             return value;
         if (type == QMetaType::QDate)
             return value.toDate().startOfDay();
-        if (emptyText)
-            return QVariant();
         QDateTime stamp = QDateTime::fromString(value.toString().trimmed(), Qt::ISODate);
         if (!stamp.isValid())
             stamp = QDateTime::fromString(value.toString().trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));

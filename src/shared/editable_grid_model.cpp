@@ -61,7 +61,7 @@ const db::ColumnInfo* EditableGridModel::columnInfo(int column) const
         return nullptr;
     auto it = tableInfo_.constFind(c.table.toUpper());
     if (it == tableInfo_.constEnd())
-        it = const_cast<EditableGridModel*>(this)->tableInfo_.insert(c.table.toUpper(), db::tableColumns(db_, c.table));
+        it = tableInfo_.insert(c.table.toUpper(), db::tableColumns(db_, c.table));
     const QString name = targetColumn(c);
     for (const db::ColumnInfo& info : *it)
         if (info.name.compare(name, Qt::CaseInsensitive) == 0)
@@ -203,6 +203,14 @@ QVariant EditableGridModel::value(int row, const QString& field) const
     return rows_[row].current.at(i);
 }
 
+QVariant EditableGridModel::storedValue(int row, const QString& field) const
+{
+    const int i = fieldIndex(field);
+    if (i < 0 || row < 0 || row >= int(rows_.size()))
+        return QVariant();
+    return rows_[row].stored.at(i);
+}
+
 void EditableGridModel::setValue(int row, const QString& field, const QVariant& value)
 {
     const int i = fieldIndex(field);
@@ -259,6 +267,17 @@ bool EditableGridModel::setCurrentRow(int row)
     return true;
 }
 
+QString EditableGridModel::keyCondition(const Table& table, const Row& row, QVariantList& values) const
+{
+    QStringList where;
+    for (const QString& key : table.keyFields) {
+        const int i = fieldIndex(key);
+        where.append(targetColumn(columns_.at(i)) + QStringLiteral(" = ?"));
+        values.append(row.stored.at(i));
+    }
+    return where.join(QStringLiteral(" AND "));
+}
+
 void EditableGridModel::writeRow(const Row& row)
 {
     for (const Table& table : tables_) {
@@ -282,17 +301,11 @@ void EditableGridModel::writeRow(const Row& row)
                         values);
             continue;
         }
-        QStringList where;
-        for (const QString& key : table.keyFields) {
-            const int i = fieldIndex(key);
-            where.append(targetColumn(columns_.at(i)) + QStringLiteral(" = ?"));
-            values.append(row.stored.at(i));
-        }
         QStringList sets;
         for (const QString& name : names)
             sets.append(name + QStringLiteral(" = ?"));
-        db::execute(db_, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                             .arg(table.name, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
+        const QString where = keyCondition(table, row, values);
+        db::execute(db_, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table.name, sets.join(QStringLiteral(", ")), where),
                     values);
     }
 }
@@ -347,16 +360,11 @@ bool EditableGridModel::deleteRow(int row)
         return false;
     if (!rows_[row].isNew && !tables_.isEmpty()) {
         const Table& table = tables_.front();
-        QStringList where;
         QVariantList values;
-        for (const QString& key : table.keyFields) {
-            const int i = fieldIndex(key);
-            where.append(targetColumn(columns_.at(i)) + QStringLiteral(" = ?"));
-            values.append(rows_[row].stored.at(i));
-        }
+        const QString where = keyCondition(table, rows_[row], values);
         try {
             db::Transaction tx(db_);
-            db::execute(db_, QStringLiteral("DELETE FROM %1 WHERE %2").arg(table.name, where.join(QStringLiteral(" AND "))), values);
+            db::execute(db_, QStringLiteral("DELETE FROM %1 WHERE %2").arg(table.name, where), values);
             tx.commit();
         } catch (const db::DbError& e) {
             showEngineText(e);
@@ -454,7 +462,7 @@ Qt::ItemFlags EditableGridModel::flags(const QModelIndex& index) const
 
 QVariant EditableGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    const auto own = headers_.value(int(orientation) * 100000 + section);
+    const auto own = headers_.value({int(orientation), section});
     if (own.contains(role))
         return own.value(role);
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columns_.size())
@@ -466,7 +474,7 @@ QVariant EditableGridModel::headerData(int section, Qt::Orientation orientation,
 
 bool EditableGridModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
 {
-    headers_[int(orientation) * 100000 + section][role] = value;
+    headers_[{int(orientation), section}][role] = value;
     emit headerDataChanged(orientation, section, section);
     return true;
 }

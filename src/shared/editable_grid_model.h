@@ -10,6 +10,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace folivar {
@@ -83,6 +84,8 @@ public:
 
     int dataRowCount() const { return int(rows_.size()); }
     QVariant value(int row, const QString& field) const;
+    // The cell as the row was read or last stored (no value for a new row).
+    QVariant storedValue(int row, const QString& field) const;
     // Sets a cell from code: the row counts as changed, nothing is stored.
     void setValue(int row, const QString& field, const QVariant& value);
     bool isChanged(int row) const;
@@ -117,6 +120,9 @@ private:
     QVariant normalised(int column, const QVariant& value) const;
     QVariant displayed(int column, const QVariant& value) const;
     void writeRow(const Row& row);
+    // "key = ? AND ..." for the table's key as the row was read; the key's
+    // values are appended to `values`.
+    QString keyCondition(const Table& table, const Row& row, QVariantList& values) const;
     QVariantList keyOf(const Row& row, bool stored) const;
     bool callHook(GridAction action, int row);
 
@@ -131,8 +137,8 @@ private:
     bool allowDelete_ = true;
     std::vector<Row> rows_;
     int current_ = -1;
-    QHash<QString, QList<db::ColumnInfo>> tableInfo_;
-    QHash<int, QHash<int, QVariant>> headers_;
+    mutable QHash<QString, QList<db::ColumnInfo>> tableInfo_;  // read once per table
+    QHash<std::pair<int, int>, QHash<int, QVariant>> headers_;  // (orientation, section) -> role -> value
 };
 
 } // namespace folivar

@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 
 #include <optional>
-
 #include <vector>
 
 namespace folivar {

@@ -42,39 +42,41 @@ void readFlag(const QSqlRecord& row, const QString& column, bool& field)
         field = value.toBool();
 }
 
-void loadCodes()
+// Replaces `table` with one entry per row of `sql`, each filled in by `read`
+// from its initial content. No row leaves the table as it was and fails as the
+// engine fails on an empty result.
+template <typename Entry, typename Read>
+void loadTable(const QString& sql, QList<Entry>& table, Read read)
 {
-    const auto all = db::rows(g().gDB, QStringLiteral("SELECT * FROM MARC ORDER BY MARC, Item"));
+    const auto all = db::rows(g().gDB, sql);
     if (all.empty())
         throw db::DbError(db::ErrorClass::Other, kNoCurrentRecord);
-    QList<MarcCodeEntry>& codes = gMarcCodeTable();
-    codes = QList<MarcCodeEntry>(qsizetype(all.size()));
-    for (qsizetype i = 0; i < codes.size(); ++i) {
-        const QSqlRecord& row = all[size_t(i)];
-        MarcCodeEntry& entry = codes[i];
-        readFixed(row, QStringLiteral("MARC"), 3, entry.Marc);
-        readFixed(row, QStringLiteral("Item"), 1, entry.Item);
-        readFixed(row, QStringLiteral("Description"), 30, entry.Description);
-        readFlag(row, QStringLiteral("Lookup"), entry.Lookup);
-        readFlag(row, QStringLiteral("IsRepeatable"), entry.IsRepeatable);
-        readFixed(row, QStringLiteral("ARNType"), 4, entry.ARNType);
-    }
+    table = QList<Entry>(qsizetype(all.size()));
+    for (qsizetype i = 0; i < table.size(); ++i)
+        read(all[size_t(i)], table[i]);
+}
+
+void loadCodes()
+{
+    loadTable(QStringLiteral("SELECT * FROM MARC ORDER BY MARC, Item"), gMarcCodeTable(),
+              [](const QSqlRecord& row, MarcCodeEntry& entry) {
+                  readFixed(row, QStringLiteral("MARC"), 3, entry.Marc);
+                  readFixed(row, QStringLiteral("Item"), 1, entry.Item);
+                  readFixed(row, QStringLiteral("Description"), 30, entry.Description);
+                  readFlag(row, QStringLiteral("Lookup"), entry.Lookup);
+                  readFlag(row, QStringLiteral("IsRepeatable"), entry.IsRepeatable);
+                  readFixed(row, QStringLiteral("ARNType"), 4, entry.ARNType);
+              });
 }
 
 void loadAreas()
 {
-    const auto all = db::rows(g().gDB, QStringLiteral("SELECT * FROM MARCAREAS ORDER BY Area, MARC"));
-    if (all.empty())
-        throw db::DbError(db::ErrorClass::Other, kNoCurrentRecord);
-    QList<MarcAreaEntry>& areas = gMarcAreaTable();
-    areas = QList<MarcAreaEntry>(qsizetype(all.size()));
-    for (qsizetype i = 0; i < areas.size(); ++i) {
-        const QSqlRecord& row = all[size_t(i)];
-        MarcAreaEntry& entry = areas[i];
-        readFixed(row, QStringLiteral("Area"), 3, entry.Area);
-        readFixed(row, QStringLiteral("MARC"), 3, entry.MARC);
-        readFixed(row, QStringLiteral("Description"), 30, entry.Description);
-    }
+    loadTable(QStringLiteral("SELECT * FROM MARCAREAS ORDER BY Area, MARC"), gMarcAreaTable(),
+              [](const QSqlRecord& row, MarcAreaEntry& entry) {
+                  readFixed(row, QStringLiteral("Area"), 3, entry.Area);
+                  readFixed(row, QStringLiteral("MARC"), 3, entry.MARC);
+                  readFixed(row, QStringLiteral("Description"), 30, entry.Description);
+              });
 }
 
 } // namespace

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "shared/fresh_schema.h"
+
 #include <QString>
 
 namespace folivar {
 
 // The version of this release of the three programs. Major and minor are
-// also the schema version the programs work with.
-constexpr int ProgramMajor = 2;
-constexpr int ProgramMinor = 1;
+// the schema version the programs work with.
+constexpr int ProgramMajor = SchemaMajor;
+constexpr int ProgramMinor = SchemaMinor;
 constexpr int ProgramRevision = 12;
 
 // "2.1.12", as the status bar shows it.

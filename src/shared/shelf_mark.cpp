@@ -1,5 +1,7 @@
 #include "shared/shelf_mark.h"
 
+#include "shared/text_helpers.h"
+
 namespace folivar {
 
 namespace {
@@ -18,14 +20,6 @@ QString trimBlanksLeft(const QString& text)
     while (first < text.size() && text.at(first) == kBlank)
         ++first;
     return text.mid(first);
-}
-
-QString trimBlanks(const QString& text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == kBlank)
-        --end;
-    return trimBlanksLeft(text.left(end));
 }
 
 } // namespace
@@ -62,7 +56,7 @@ QString ShelfSortKey(const QString& shelf)
 {
     QString prefix, number, rest;
     SplitShelfMark(shelf, prefix, number, rest);
-    const QString key = trimBlanks(prefix) + kBlank + trimBlanksLeft(number) + kBlank + trimBlanksLeft(rest);
+    const QString key = TrimNull(prefix) + kBlank + number + kBlank + trimBlanksLeft(rest);
     return key.left(kKeyLength);
 }
 

@@ -1,6 +1,8 @@
 #include "shared/text_helpers.h"
 
 #include <cmath>
+#include <optional>
+#include <span>
 
 namespace folivar {
 
@@ -58,6 +60,21 @@ QString dotLeaders(const QString& lead, double available, const TextMeasure& sur
     if (room <= 0 || dot <= 0)
         return QString();
     return QString(static_cast<qsizetype>(std::trunc(room / dot)), QLatin1Char('.'));
+}
+
+struct CodeLabel {
+    const char16_t* code;
+    const char16_t* label;
+};
+
+// The label of a code matched exactly, letter case included.
+std::optional<QString> labelOf(std::span<const CodeLabel> labels, const QString& code)
+{
+    for (const CodeLabel& entry : labels) {
+        if (code == QStringView(entry.code))
+            return QString::fromUtf16(entry.label);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -155,10 +172,7 @@ QString ISBDText(const QVariant& isbd, const QVariant& isbdPrefix)
 
 QString TermTypeLabel(const QString& code)
 {
-    static const struct {
-        const char16_t* code;
-        const char16_t* label;
-    } labels[] = {
+    static const CodeLabel labels[] = {
         {u"US", u"Use............"},
         {u"UF", u"Used for......."},
         {u"LT", u"Later term....."},
@@ -167,19 +181,12 @@ QString TermTypeLabel(const QString& code)
         {u"NT", u"Narrower term.."},
         {u"RT", u"Related term..."},
     };
-    for (const auto& entry : labels) {
-        if (code == QStringView(entry.code))
-            return QString::fromUtf16(entry.label);
-    }
-    return QStringLiteral("??? ") + code;
+    return labelOf(labels, code).value_or(QStringLiteral("??? ") + code);
 }
 
 QString ARNTypeLabel(const QString& code)
 {
-    static const struct {
-        const char16_t* code;
-        const char16_t* label;
-    } labels[] = {
+    static const CodeLabel labels[] = {
         {u"PERS", u"Persons/Authors"},
         {u"SUBJ", u"Subjects"},
         {u"SERI", u"Series"},
@@ -188,11 +195,7 @@ QString ARNTypeLabel(const QString& code)
         {u"TITL", u"Uniform Titles"},
         {u"CORP", u"Corporates"},
     };
-    for (const auto& entry : labels) {
-        if (code == QStringView(entry.code))
-            return QString::fromUtf16(entry.label);
-    }
-    return code;
+    return labelOf(labels, code).value_or(code);
 }
 
 QString FormatAuthorityLine(const QString& heading, const QString& crossReference,

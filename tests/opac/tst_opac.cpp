@@ -45,11 +45,12 @@ protected:
                                                  "('A1', '00000001', '823 SEU', '0'), ('A2', '00000001', NULL, '0'), "
                                                  "('A3', '00000001', '823 SEU', '7'), ('A4', '00000002', '553 KUR', '9')"));
     }
-    bool start()
+    bool start(opac::OpacStartup& which)
     {
-        return startup.run(GetParam() == db::Engine::SQLite ? QString() : fixture.connectString(),
-                           GetParam() == db::Engine::SQLite ? fixture.workingFolder() : dir.path());
+        return which.run(GetParam() == db::Engine::SQLite ? QString() : fixture.connectString(),
+                         GetParam() == db::Engine::SQLite ? fixture.workingFolder() : dir.path());
     }
+    bool start() { return start(startup); }
     QStringList rows() const
     {
         QStringList lines;
@@ -87,15 +88,13 @@ TEST_P(OpacFixture, AcceptsItsOwnMajorVersionUpToItsMinor)
         bool accepted;
     } versions[] = {{"2", "0", true}, {"2", "1", true}, {"2", "2", false}, {"3", "0", false}, {"1", "9", false}, {"2", nullptr, false}};
     for (const auto& v : versions) {
-        OpacFixture::TearDown();
         db::execute(fixture.db(), QStringLiteral("UPDATE GLOBAL SET dbmajor = ?, dbminor = ?"),
                     {QString::fromLatin1(v.major), v.minor ? QVariant(QString::fromLatin1(v.minor)) : QVariant(QMetaType::fromType<QString>())});
         boxes.clear();
         cSearchEngine own(windows);
         opac::OpacStartup run(own);
         run.showSplash = [](QDialog&) {};
-        const bool started = run.run(GetParam() == db::Engine::SQLite ? QString() : fixture.connectString(),
-                                     GetParam() == db::Engine::SQLite ? fixture.workingFolder() : dir.path());
+        const bool started = start(run);
         EXPECT_EQ(started, v.accepted) << v.major << "." << (v.minor ? v.minor : "");
         if (!v.accepted) {
             ASSERT_EQ(boxes.messages().size(), 1);

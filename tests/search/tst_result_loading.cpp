@@ -17,6 +17,8 @@ using folivar::test::TestDatabase;
 
 namespace {
 
+const QVariant none(QMetaType::fromType<QString>());  // a Null text, as a database gives it
+
 QSqlRecord row(const std::vector<std::pair<const char*, QVariant>>& values)
 {
     QSqlRecord record;
@@ -28,9 +30,8 @@ QSqlRecord row(const std::vector<std::pair<const char*, QVariant>>& values)
 }
 
 QSqlRecord recordRow(const QString& brn, const QString& isbd, const QVariant& pubType = QStringLiteral("01"),
-                     const QVariant& link = QVariant(QMetaType::fromType<QString>()))
+                     const QVariant& link = none)
 {
-    const QVariant none(QMetaType::fromType<QString>());
     return row({{"BRN", brn}, {"ISBD", isbd}, {"ISBDPrefix", none}, {"HyperLink", link}, {"PubType", pubType},
                 {"SHELF", QStringLiteral("823 MOK")}, {"LOCN", QStringLiteral("MAIN")}, {"COLLECTION", none}});
 }
@@ -117,7 +118,6 @@ TEST_F(ResultLoadingTest, CountedLinesSortAsText)
 
 TEST_F(ResultLoadingTest, PicturesComeFromTheTypeOrTheWebLink)
 {
-    const QVariant none(QMetaType::fromType<QString>());
     load({recordRow("00000001", "A", QStringLiteral("02")), recordRow("00000002", "B", none),
           recordRow("00000003", "C", QStringLiteral("09")), recordRow("00000004", "D", QStringLiteral("02"), QStringLiteral("http://x")),
           recordRow("00000005", "E", QStringLiteral("03"))});
@@ -157,7 +157,6 @@ TEST_F(ResultLoadingTest, AuthoritiesHangUnderTheirOpenTypes)
 
 TEST_F(ResultLoadingTest, MembersShowTheirDetails)
 {
-    const QVariant none(QMetaType::fromType<QString>());
     load({row({{"MemberNo", QStringLiteral("00000042")}, {"Surname", QStringLiteral("Naidoo")}, {"FirstNames", QStringLiteral("Ayesha")},
                {"Description", QStringLiteral("Adult")}, {"Category", none}, {"Addr1", QStringLiteral("1 High Street")},
                {"Phone", QStringLiteral("555-0042")}})},

@@ -1,5 +1,7 @@
 // With no printer, the search results are printed to SearchResults.pdf in
 // the working folder; pdftotext reads the file back.
+#include "fixed_width_measure.h"
+
 #include "search/engine/engine.h"
 #include "search/engine/windows/results_printer.h"
 
@@ -20,10 +22,7 @@ namespace {
 
 class NoWindows final : public SearchWindows {
 public:
-    class Surface final : public TextMeasure {
-        double width() const override { return 600; }
-        double textWidth(const QString& text) const override { return 6.0 * text.size(); }
-    } surface;
+    test::FixedWidthMeasure surface;
     void showRequest(cSearchEngine&) override {}
     const TextMeasure& resultSurface(cSearchEngine&) override { return surface; }
     void showResults(cSearchEngine&) override {}

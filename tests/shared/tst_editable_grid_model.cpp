@@ -58,8 +58,10 @@ TEST_P(EditableGrid, StoresACellAtOnceOrWhenTheRowIsLeft)
     onLeave->setCurrentRow(0);
     onLeave->setData(onLeave->index(0, 1), QStringLiteral("Afrikaans taal"));
     EXPECT_EQ(stored(QStringLiteral("afr")), QStringLiteral("Afrikaans"));
+    EXPECT_EQ(onLeave->storedValue(0, QStringLiteral("Description")).toString(), QStringLiteral("Afrikaans"));
     EXPECT_TRUE(onLeave->setCurrentRow(2));
     EXPECT_EQ(stored(QStringLiteral("afr")), QStringLiteral("Afrikaans taal"));
+    EXPECT_EQ(onLeave->storedValue(0, QStringLiteral("Description")).toString(), QStringLiteral("Afrikaans taal"));
     onLeave->setValue(2, QStringLiteral("Description"), QStringLiteral("Zulu"));  // changed by code
     EXPECT_TRUE(onLeave->close());
     EXPECT_EQ(stored(QStringLiteral("zul")), QStringLiteral("Zulu"));

@@ -1,14 +1,10 @@
 #include "shared/shelf_mark.h"
 
+#include "support/qt_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-// Readable QString values in failure messages.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 using namespace folivar;
 

@@ -1,28 +1,12 @@
 #include "shared/text_helpers.h"
 
+#include "support/qt_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <QHash>
 
 #include <cmath>
-#include <ostream>
-
-// Readable QString and QStringList values in failure messages.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
-void PrintTo(const QStringList& list, std::ostream* out)
-{
-    *out << '[';
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (i > 0)
-            *out << ", ";
-        PrintTo(list.at(i), out);
-    }
-    *out << ']';
-}
 
 using namespace folivar;
 
@@ -32,6 +16,12 @@ QString q(const char16_t* text)
 {
     return QString::fromUtf16(text);
 }
+
+// A text given to a helper and the text that must come back.
+struct TextCase {
+    const char16_t* text;
+    const char16_t* expected;
+};
 
 QString repeated(char c, qsizetype count)
 {
@@ -101,10 +91,7 @@ TEST(TextHelpers, QuoteSQLDoublesApostrophesOnly)
 
 TEST(TextHelpers, PadNumberMakesEightCharacters)
 {
-    const struct {
-        const char16_t* text;
-        const char16_t* expected;
-    } cases[] = {
+    const TextCase cases[] = {
         {u" 42", u"00000042"},
         {u"", u"00000000"},
         {u"   ", u"00000000"},
@@ -141,10 +128,7 @@ TEST(TextHelpers, ISBDTextJoinsPrefixAndDescription)
 
 TEST(TextHelpers, StripPunctuationKeepsLengthAndTheSearchableCharacters)
 {
-    const struct {
-        const char16_t* text;
-        const char16_t* expected;
-    } cases[] = {
+    const TextCase cases[] = {
         {u"Smith, J.R.", u"Smith  J.R."},
         {u"L'été", u"L été"},
         {u"1/2-3", u"1/2 3"},
@@ -222,31 +206,25 @@ TEST(TextHelpers, StrippedTextSplitsLikeTheIndex)
 
 TEST(TextHelpers, LabelsMatchCodesExactly)
 {
-    const struct {
-        const char16_t* code;
-        const char16_t* label;
-    } terms[] = {
+    const TextCase terms[] = {
         {u"US", u"Use............"}, {u"UF", u"Used for......."}, {u"LT", u"Later term....."},
         {u"FT", u"Former term...."}, {u"BT", u"Broader term..."}, {u"NT", u"Narrower term.."},
         {u"RT", u"Related term..."}, {u"us", u"??? us"},          {u"XX", u"??? XX"},
         {u"", u"??? "},
     };
     for (const auto& c : terms)
-        EXPECT_EQ(TermTypeLabel(q(c.code)), q(c.label)) << q(c.code).toStdString();
+        EXPECT_EQ(TermTypeLabel(q(c.text)), q(c.expected)) << q(c.text).toStdString();
     for (const char16_t* code : {u"US", u"UF", u"LT", u"FT", u"BT", u"NT", u"RT"})
         EXPECT_EQ(TermTypeLabel(q(code)).size(), 15) << q(code).toStdString();
 
-    const struct {
-        const char16_t* code;
-        const char16_t* label;
-    } authorities[] = {
+    const TextCase authorities[] = {
         {u"PERS", u"Persons/Authors"}, {u"SUBJ", u"Subjects"},   {u"SERI", u"Series"},
         {u"PUBL", u"Publishers"},      {u"KEYW", u"Keywords"},   {u"TITL", u"Uniform Titles"},
         {u"CORP", u"Corporates"},      {u"pers", u"pers"},       {u"GEOG", u"GEOG"},
         {u"", u""},
     };
     for (const auto& c : authorities)
-        EXPECT_EQ(ARNTypeLabel(q(c.code)), q(c.label)) << q(c.code).toStdString();
+        EXPECT_EQ(ARNTypeLabel(q(c.text)), q(c.expected)) << q(c.text).toStdString();
 }
 
 // ------------------------------------------------------------ line fitting

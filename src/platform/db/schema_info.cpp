@@ -82,7 +82,7 @@ QList<ColumnInfo> tableColumns(const Database& db, const QString& table)
     if (!isPlainIdentifier(table))
         return columns;
     if (db.engine() == Engine::SQLite) {
-        for (const QSqlRecord& row : rows(db, QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+        for (const QSqlRecord& row : rows(db, QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), {table}))
             columns.append(sqliteColumn(row.value(QStringLiteral("name")).toString(), row.value(QStringLiteral("type")).toString()));
         return columns;
     }

@@ -99,6 +99,12 @@ ValueKind kindOf(FieldType type)
     }
 }
 
+// A condition that holds for every row, or for none.
+QString always(bool truth)
+{
+    return truth ? QStringLiteral("(1=1)") : QStringLiteral("(1=0)");
+}
+
 int compareConstants(const Constant& a, const Constant& b)
 {
     switch (a.kind) {
@@ -125,7 +131,7 @@ public:
         }
         case Kind::Not: return QStringLiteral("(NOT %1)").arg(condition(n.children[0]));
         case Kind::IsNull: return QStringLiteral("(%1 IS NULL)").arg(field(n.children[0]).sql);
-        case Kind::Bool: return n.boolean ? QStringLiteral("(1=1)") : QStringLiteral("(1=0)");
+        case Kind::Bool: return always(n.boolean);
         case Kind::Field: {
             const ReportField& f = field(n);
             if (f.type != FieldType::YesNo)
@@ -245,10 +251,12 @@ private:
             refuse(QStringLiteral("{%1} and {%2} hold different kinds of value.").arg(a.name, b.name));
         if (kind == ValueKind::Date)
             return QStringLiteral("(%1 IS NOT NULL AND %2 IS NOT NULL AND %1 %3 %2)").arg(a.sql, b.sql, QLatin1String(sqlOp(op)));
-        const QString empty = kind == ValueKind::Text ? QStringLiteral("''") : kind == ValueKind::Number ? QStringLiteral("0")
-                                                                                                          : bind(false);
-        const QString emptyAgain = kind == ValueKind::Bool ? bind(false) : empty;
-        return QStringLiteral("(COALESCE(%1, %2) %3 COALESCE(%4, %5))").arg(a.sql, empty, QLatin1String(sqlOp(op)), b.sql, emptyAgain);
+        // A yes/no binds its false once for each side.
+        const auto empty = [&] {
+            return kind == ValueKind::Text ? QStringLiteral("''") : kind == ValueKind::Number ? QStringLiteral("0") : bind(false);
+        };
+        const QString left = empty();
+        return QStringLiteral("(COALESCE(%1, %2) %3 COALESCE(%4, %5))").arg(a.sql, left, QLatin1String(sqlOp(op)), b.sql, empty());
     }
 
     QString comparison(const FormulaNode& n)
@@ -270,7 +278,7 @@ private:
             return compareWithConstant(field(right), mirrored(n.op), *lc);
         if (lc->kind != rc->kind)
             refuse(QStringLiteral("%1 cannot be compared with %2.").arg(QLatin1String(kindName(lc->kind)), QLatin1String(kindName(rc->kind))));
-        return holds(compareConstants(*lc, *rc), n.op) ? QStringLiteral("(1=1)") : QStringLiteral("(1=0)");
+        return always(holds(compareConstants(*lc, *rc), n.op));
     }
 
     const QList<ReportField>& fields_;

@@ -157,11 +157,12 @@ private:
         ++pos_;
     }
 
-    static FormulaNode node(FormulaNode::Kind kind, int position)
+    static FormulaNode node(FormulaNode::Kind kind, int position, const QString& text = {})
     {
         FormulaNode n;
         n.kind = kind;
         n.position = position;
+        n.text = text;
         return n;
     }
 
@@ -237,38 +238,31 @@ private:
             expect(Token::Type::RightParen, "\")\"");
             return inner;
         }
-        case Token::Type::Field: {
-            FormulaNode n = node(FormulaNode::Kind::Field, t.position);
-            n.text = take().text;
-            return n;
-        }
-        case Token::Type::Text: {
-            FormulaNode n = node(FormulaNode::Kind::Text, t.position);
-            n.text = take().text;
-            return n;
-        }
-        case Token::Type::Number: {
-            FormulaNode n = node(FormulaNode::Kind::Number, t.position);
-            n.text = take().text;
-            return n;
-        }
+        case Token::Type::Field: return leaf(FormulaNode::Kind::Field);
+        case Token::Type::Text: return leaf(FormulaNode::Kind::Text);
+        case Token::Type::Number: return leaf(FormulaNode::Kind::Number);
         case Token::Type::Minus: {
             const int at = take().position;
             if (peek().type != Token::Type::Number)
                 refuse(QStringLiteral("A number is expected after \"-\""), peek().position);
-            FormulaNode n = node(FormulaNode::Kind::Number, at);
-            n.text = u'-' + take().text;
-            return n;
+            return node(FormulaNode::Kind::Number, at, u'-' + take().text);
         }
         case Token::Type::Word:
-            return word(depth);
+            return word();
         default:
             refuse(QStringLiteral("A field, a value or a condition is expected where \"%1\" stands").arg(describe(t)),
                    t.position);
         }
     }
 
-    FormulaNode word(int)
+    // The next token as a node of that kind, with the token's text.
+    FormulaNode leaf(FormulaNode::Kind kind)
+    {
+        const Token t = take();
+        return node(kind, t.position, t.text);
+    }
+
+    FormulaNode word()
     {
         const Token t = take();
         if (t.text == QLatin1String("TRUE") || t.text == QLatin1String("FALSE")) {
@@ -283,9 +277,7 @@ private:
             if (peek().type != Token::Type::Field)
                 refuse(QStringLiteral("IsNull takes a field reference"), peek().position);
             FormulaNode n = node(FormulaNode::Kind::IsNull, t.position);
-            FormulaNode field = node(FormulaNode::Kind::Field, peek().position);
-            field.text = take().text;
-            n.children.push_back(std::move(field));
+            n.children.push_back(leaf(FormulaNode::Kind::Field));
             expect(Token::Type::RightParen, "\")\"");
             return n;
         }

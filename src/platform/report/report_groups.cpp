@@ -2,8 +2,6 @@
 
 #include "report_values.h"
 
-#include "platform/db/money.h"
-
 #include <algorithm>
 
 namespace folivar::report {
@@ -18,14 +16,6 @@ QVariant keyOf(const QVariant& value, const GroupDef& g, FieldType type)
     if (g.byInitial)
         return text.left(1);
     return text;
-}
-
-// Orders aggregate values for ranking.
-double rankValue(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<Money>())
-        return v.value<Money>().toDouble();
-    return v.toDouble();
 }
 
 void split(const ReportTemplate& t, const std::vector<ReportRow>& rows, GroupNode& node, int level)
@@ -49,7 +39,7 @@ void split(const ReportTemplate& t, const std::vector<ReportRow>& rows, GroupNod
         const FieldType rankType = g.rankField >= 0 ? t.fields[g.rankField].type : FieldType::Number;
         std::vector<std::pair<double, GroupNode>> ranked;
         for (GroupNode& child : node.children)
-            ranked.emplace_back(rankValue(aggregateOf(rows, child.first, child.last, g.rank, g.rankField, rankType)),
+            ranked.emplace_back(numberOf(aggregateOf(rows, child.first, child.last, g.rank, g.rankField, rankType)),
                                 std::move(child));
         std::stable_sort(ranked.begin(), ranked.end(), [&g](const auto& a, const auto& b) {
             return g.rankDescending ? a.first > b.first : a.first < b.first;

@@ -4,10 +4,8 @@
 #include "report_values.h"
 
 #include "platform/barcode/code39.h"
-#include "platform/db/money.h"
 
 #include <QFontMetricsF>
-#include <QLocale>
 
 #include <algorithm>
 
@@ -38,6 +36,18 @@ FontSpec specOf(const TextLine& line)
 double lineHeight(FontSpec spec)
 {
     return QFontMetricsF(reportFont(spec)).height() * 1.18;
+}
+
+PageItem textItem(const QRectF& rect, FontSpec font, int flags, const QString& s, const QColor& colour)
+{
+    PageItem item;
+    item.kind = PageItem::Kind::Text;
+    item.font = font;
+    item.flags = flags;
+    item.rect = rect;
+    item.text = s;
+    item.colour = colour;
+    return item;
 }
 
 struct ColumnBox {
@@ -74,8 +84,7 @@ public:
         } else {
             const GroupNode root = groupRows(t_, rows_);
             if (rows_.empty())
-                text(QRectF(left_, y_, right_ - left_, lineHeight(body())), {TextSize::Normal, false, true}, Qt::AlignLeft,
-                     QStringLiteral("No records were selected."), Grey, true);
+                noRecords();
             if (t_.chart && !root.children.empty())
                 chart(*t_.chart, root.children, 0);
             if (t_.groups.isEmpty()) {
@@ -97,18 +106,17 @@ private:
 
     void text(const QRectF& rect, FontSpec font, int flags, const QString& s, const QColor& colour = Ink, bool advance = false)
     {
-        PageItem item;
-        item.kind = PageItem::Kind::Text;
-        item.font = font;
-        item.flags = flags;
-        item.rect = rect;
-        item.text = s;
-        item.colour = colour;
-        doc_.pages.back().items.push_back(std::move(item));
+        doc_.pages.back().items.push_back(textItem(rect, font, flags, s, colour));
         if (advance) {
             y_ += rect.height();
             pageHasBody_ = true;
         }
+    }
+
+    void noRecords()
+    {
+        text(QRectF(left_, y_, right_ - left_, lineHeight(body())), {TextSize::Normal, false, true}, Qt::AlignLeft,
+             QStringLiteral("No records were selected."), Grey, true);
     }
 
     void rule(double x1, double x2, double y, double width, const QColor& colour, std::vector<PageItem>* into = nullptr)
@@ -155,14 +163,7 @@ private:
     {
         std::vector<PageItem> items;
         const auto add = [&items](const QRectF& rect, FontSpec font, int flags, const QString& s, const QColor& colour) {
-            PageItem item;
-            item.kind = PageItem::Kind::Text;
-            item.font = font;
-            item.flags = flags;
-            item.rect = rect;
-            item.text = s;
-            item.colour = colour;
-            items.push_back(std::move(item));
+            items.push_back(textItem(rect, font, flags, s, colour));
         };
         const double width = right_ - left_;
         double y = top_;
@@ -190,9 +191,8 @@ private:
         const FontSpec company{TextSize::Large, true, false};
         const FontSpec title{TextSize::Title, true, false};
         add(QRectF(left_, y, width, lineHeight(company)), company, Qt::AlignLeft | Qt::AlignBottom, global("CompanyName"), Ink);
-        const QLocale english(QLocale::English, QLocale::UnitedKingdom);
         add(QRectF(left_, y, width, lineHeight(company)), small(), Qt::AlignRight | Qt::AlignBottom,
-            QStringLiteral("Printed ") + english.toString(printedAt_, QStringLiteral("dd MMM yyyy HH:mm")), Grey);
+            QStringLiteral("Printed ") + formatValue(printedAt_, FieldType::DateTime, Format::Auto, filler_.today()), Grey);
         y += lineHeight(company);
         add(QRectF(left_, y, width, lineHeight(title)), title, Qt::AlignLeft | Qt::AlignTop, t_.title, Ink);
         y += lineHeight(title) + mm(0.5);
@@ -212,16 +212,10 @@ private:
     {
         const FontSpec font{TextSize::Small, true, false};
         const QFontMetricsF metrics(reportFont(font));
-        for (int i = 0; i < int(t_.columns.size()); ++i) {
-            PageItem item;
-            item.kind = PageItem::Kind::Text;
-            item.font = font;
-            item.flags = columns_[i].align | Qt::AlignBottom;
-            item.rect = QRectF(columns_[i].x, y, columns_[i].width, lineHeight(font));
-            item.text = metrics.elidedText(t_.columns[i].heading, Qt::ElideRight, columns_[i].width);
-            item.colour = Ink;
-            items.push_back(std::move(item));
-        }
+        for (int i = 0; i < int(t_.columns.size()); ++i)
+            items.push_back(textItem(QRectF(columns_[i].x, y, columns_[i].width, lineHeight(font)), font,
+                                     columns_[i].align | Qt::AlignBottom,
+                                     metrics.elidedText(t_.columns[i].heading, Qt::ElideRight, columns_[i].width), Ink));
         rule(left_, right_, y + lineHeight(font) + mm(0.4), 4, RuleGrey, &items);
     }
 
@@ -256,19 +250,10 @@ private:
         for (int i = 0; i < count; ++i) {
             std::vector<PageItem>& items = doc_.pages[i].items;
             rule(left_, right_, y - mm(1), 4, RuleGrey, &items);
-            PageItem left;
-            left.kind = PageItem::Kind::Text;
-            left.font = small();
-            left.flags = Qt::AlignLeft | Qt::AlignVCenter;
-            left.rect = QRectF(left_, y, (right_ - left_) * 0.7, h);
-            left.text = t_.title;
-            left.colour = Grey;
-            items.push_back(left);
-            PageItem page = left;
-            page.flags = Qt::AlignRight | Qt::AlignVCenter;
-            page.rect = QRectF(left_, y, right_ - left_, h);
-            page.text = QStringLiteral("Page %1 of %2").arg(i + 1).arg(count);
-            items.push_back(page);
+            items.push_back(textItem(QRectF(left_, y, (right_ - left_) * 0.7, h), small(), Qt::AlignLeft | Qt::AlignVCenter,
+                                     t_.title, Grey));
+            items.push_back(textItem(QRectF(left_, y, right_ - left_, h), small(), Qt::AlignRight | Qt::AlignVCenter,
+                                     QStringLiteral("Page %1 of %2").arg(i + 1).arg(count), Grey));
         }
     }
 
@@ -491,7 +476,7 @@ private:
         double top = 0;
         for (const GroupNode& g : groups) {
             const QVariant v = aggregateOf(rows_, g.first, g.last, c.value, c.field, type);
-            const double value = v.metaType() == QMetaType::fromType<Money>() ? v.value<Money>().toDouble() : v.toDouble();
+            const double value = numberOf(v);
             bars.push_back({groupLabel(level, g), value,
                             formatValue(v, c.value == Aggregate::Count ? FieldType::Number : type, Format::Auto, filler_.today())});
             top = std::max(top, value);
@@ -532,8 +517,7 @@ private:
         const double pad = mm(2.5);
         const int perPage = l.across * l.down;
         if (rows_.empty())
-            text(QRectF(left_, y_, right_ - left_, lineHeight(body())), {TextSize::Normal, false, true}, Qt::AlignLeft,
-                 QStringLiteral("No records were selected."), Grey, true);
+            noRecords();
         for (int r = 0; r < int(rows_.size()); ++r) {
             const int slot = r % perPage;
             if (slot == 0 && r > 0)

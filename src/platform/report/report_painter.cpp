@@ -28,10 +28,18 @@ int pixelSize(TextSize size)
     return 90;
 }
 
+// Each of the sixteen font specs by a number of its own.
+constexpr int FontSpecs = 16;
+
+int fontIndex(FontSpec spec)
+{
+    return int(spec.size) * 4 + (spec.bold ? 2 : 0) + (spec.italic ? 1 : 0);
+}
+
 const QFontMetricsF& metrics(FontSpec spec)
 {
-    static std::array<std::optional<QFontMetricsF>, 16> cache;
-    std::optional<QFontMetricsF>& m = cache[int(spec.size) * 4 + (spec.bold ? 2 : 0) + (spec.italic ? 1 : 0)];
+    static std::array<std::optional<QFontMetricsF>, FontSpecs> cache;
+    std::optional<QFontMetricsF>& m = cache[fontIndex(spec)];
     if (!m)
         m.emplace(reportFont(spec));
     return *m;
@@ -39,8 +47,8 @@ const QFontMetricsF& metrics(FontSpec spec)
 
 QHash<char16_t, double>& widths(FontSpec spec)
 {
-    static std::array<QHash<char16_t, double>, 16> cache;
-    return cache[int(spec.size) * 4 + (spec.bold ? 2 : 0) + (spec.italic ? 1 : 0)];
+    static std::array<QHash<char16_t, double>, FontSpecs> cache;
+    return cache[fontIndex(spec)];
 }
 
 // Where a one-line text starts, aligned in its box: drawing from a point is
@@ -66,20 +74,17 @@ QPointF origin(const PageItem& item)
 
 const QFont& reportFont(FontSpec spec)
 {
-    static std::array<QFont, 16> fonts;
-    static std::array<bool, 16> made{};
-    const int index = int(spec.size) * 4 + (spec.bold ? 2 : 0) + (spec.italic ? 1 : 0);
-    if (!made[index]) {
-        QFont f(QStringLiteral("Arial"));
-        f.setPixelSize(pixelSize(spec.size));
-        f.setBold(spec.bold);
-        f.setItalic(spec.italic);
-        f.setHintingPreference(QFont::PreferNoHinting);
-        f.setKerning(false);
-        fonts[index] = f;
-        made[index] = true;
+    static std::array<std::optional<QFont>, FontSpecs> fonts;
+    std::optional<QFont>& f = fonts[fontIndex(spec)];
+    if (!f) {
+        f.emplace(QStringLiteral("Arial"));
+        f->setPixelSize(pixelSize(spec.size));
+        f->setBold(spec.bold);
+        f->setItalic(spec.italic);
+        f->setHintingPreference(QFont::PreferNoHinting);
+        f->setKerning(false);
     }
-    return fonts[index];
+    return *f;
 }
 
 double textWidth(FontSpec spec, const QString& text)
@@ -113,7 +118,7 @@ void paintPage(QPainter& painter, const ReportDocument& document, int page)
         switch (item.kind) {
         case PageItem::Kind::Text: {
             // Changing the font or the pen costs a PDF writer more than a text.
-            const int font = int(item.font.size) * 4 + (item.font.bold ? 2 : 0) + (item.font.italic ? 1 : 0);
+            const int font = fontIndex(item.font);
             const QColor colour = item.colour.isValid() ? item.colour : QColor(Qt::black);
             if (font != currentFont) {
                 painter.setFont(reportFont(item.font));

@@ -27,6 +27,11 @@ QDate dateOf(const QVariant& value)
     return value.metaType().id() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
 }
 
+QString longDate(const QVariant& value)
+{
+    return english().toString(dateOf(value), QStringLiteral("dd MMM yyyy"));
+}
+
 // Orders two values of one field that are not Null.
 bool lessThan(const QVariant& a, const QVariant& b)
 {
@@ -38,6 +43,13 @@ bool lessThan(const QVariant& a, const QVariant& b)
 }
 
 } // namespace
+
+double numberOf(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>().toDouble();
+    return value.toDouble();
+}
 
 QString formatValue(const QVariant& value, FieldType type, Format format, const QDate& today)
 {
@@ -58,10 +70,10 @@ QString formatValue(const QVariant& value, FieldType type, Format format, const 
     switch (format) {
     case Format::Money: return Money::fromVariant(value).toDisplay();
     case Format::Number: return number(value);
-    case Format::Date: return english().toString(dateOf(value), QStringLiteral("dd MMM yyyy"));
+    case Format::Date: return longDate(value);
     case Format::DateTime:
         if (value.metaType().id() != QMetaType::QDateTime)
-            return english().toString(dateOf(value), QStringLiteral("dd MMM yyyy"));
+            return longDate(value);
         return english().toString(value.toDateTime(), QStringLiteral("dd MMM yyyy HH:mm"));
     case Format::Weekday: return english().toString(dateOf(value), QStringLiteral("dddd"));
     case Format::DaysOverdue: {
@@ -76,7 +88,7 @@ QString formatValue(const QVariant& value, FieldType type, Format format, const 
         if (value.metaType() == QMetaType::fromType<Money>())
             return value.value<Money>().toDisplay();
         if (value.metaType().id() == QMetaType::QDate || value.metaType().id() == QMetaType::QDateTime)
-            return english().toString(dateOf(value), QStringLiteral("dd MMM yyyy"));
+            return longDate(value);
         return value.toString();
     }
 }
@@ -162,12 +174,8 @@ QString TextFiller::text(const TextTemplate& text, int first, int last) const
 bool TextFiller::isNumeric(const TextPiece& p) const
 {
     if (p.kind == TextPiece::Kind::Aggregate)
-        return p.aggregate != Aggregate::Min && p.aggregate != Aggregate::Max
-            ? true : (t_.fields[p.field].type == FieldType::Money || t_.fields[p.field].type == FieldType::Number);
-    if (p.kind != TextPiece::Kind::Field)
-        return false;
-    const FieldType type = t_.fields[p.field].type;
-    return (type == FieldType::Money || type == FieldType::Number) && p.format != Format::Text;
+        return (p.aggregate != Aggregate::Min && p.aggregate != Aggregate::Max) || holdsNumbers(t_.fields[p.field].type);
+    return p.kind == TextPiece::Kind::Field && holdsNumbers(t_.fields[p.field].type) && p.format != Format::Text;
 }
 
 } // namespace folivar::report

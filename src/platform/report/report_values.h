@@ -11,6 +11,9 @@ namespace folivar::report {
 // "No" for a yes/no field.
 QString formatValue(const QVariant& value, FieldType type, Format format, const QDate& today);
 
+// A number, an amount or a count as a double (for charts and ranking).
+double numberOf(const QVariant& value);
+
 // An aggregate over rows [first, last): Count and Distinct give a qint64, Sum
 // gives Money for amounts and a number otherwise (Null adds nothing), Min and
 // Max the least and greatest value that is not Null.

@@ -50,8 +50,6 @@ void setReportsFolder(const QString& folder)
 
 QString locateTemplate(const QString& reportsRoot, const QString& systemPath)
 {
-    if (reportsRoot.isEmpty())
-        refuse(QStringLiteral("There is no reports folder beside the program."));
     const QString root = QFileInfo(reportsRoot).canonicalFilePath();
     if (root.isEmpty())
         refuse(QStringLiteral("There is no reports folder beside the program."));

@@ -108,6 +108,12 @@ private:
         return true;
     }
 
+    void expectWord(const char* expected)
+    {
+        if (!takeWord(expected))
+            fail(QStringLiteral("\"%1\" expected").arg(QLatin1String(expected)));
+    }
+
     QString word(const char* what)
     {
         if (atEnd() || tokens_[pos_].quoted)
@@ -141,6 +147,15 @@ private:
                 return j.table;
         }
         return std::nullopt;
+    }
+
+    // A table of the schema, by its name without regard to case.
+    QString schemaTable(const QString& name) const
+    {
+        const std::optional<QString> table = schema_.table(name);
+        if (!table)
+            fail(QStringLiteral("there is no table %1").arg(name));
+        return *table;
     }
 
     static QString sqlColumn(const SchemaColumn& c)
@@ -208,11 +223,16 @@ private:
 
     void checkSummable(Aggregate a, int fieldIndex)
     {
-        if (a == Aggregate::Sum) {
-            const FieldType type = t_.fields[fieldIndex].type;
-            if (type != FieldType::Money && type != FieldType::Number)
-                fail(QStringLiteral("%1 holds no amounts to sum").arg(t_.fields[fieldIndex].name));
-        }
+        if (a == Aggregate::Sum && !holdsNumbers(t_.fields[fieldIndex].type))
+            fail(QStringLiteral("%1 holds no amounts to sum").arg(t_.fields[fieldIndex].name));
+    }
+
+    // The field of that name as an aggregate reads it.
+    int aggregateField(Aggregate a, const QString& name)
+    {
+        const int f = field(name);
+        checkSummable(a, f);
+        return f;
     }
 
     // One placeholder between braces.
@@ -241,8 +261,7 @@ private:
         } else if (words.size() == 2 && aggregateWord(words[0]) != Aggregate::None) {
             p.kind = TextPiece::Kind::Aggregate;
             p.aggregate = aggregateWord(words[0]);
-            p.field = field(words[1]);
-            checkSummable(p.aggregate, p.field);
+            p.field = aggregateField(p.aggregate, words[1]);
         } else if (words.size() == 1 && words[0].startsWith(QLatin1String("GLOBAL."), Qt::CaseInsensitive)) {
             const std::optional<SchemaColumn> c = schema_.column(QStringLiteral("GLOBAL"), words[0].mid(7));
             if (!c)
@@ -337,8 +356,7 @@ private:
         const QString w = word("count or sum");
         c.value = aggregateWord(w);
         if (c.value == Aggregate::Sum) {
-            c.field = field(word("a field"));
-            checkSummable(c.value, c.field);
+            c.field = aggregateField(c.value, word("a field"));
         } else if (c.value != Aggregate::Count) {
             fail(QStringLiteral("a chart shows count or sum FIELD"));
         }
@@ -348,24 +366,17 @@ private:
 
     void join(bool left)
     {
-        if (!takeWord("join"))
-            fail(QStringLiteral("\"join\" expected"));
+        expectWord("join");
         JoinDef j;
         j.left = left;
-        const QString name = word("a table");
-        const std::optional<QString> table = schema_.table(name);
-        if (!table)
-            fail(QStringLiteral("there is no table %1").arg(name));
-        if (reportTable(*table))
-            fail(QStringLiteral("the table %1 is joined twice").arg(*table));
-        j.table = *table;
+        j.table = schemaTable(word("a table"));
+        if (reportTable(j.table))
+            fail(QStringLiteral("the table %1 is joined twice").arg(j.table));
         t_.joins.append(j);
-        if (!takeWord("on"))
-            fail(QStringLiteral("\"on\" expected"));
+        expectWord("on");
         do {
             const SchemaColumn a = tableColumn(word("a column"));
-            if (!takeWord("="))
-                fail(QStringLiteral("\"=\" expected"));
+            expectWord("=");
             const SchemaColumn b = tableColumn(word("a column"));
             t_.joins.last().on.append({sqlColumn(a), sqlColumn(b)});
         } while (takeWord("and"));
@@ -381,19 +392,16 @@ private:
             c.value = textTemplate(tokens_[pos_++].text);
         } else {
             const QString w = word("a value");
-            TextPiece p;
             const Aggregate a = aggregateWord(w);
-            if (a == Aggregate::Count) {
-                p.kind = TextPiece::Kind::Aggregate;
-                p.aggregate = a;
-            } else if (a != Aggregate::None) {
-                p.kind = TextPiece::Kind::Aggregate;
-                p.aggregate = a;
-                p.field = field(word("a field"));
-                checkSummable(a, p.field);
-            } else {
+            TextPiece p;
+            if (a == Aggregate::None) {
                 p.kind = TextPiece::Kind::Field;
                 p.field = field(w);
+            } else {
+                p.kind = TextPiece::Kind::Aggregate;
+                p.aggregate = a;
+                if (a != Aggregate::Count)
+                    p.field = aggregateField(a, word("a field"));
             }
             c.value.pieces.push_back(p);
         }
@@ -459,11 +467,7 @@ private:
         } else if (keyword == QLatin1String("from")) {
             if (!t_.from.isEmpty())
                 fail(QStringLiteral("a report reads from one table; add the others with join"));
-            const QString name = word("a table");
-            const std::optional<QString> table = schema_.table(name);
-            if (!table)
-                fail(QStringLiteral("there is no table %1").arg(name));
-            t_.from = *table;
+            t_.from = schemaTable(word("a table"));
         } else if (keyword == QLatin1String("join")) {
             --pos_;
             join(false);
@@ -564,10 +568,8 @@ private:
             g.rank = aggregateWord(word("count or sum"));
             if (g.rank == Aggregate::None)
                 fail(QStringLiteral("rank takes count, sum, distinct, min or max"));
-            if (g.rank != Aggregate::Count) {
-                g.rankField = field(word("a field"));
-                checkSummable(g.rank, g.rankField);
-            }
+            if (g.rank != Aggregate::Count)
+                g.rankField = aggregateField(g.rank, word("a field"));
             if (takeWord("asc"))
                 g.rankDescending = false;
             else

@@ -31,6 +31,16 @@ void step(Step&& run)
     }
 }
 
+// Every row of one of the server's search procedures, on its connection.
+std::vector<QSqlRecord> procedureRows(const ExpansionContext& context, const QString& procedure, const QVariantList& arguments)
+{
+    QSqlQuery q = db::callProcedure(context.server, procedure, arguments);
+    std::vector<QSqlRecord> rows;
+    while (q.next())
+        rows.push_back(q.record());
+    return rows;
+}
+
 QString line(const ExpansionContext& context, const QString& description, const QVariant& place, const QString& underKey)
 {
     return FormatResultLine(context.sortByShelf, description, place, *context.surface, underKey);
@@ -111,29 +121,21 @@ void addNotes(ResultTree& tree, ResultNode* node, const QString& brn, const Expa
 
 void addLinkedAuthorities(ResultTree& tree, ResultNode* node, const QString& brn, const ExpansionContext& context)
 {
-    std::vector<QSqlRecord> links;
-    if (context.serverMode) {
-        QSqlQuery q = db::callProcedure(context.server, QStringLiteral("searchBRNARN"), {brn});
-        while (q.next())
-            links.push_back(q.record());
-    } else {
-        links = db::rows(context.db,
-                         QStringLiteral("SELECT m.ARNType, c.KeyValue AS ARN, coalesce(a.ARNValue, c.CATValue) AS ARNValue "
-                                        "FROM CAT c JOIN MARC m ON m.MARC = c.MARC AND m.Item = c.Item "
-                                        "LEFT JOIN AUTHORITIES a ON a.ARNType = m.ARNType AND a.ARN = c.KeyValue "
-                                        "WHERE c.BRN = ? AND trim(coalesce(c.KeyValue, '')) <> '' "
-                                        "AND trim(coalesce(m.ARNType, '')) <> '' "
-                                        "ORDER BY m.ARNType, c.MARC, length(c.Seg), c.Seg, c.Item"),
-                         {brn});
-    }
+    const auto links = context.serverMode
+        ? procedureRows(context, QStringLiteral("searchBRNARN"), {brn})
+        : db::rows(context.db,
+                   QStringLiteral("SELECT m.ARNType, c.KeyValue AS ARN, coalesce(a.ARNValue, c.CATValue) AS ARNValue "
+                                  "FROM CAT c JOIN MARC m ON m.MARC = c.MARC AND m.Item = c.Item "
+                                  "LEFT JOIN AUTHORITIES a ON a.ARNType = m.ARNType AND a.ARN = c.KeyValue "
+                                  "WHERE c.BRN = ? AND trim(coalesce(c.KeyValue, '')) <> '' "
+                                  "AND trim(coalesce(m.ARNType, '')) <> '' "
+                                  "ORDER BY m.ARNType, c.MARC, length(c.Seg), c.Seg, c.Item"),
+                   {brn});
     for (const QSqlRecord& link : links) {
         const QString type = link.value(QStringLiteral("ARNType")).toString();
         const QString arn = link.value(QStringLiteral("ARN")).toString();
         const QString heading = TrimNull(link.value(QStringLiteral("ARNValue")));
-        const QString headerKey = QStringLiteral("T") + type + node->key;
-        if (ResultNode* header = tree.add(node, headerKey, ARNTypeLabel(type), kTypeHeader, kTypeHeader))
-            tree.setExpanded(header, false);
-        ResultNode* header = tree.find(headerKey);
+        ResultNode* header = tree.addGroup(node, QStringLiteral("T") + type + node->key, ARNTypeLabel(type), kTypeHeader, false);
         if (ResultNode* authority = tree.add(header, QStringLiteral("A") + type + arn + node->key, heading,
                                              kLinkedAuthority, kLinkedAuthority))
             authority->tag = AuthorityTag(type, arn, heading);
@@ -180,44 +182,28 @@ void expandAuthority(ResultTree& tree, ResultNode* node, const ExpansionContext&
     const QString type = node->key.mid(1, 4);
     const QString arn = node->key.mid(5, 8);
     step([&] {
-        std::vector<QSqlRecord> works;
-        if (context.serverMode) {
-            QSqlQuery q = db::callProcedure(context.server, QStringLiteral("searchBRN"), {type, arn});
-            while (q.next())
-                works.push_back(q.record());
-        } else {
-            works = db::rows(context.db,
-                             RecordRowsQuery(db::Engine::SQLite, QStringLiteral("p.BRN IN (SELECT k.BRN FROM CAT k WHERE k.KeyValue = ?)")),
-                             {arn});
-        }
+        const auto works = context.serverMode
+            ? procedureRows(context, QStringLiteral("searchBRN"), {type, arn})
+            : db::rows(context.db,
+                       RecordRowsQuery(db::Engine::SQLite, QStringLiteral("p.BRN IN (SELECT k.BRN FROM CAT k WHERE k.KeyValue = ?)")),
+                       {arn});
         if (works.empty())
             return;
-        const QString headerKey = QStringLiteral("W") + node->key;
-        if (ResultNode* header = tree.add(node, headerKey, QStringLiteral("Works"), kWorks, kWorks))
-            tree.setExpanded(header, true);
-        ResultNode* header = tree.find(headerKey);
+        ResultNode* header = tree.addGroup(node, QStringLiteral("W") + node->key, QStringLiteral("Works"), kWorks, true);
         for (const QSqlRecord& row : works)
             ShowBRN(tree, row, header, context);
     });
     step([&] {
-        std::vector<QSqlRecord> relations;
-        if (context.serverMode) {
-            QSqlQuery q = db::callProcedure(context.server, QStringLiteral("searchTHS"), {type, arn});
-            while (q.next())
-                relations.push_back(q.record());
-        } else {
-            relations = db::rows(context.db,
-                                 QStringLiteral("SELECT t.ARNType, t.ARN2 AS ARN, t.TermType, a.ARNValue FROM THESAURUS t "
-                                                "LEFT JOIN AUTHORITIES a ON a.ARNType = t.ARNType AND a.ARN = t.ARN2 "
-                                                "WHERE t.ARNType = ? AND t.ARN = ? ORDER BY t.TermType, t.ARN2"),
-                                 {type, arn});
-        }
+        const auto relations = context.serverMode
+            ? procedureRows(context, QStringLiteral("searchTHS"), {type, arn})
+            : db::rows(context.db,
+                       QStringLiteral("SELECT t.ARNType, t.ARN2 AS ARN, t.TermType, a.ARNValue FROM THESAURUS t "
+                                      "LEFT JOIN AUTHORITIES a ON a.ARNType = t.ARNType AND a.ARN = t.ARN2 "
+                                      "WHERE t.ARNType = ? AND t.ARN = ? ORDER BY t.TermType, t.ARN2"),
+                       {type, arn});
         if (relations.empty())
             return;
-        const QString headerKey = QStringLiteral("R") + node->key;
-        if (ResultNode* header = tree.add(node, headerKey, QStringLiteral("Related Terms"), kRelatedTerms, kRelatedTerms))
-            tree.setExpanded(header, true);
-        ResultNode* header = tree.find(headerKey);
+        ResultNode* header = tree.addGroup(node, QStringLiteral("R") + node->key, QStringLiteral("Related Terms"), kRelatedTerms, true);
         for (const QSqlRecord& relation : relations) {
             const QString related = relation.value(QStringLiteral("ARN")).toString();
             const QString heading = TrimNull(relation.value(QStringLiteral("ARNValue")));

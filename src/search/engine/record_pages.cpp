@@ -5,30 +5,30 @@
 #include "platform/db/sql.h"
 
 #include <QHash>
+#include <QSqlField>
 
 #include <algorithm>
-#include <QSqlField>
 
 namespace folivar::search {
 
 namespace {
 
-QString pageSql(db::Engine engine, int count, bool atLocation)
+// The catalogue rows of the records up to their WHERE: each record with its
+// lowest-numbered copy, at the location bound first when `atLocation`.
+QString catalogueRows(db::Engine engine, bool atLocation)
 {
-    QStringList marks(count, QStringLiteral("?"));
     if (engine == db::Engine::SQLite)
         return QStringLiteral(
                    "SELECT p.BRN, p.ISBD, p.ISBDPrefix, p.HyperLink, p.PubType, s.Shelf AS SHELF, s.Locn AS LOCN, "
                    "s.Collection AS COLLECTION FROM PUBS p LEFT JOIN STOCK s ON s.AccNo = "
-                   "(SELECT x.AccNo FROM STOCK x WHERE x.BRN = p.BRN%1 ORDER BY x.AccNo LIMIT 1) "
-                   "WHERE p.BRN IN (%2)")
-            .arg(atLocation ? QStringLiteral(" AND x.Locn = ?") : QString(), marks.join(u','));
+                   "(SELECT x.AccNo FROM STOCK x WHERE x.BRN = p.BRN%1 ORDER BY x.AccNo LIMIT 1) WHERE ")
+            .arg(atLocation ? QStringLiteral(" AND x.Locn = ?") : QString());
     return QStringLiteral(
                "SELECT p.BRN, p.ISBD, p.ISBDPrefix, p.HyperLink, p.PubType, c.Shelf AS SHELF, c.Locn AS LOCN, "
                "c.Collection AS COLLECTION FROM PUBS p LEFT JOIN LATERAL (SELECT s.Shelf, s.Locn, s.Collection "
                "FROM STOCK s WHERE s.BRN = p.BRN%1 ORDER BY folivar_ascii_lower(s.AccNo::text) COLLATE \"C\" LIMIT 1) c "
-               "ON true WHERE p.BRN IN (%2)")
-        .arg(atLocation ? QStringLiteral(" AND folivar_ascii_upper(s.Locn::text) = ?") : QString(), marks.join(u','));
+               "ON true WHERE ")
+        .arg(atLocation ? QStringLiteral(" AND folivar_ascii_upper(s.Locn::text) = ?") : QString());
 }
 
 } // namespace
@@ -49,7 +49,9 @@ std::vector<QSqlRecord> RecordPages::fetch(int first, int count)
     for (const QString& brn : wanted)
         values.append(brn);
     QHash<QString, QSqlRecord> byNumber;
-    for (const QSqlRecord& row : db::rows(db_, pageSql(db_.engine(), int(wanted.size()), !location_.isEmpty()), values))
+    const QString sql = catalogueRows(db_.engine(), !location_.isEmpty())
+        + QStringLiteral("p.BRN IN (%1)").arg(QStringList(wanted.size(), QStringLiteral("?")).join(u','));
+    for (const QSqlRecord& row : db::rows(db_, sql, values))
         byNumber.insert(AsciiUpper(row.value(0).toString()), row);
     // A record deleted since the search keeps its place with its number
     // alone, so that the other hits keep theirs.
@@ -113,20 +115,11 @@ QString TextOrder(db::Engine engine, const QString& column)
 
 QString RecordRowsQuery(db::Engine engine, const QString& where)
 {
-    const QString order = QStringLiteral(" ORDER BY %1%2, %3")
-                              .arg(TextOrder(engine, QStringLiteral("p.ISBD")),
-                                   engine == db::Engine::SQLite ? QString() : QStringLiteral(" NULLS FIRST"),
-                                   TextOrder(engine, QStringLiteral("p.BRN")));
-    if (engine == db::Engine::SQLite)
-        return QStringLiteral("SELECT p.BRN, p.ISBD, p.ISBDPrefix, p.HyperLink, p.PubType, s.Shelf AS SHELF, s.Locn AS LOCN, "
-                              "s.Collection AS COLLECTION FROM PUBS p LEFT JOIN STOCK s ON s.AccNo = "
-                              "(SELECT x.AccNo FROM STOCK x WHERE x.BRN = p.BRN ORDER BY x.AccNo LIMIT 1) WHERE ")
-            + where + order;
-    return QStringLiteral("SELECT p.BRN, p.ISBD, p.ISBDPrefix, p.HyperLink, p.PubType, c.Shelf AS SHELF, c.Locn AS LOCN, "
-                          "c.Collection AS COLLECTION FROM PUBS p LEFT JOIN LATERAL (SELECT s.Shelf, s.Locn, s.Collection "
-                          "FROM STOCK s WHERE s.BRN = p.BRN ORDER BY folivar_ascii_lower(s.AccNo::text) COLLATE \"C\" LIMIT 1) c "
-                          "ON true WHERE ")
-        + where + order;
+    return catalogueRows(engine, false) + where
+        + QStringLiteral(" ORDER BY %1%2, %3")
+              .arg(TextOrder(engine, QStringLiteral("p.ISBD")),
+                   engine == db::Engine::SQLite ? QString() : QStringLiteral(" NULLS FIRST"),
+                   TextOrder(engine, QStringLiteral("p.BRN")));
 }
 
 } // namespace folivar::search

@@ -4,13 +4,6 @@
 
 namespace folivar::search {
 
-QVariant JoinedOrNull(const QVariant& value, const QString& suffix)
-{
-    if (value.isNull())
-        return QVariant(QMetaType::fromType<QString>());
-    return value.toString() + suffix;
-}
-
 QVariant JoinedOrNull(const QString& prefix, const QVariant& value, const QString& suffix)
 {
     if (value.isNull())
@@ -27,7 +20,8 @@ QVariant Column(const QSqlRecord& row, const char* name)
 QString ShelfPart(const QSqlRecord& row)
 {
     const QString colon = QStringLiteral(":");
-    return TrimNull(JoinedOrNull(Column(row, "Locn"), colon)) + TrimNull(JoinedOrNull(Column(row, "Collection"), colon))
+    return TrimNull(JoinedOrNull(QString(), Column(row, "Locn"), colon))
+        + TrimNull(JoinedOrNull(QString(), Column(row, "Collection"), colon))
         + TrimNull(Column(row, "Shelf"));
 }
 

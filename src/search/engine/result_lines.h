@@ -8,9 +8,8 @@ namespace folivar::search {
 
 // The texts of the result tree's lines that do not depend on the surface.
 
-// A value followed by a suffix, or Null when the value is Null (the system's
-// "+" on texts): TrimNull of it drops a missing value with its label.
-QVariant JoinedOrNull(const QVariant& value, const QString& suffix);
+// A value between a prefix and a suffix, or Null when the value is Null (the
+// system's "+" on texts): TrimNull of it drops a missing value with its label.
 QVariant JoinedOrNull(const QString& prefix, const QVariant& value, const QString& suffix);
 
 // Location, collection and shelf of a catalogue row, each followed by ":"

@@ -35,12 +35,9 @@ void addRecord(ResultTree& tree, const QSqlRecord& row, int number, const Result
 bool addAuthority(ResultTree& tree, const QSqlRecord& row, const ResultLoading& loading)
 {
     const QString type = Column(row, "ARNType").toString();
-    const QString typeKey = QStringLiteral("T") + type;
-    if (ResultNode* typeNode = tree.add(nullptr, typeKey, type, 1, 1))
-        tree.setExpanded(typeNode, true);
-    ResultNode* typeNode = tree.find(typeKey);
+    ResultNode* typeNode = tree.addGroup(nullptr, QStringLiteral("T") + type, type, 1, true);
     const QVariant crossReference = Column(row, "XRef");
-    if (!typeNode || crossReference.isNull())
+    if (crossReference.isNull())
         return false;
     const QString line = FormatAuthorityLine(TrimNull(Column(row, "ARNValue")), crossReference.toString(), *loading.surface);
     return tree.add(typeNode, QStringLiteral("A") + type + Column(row, "ARN").toString(), line, 4, 4) != nullptr;

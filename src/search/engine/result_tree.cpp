@@ -53,6 +53,15 @@ ResultNode* ResultTree::add(ResultNode* parent, const QString& key, const QStrin
     return node;
 }
 
+ResultNode* ResultTree::addGroup(ResultNode* parent, const QString& key, const QString& text, int picture, bool open)
+{
+    ResultNode* group = add(parent, key, text, picture, picture);
+    if (!group)
+        return find(key);
+    setExpanded(group, open);
+    return group;
+}
+
 ResultNode* ResultTree::find(const QString& key) const
 {
     return byKey_.value(key, nullptr);

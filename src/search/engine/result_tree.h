@@ -49,6 +49,11 @@ public:
     // nothing when the key is taken.
     ResultNode* add(ResultNode* parent, const QString& key, const QString& text, int image, int selectedImage);
 
+    // A node that groups others below it: added with one picture and shown
+    // open or closed when its key is new, left as it is otherwise. Returns the
+    // node with that key.
+    ResultNode* addGroup(ResultNode* parent, const QString& key, const QString& text, int picture, bool open);
+
     ResultNode* find(const QString& key) const;
     // The node added as the index-th (from 1); nullptr when there is none.
     ResultNode* node(int index) const;

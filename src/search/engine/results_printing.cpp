@@ -18,12 +18,11 @@ void rule(PrintSurface& surface)
     surface.printLine(QString());
 }
 
-void printNodes(const ResultNode* first, const std::vector<ResultNode*>& siblings, int level, PrintSurface& surface)
+void printNodes(const std::vector<ResultNode*>& siblings, int level, PrintSurface& surface)
 {
     const double width = surface.pageWidth();
     const double height = surface.pageHeight();
-    for (auto it = std::find(siblings.begin(), siblings.end(), first); it != siblings.end(); ++it) {
-        const ResultNode* node = *it;
+    for (const ResultNode* node : siblings) {
         surface.setFont(kFont, 8);
         if (surface.y() > 0.95 * height) {
             surface.newPage();
@@ -32,8 +31,7 @@ void printNodes(const ResultNode* first, const std::vector<ResultNode*>& sibling
         }
         surface.setX(0.1 * width + width * level / 100.0);
         surface.printLine(node->text);
-        if (!node->children.empty())
-            printNodes(node->children.front(), node->children, level + 1, surface);
+        printNodes(node->children, level + 1, surface);
     }
 }
 
@@ -113,7 +111,7 @@ void PrintResults(const ResultTree& tree, const QString& term, const QDateTime& 
     rule(surface);
     if (!tree.node(1))
         throw PrintFailure{QStringLiteral("There are no search results to print.")};
-    printNodes(tree.firstLevel().front(), tree.firstLevel(), 0, surface);
+    printNodes(tree.firstLevel(), 0, surface);
     surface.endDocument();
 }
 

@@ -5,8 +5,6 @@
 
 #include "platform/db/sql.h"
 
-#include <QSet>
-
 namespace folivar::search {
 
 namespace {
@@ -16,17 +14,11 @@ QVariant nullText()
     return QVariant(QMetaType::fromType<QString>());
 }
 
-QStringList distinct(const QStringList& terms)
+// The terms, each once, where it first stands.
+QStringList distinct(QStringList terms)
 {
-    QStringList result;
-    QSet<QString> seen;
-    for (const QString& term : terms) {
-        if (seen.contains(term))
-            continue;
-        seen.insert(term);
-        result.append(term);
-    }
-    return result;
+    terms.removeDuplicates();
+    return terms;
 }
 
 } // namespace
@@ -152,12 +144,7 @@ QVariantList CatalogueTermSlots(const QStringList& terms, MatchKind kind)
 
 QVariantList AuthorityTermSlots(const QStringList& terms)
 {
-    QVariantList termSlots;
-    for (const QString& term : terms.mid(0, kServerTermSlots))
-        termSlots.append(term);
-    while (termSlots.size() < kServerTermSlots)
-        termSlots.append(nullText());
-    return termSlots;
+    return CatalogueTermSlots(terms, MatchKind::WholeTerm);
 }
 
 } // namespace folivar::search

@@ -46,12 +46,6 @@ void GridHeader::setCaption(int column, const QString& caption)
     writeHeaderData();
 }
 
-QString GridHeader::caption(int column) const
-{
-    return column >= 1 && column <= dataColumns() ? m_columns.at(column - 1).ButtonCaption
-                                                  : QString();
-}
-
 QString GridHeader::fieldName(int column) const
 {
     return column >= 1 && column <= dataColumns() ? m_columns.at(column - 1).FieldName

@@ -29,7 +29,6 @@ public:
     void setCaption(int column, const QString& caption);
 
     int dataColumns() const { return int(m_columns.size()); }
-    QString caption(int column) const;
     QString fieldName(int column) const;
 
     void setModel(QAbstractItemModel* model) override;

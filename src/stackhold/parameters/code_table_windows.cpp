@@ -1,8 +1,9 @@
 #include "code_table_windows.h"
 
+#include "code_usage.h"
 #include "update_button.h"
 
-#include "platform/db/sql.h"
+#include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 #include "shared/program_values.h"
 #include "stackhold/shell/grid_window.h"
@@ -87,7 +88,7 @@ GridWindow* MaintLocations()
         const QString locn = model.value(row, QStringLiteral("Locn")).toString();
         int copies = 0;
         try {
-            copies = db::scalar(g().gDB, QStringLiteral("SELECT count(*) FROM STOCK WHERE Locn = ?"), {locn}).toInt();
+            copies = CopiesAtLocation(g().gDB, locn);
         } catch (const db::DbError& e) {
             dialogs::msgBox(e.text());
             return false;

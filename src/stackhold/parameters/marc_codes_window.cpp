@@ -52,7 +52,7 @@ MaintMARCCodes::MaintMARCCodes(QWidget* parent)
 shell::GridStatement MaintMARCCodes::statement(const QString& orderBy) const
 {
     shell::GridStatement s{QStringLiteral("SELECT * FROM MARC"), {}};
-    if (filtered_) {
+    if (!prefix_.isEmpty()) {
         // The prefix is matched as the start of the tag; its own % and _
         // match only themselves.
         s.sql += QStringLiteral(" WHERE MARC LIKE ? ESCAPE '\\'");
@@ -65,7 +65,7 @@ shell::GridStatement MaintMARCCodes::statement(const QString& orderBy) const
 
 void MaintMARCCodes::selectAll()
 {
-    filtered_ = false;
+    prefix_.clear();
     const shell::GridStatement s = statement();
     showStatement(s.sql, s.values);
     selectAll_->setEnabled(false);
@@ -73,7 +73,6 @@ void MaintMARCCodes::selectAll()
 
 void MaintMARCCodes::selectByMarc()
 {
-    filtered_ = true;
     selectAll_->setEnabled(true);
     for (;;) {
         prefix_ = dialogs::inputBox(QStringLiteral("Please enter the general MARC Code you are searching for: "),

@@ -25,8 +25,7 @@ private:
     // The rows of the filter in force, ordered by a field of the layout.
     shell::GridStatement statement(const QString& orderBy = {}) const;
 
-    bool filtered_ = false;
-    QString prefix_;
+    QString prefix_;  // the start of the tags shown; empty: every tag
     QAction* selectAll_ = nullptr;
 };
 

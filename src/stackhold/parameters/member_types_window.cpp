@@ -1,15 +1,15 @@
 #include "member_types_window.h"
 
 #include "cascade_deletes.h"
+#include "code_usage.h"
 #include "member_promotion.h"
+#include "panel_button.h"
 
 #include "platform/db/money.h"
-#include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
 #include "shared/program_values.h"
 #include "stackhold/shell/grid_window.h"
 
-#include <QLayout>
 #include <QPushButton>
 
 namespace folivar::parameters {
@@ -50,7 +50,7 @@ bool deleteMemberType(EditableGridModel& model, int row)
     const QString type = model.value(row, QStringLiteral("MemberType")).toString();
     int members = 0;
     try {
-        members = db::scalar(g().gDB, QStringLiteral("SELECT count(*) FROM MEMBERS WHERE MemberType = ?"), {type}).toInt();
+        members = MembersOfType(g().gDB, type);
     } catch (const db::DbError& e) {
         dialogs::msgBox(e.text());
         return false;
@@ -89,15 +89,6 @@ void promoteAllMembers()
     dialogs::msgBox(QStringLiteral("Complete"), dialogs::Buttons::Ok, dialogs::Icon::Information);
 }
 
-QPushButton* addButton(GridWindow& window, const QString& caption, const QString& name)
-{
-    auto* button = new QPushButton(caption, window.buttonPanel());
-    button->setObjectName(name);
-    button->setMinimumWidth(100);
-    window.buttonPanel()->layout()->addWidget(button);
-    return button;
-}
-
 } // namespace
 
 GridWindow* MaintMemberType()
@@ -127,11 +118,11 @@ GridWindow* MaintMemberType()
             return deleteMemberType(model, row);
         return true;
     });
-    QPushButton* promote = addButton(*window, QStringLiteral("&Promote"), QStringLiteral("SSCommand1"));
+    QPushButton* promote = addPanelButton(*window, QStringLiteral("&Promote"), QStringLiteral("SSCommand1"));
     promote->setToolTip(QStringLiteral("Change all Member Types to the Promote Symbol"));
     QObject::connect(promote, &QPushButton::clicked, window, promoteAllMembers);
     // "&Fees" has no work of its own and stays disabled.
-    addButton(*window, QStringLiteral("&Fees"), QStringLiteral("SSCommand2"))->setEnabled(false);
+    addPanelButton(*window, QStringLiteral("&Fees"), QStringLiteral("SSCommand2"))->setEnabled(false);
     return window;
 }
 

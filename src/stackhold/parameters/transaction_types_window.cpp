@@ -12,8 +12,6 @@ using Format = EditableGridModel::Format;
 namespace {
 
 const QString TypeField = QStringLiteral("TrxType");
-// The code the row holds in the table, beside the "Type" cell being edited.
-const QString StoredTypeField = QStringLiteral("StoredTrxType");
 
 // The types the circulation desk and the member renewal post; compared exactly.
 bool isProtected(const QVariant& storedType)
@@ -27,7 +25,8 @@ bool isProtected(const QVariant& storedType)
 // the database.
 void beforeStore(EditableGridModel& model, int row)
 {
-    const QVariant stored = model.isNewRow(row) ? QVariant() : model.value(row, StoredTypeField);
+    // The code the row holds in the table; none for a new row.
+    const QVariant stored = model.storedValue(row, TypeField);
     if (model.value(row, QStringLiteral("Description")).toString().isEmpty())
         model.setValue(row, QStringLiteral("Description"), QStringLiteral("Unknown"));
     if (model.value(row, QStringLiteral("DocNumber")).isNull())
@@ -40,10 +39,6 @@ void beforeStore(EditableGridModel& model, int row)
         model.setValue(row, TypeField, stored);
     if (model.value(row, QStringLiteral("Debit")).isNull())
         model.setValue(row, QStringLiteral("Debit"), false);
-    // Once stored, the row holds the code as it stands now; a store that
-    // fails gives the row its stored values back, this one included.
-    if (model.value(row, StoredTypeField) != model.value(row, TypeField))
-        model.setValue(row, StoredTypeField, model.value(row, TypeField));
 }
 
 } // namespace
@@ -57,9 +52,8 @@ GridWindow* MaintTrxTypes()
                     {QStringLiteral("Description"), 10, QStringLiteral("Description")},
                     {QStringLiteral("Next Document Number"), 4, QStringLiteral("DocNumber")},
                     {QStringLiteral("Usually Debit"), 4, QStringLiteral("Debit"), Format::YesNo}};
-    spec.hiddenColumns = {{StoredTypeField, QString(), QString()}};
     spec.tables = {{QStringLiteral("RMTRXTYPES"), {TypeField}}};
-    spec.statement = QStringLiteral("SELECT RMTRXTYPES.*, TrxType AS StoredTrxType FROM RMTRXTYPES");
+    spec.statement = QStringLiteral("SELECT * FROM RMTRXTYPES");
     spec.afterStore = GridWindowSpec::AfterStore::FocusGrid;
     spec.headersSort = false;
     auto* window = new GridWindow(spec);
@@ -68,7 +62,7 @@ GridWindow* MaintTrxTypes()
     window->setHook([&model](GridAction action, int row) {
         if (action == GridAction::StoreRow)
             beforeStore(model, row);
-        if (action == GridAction::DeleteRow && !model.isNewRow(row) && isProtected(model.value(row, StoredTypeField))) {
+        if (action == GridAction::DeleteRow && isProtected(model.storedValue(row, TypeField))) {
             dialogs::msgBox(QStringLiteral("You cannot delete or change FINES, CASH or FEES"));
             return false;
         }

@@ -1,22 +1,20 @@
 #include "update_button.h"
 
+#include "panel_button.h"
+
 #include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
 #include "shared/program_values.h"
 #include "stackhold/shell/grid_window.h"
 
 #include <QApplication>
-#include <QLayout>
 #include <QPushButton>
 
 namespace folivar::parameters {
 
 void addUpdateButton(shell::GridWindow& window, const QString& insertIntoSelect)
 {
-    auto* button = new QPushButton(QStringLiteral("&Update"), window.buttonPanel());
-    button->setObjectName(QStringLiteral("SSCommand1"));
-    button->setMinimumWidth(100);
-    window.buttonPanel()->layout()->addWidget(button);
+    QPushButton* button = addPanelButton(window, QStringLiteral("&Update"), QStringLiteral("SSCommand1"));
     QObject::connect(button, &QPushButton::clicked, &window, [&window, insertIntoSelect] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {

@@ -1,8 +1,8 @@
 #include "users_windows.h"
 
 #include "cascade_deletes.h"
+#include "code_usage.h"
 
-#include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
 #include "shared/program_values.h"
 #include "stackhold/shell/grid_window.h"
@@ -24,7 +24,7 @@ bool locationExists(const QVariant& locn)
         return true;
     bool found = false;
     try {
-        found = db::scalar(g().gDB, QStringLiteral("SELECT count(*) FROM LOCATIONS WHERE Locn = ?"), {locn}).toInt() > 0;
+        found = LocationExists(g().gDB, locn.toString());
     } catch (const db::DbError& e) {
         dialogs::msgBox(e.text());
         return false;

@@ -1,22 +1,20 @@
 #include "general_reports.h"
 
+#include "database_error_box.h"
+#include "grid_view.h"
 #include "mdi_parent.h"
 
-#include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 #include "shared/program_values.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDataWidgetMapper>
-#include <QGuiApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -26,12 +24,6 @@ namespace folivar::shell {
 namespace {
 
 constexpr int PanelHeight = 81;
-
-void tellDatabaseError(const db::DbError& e)
-{
-    dialogs::msgBox(QStringLiteral("There was an error accessing the database \r\n") + e.text(), dialogs::Buttons::Ok,
-                    dialogs::Icon::Critical);
-}
 
 // A category as a menu shows it: an ampersand is no access key.
 QString menuText(const QString& category)
@@ -45,19 +37,9 @@ QString menuText(const QString& category)
 GeneralReports::GeneralReports(QWidget* parent) : ChildWindow(parent)
 {
     setWindowTitle(QStringLiteral("General Reports"));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        resize(screen->geometry().width(), int(screen->geometry().height() * 0.8));
+    sizeToScreen(this, 0.8);
 
-    picture1_ = new QWidget(this);
-    picture1_->setObjectName(QStringLiteral("Picture1"));
-    grid_ = new QTableView(picture1_);
-    grid_->setObjectName(QStringLiteral("TDBGridS1"));
-    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    grid_->verticalHeader()->setDefaultSectionSize(22);
-    grid_->installEventFilter(this);
+    grid_ = makeWindowGrid(this);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid_, &QTableView::customContextMenuRequested, this,
             [this](const QPoint& at) { popup_->popup(grid_->viewport()->mapToGlobal(at)); });

@@ -54,7 +54,6 @@ private:
     void deleteCurrentReport();
 
     GeneralReportsModel* model_ = nullptr;
-    QWidget* picture1_ = nullptr;
     QTableView* grid_ = nullptr;
     QWidget* picture2_ = nullptr;
     QDataWidgetMapper* boxes_ = nullptr;

@@ -10,7 +10,10 @@ namespace {
 
 constexpr int CaptionWidth = 50;
 
-const QString AllColumns = QStringLiteral("Category, Caption, Condition, Report");
+QString allColumns()
+{
+    return userReportColumns().join(QStringLiteral(", "));
+}
 
 // The condition that finds a row by its values; a column without a value is
 // found by IS NULL, since no value equals NULL.
@@ -26,16 +29,6 @@ QString matching(const UserReport& report, QVariantList& values)
         }
     }
     return parts.join(QStringLiteral(" AND "));
-}
-
-QVariantList valuesOf(const UserReport& report)
-{
-    return QVariantList(report.begin(), report.end());
-}
-
-void insertRow(const db::Database& db, const UserReport& report)
-{
-    db::execute(db, QStringLiteral("INSERT INTO REPORTS (%1) VALUES (?, ?, ?, ?)").arg(AllColumns), valuesOf(report));
 }
 
 UserReport fromRecord(const QSqlRecord& record)
@@ -57,7 +50,7 @@ void replaceOne(const db::Database& db, const UserReport& report, const std::opt
     const QString where = matching(report, values);
     db::Transaction tx(db);
     std::vector<UserReport> found;
-    for (const QSqlRecord& record : db::rows(db, QStringLiteral("SELECT %1 FROM REPORTS WHERE ").arg(AllColumns) + where, values))
+    for (const QSqlRecord& record : db::rows(db, QStringLiteral("SELECT %1 FROM REPORTS WHERE ").arg(allColumns()) + where, values))
         found.push_back(fromRecord(record));
     if (found.empty())
         throw db::DbError(db::ErrorClass::Other,
@@ -66,9 +59,9 @@ void replaceOne(const db::Database& db, const UserReport& report, const std::opt
     found.erase(exact != found.end() ? exact : found.begin());
     db::execute(db, QStringLiteral("DELETE FROM REPORTS WHERE ") + where, values);
     for (const UserReport& kept : found)
-        insertRow(db, kept);
+        addUserReport(db, kept);
     if (replacement)
-        insertRow(db, *replacement);
+        addUserReport(db, *replacement);
     tx.commit();
 }
 
@@ -83,7 +76,7 @@ const QStringList& userReportColumns()
 
 std::vector<UserReport> readUserReports(const db::Database& db, const UserReportSelection& selection)
 {
-    QString sql = QStringLiteral("SELECT %1 FROM REPORTS").arg(AllColumns);
+    QString sql = QStringLiteral("SELECT %1 FROM REPORTS").arg(allColumns());
     QVariantList values;
     if (selection.category) {
         if (selection.category->isEmpty()) {
@@ -126,9 +119,8 @@ QStringList userReportCategories(const db::Database& db)
 
 void addUserReport(const db::Database& db, const UserReport& report)
 {
-    db::Transaction tx(db);
-    insertRow(db, report);
-    tx.commit();
+    db::execute(db, QStringLiteral("INSERT INTO REPORTS (%1) VALUES (?, ?, ?, ?)").arg(allColumns()),
+                QVariantList(report.begin(), report.end()));
 }
 
 void changeUserReport(const db::Database& db, const UserReport& before, const UserReport& after)

@@ -1,22 +1,18 @@
 #include "grid_window.h"
 
+#include "database_error_box.h"
+#include "grid_view.h"
 #include "mdi_parent.h"
 
-#include "platform/db/db_error.h"
-#include "platform/dialogs/dialogs.h"
 #include "shared/program_values.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace folivar::shell {
 
@@ -45,20 +41,10 @@ private:
 GridWindow::GridWindow(const GridWindowSpec& spec, QWidget* parent) : ChildWindow(parent), spec_(spec)
 {
     setWindowTitle(spec.caption);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        resize(screen->geometry().width(), int(screen->geometry().height() * spec.heightFactor));
+    sizeToScreen(this, spec.heightFactor);
 
-    picture1_ = new QWidget(this);
-    picture1_->setObjectName(QStringLiteral("Picture1"));
-    grid_ = new QTableView(picture1_);
-    grid_->setObjectName(QStringLiteral("TDBGridS1"));
-    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_ = makeWindowGrid(this);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    grid_->verticalHeader()->setDefaultSectionSize(22);
-    grid_->installEventFilter(this);
 
     // Column 0 of the grid is hidden and bound to no field: a field read
     // twice would take the edits of its shown column away from it.
@@ -105,8 +91,7 @@ GridWindow::GridWindow(const GridWindowSpec& spec, QWidget* parent) : ChildWindo
             g().gCurrentReportFile = spec.report;
         loaded_ = true;
     } catch (const db::DbError& e) {
-        dialogs::msgBox(QStringLiteral("There was an error accessing the database \r\n") + e.text(), dialogs::Buttons::Ok,
-                        dialogs::Icon::Critical);
+        tellDatabaseError(e);
     }
     LayoutGrid(layout_);
     setWindowState(Qt::WindowMaximized);

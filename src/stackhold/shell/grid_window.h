@@ -76,7 +76,6 @@ public:
 
     EditableGridModel& model() { return *model_; }
     QTableView* grid() const { return grid_; }
-    const GridWindowSpec& spec() const { return spec_; }
     bool loaded() const { return loaded_; }
 
     // The member's rules before a new row, a store, a delete and the close.
@@ -108,7 +107,6 @@ private:
 
     GridWindowSpec spec_;
     EditableGridModel* model_ = nullptr;
-    QWidget* picture1_ = nullptr;
     QTableView* grid_ = nullptr;
     QWidget* picture2_ = nullptr;
     QMenu* popup_ = nullptr;

@@ -186,11 +186,6 @@ bool MDIParent::isButtonVisible(int index) const
     return action && action->isVisible();
 }
 
-QAction* MDIParent::button(int index) const
-{
-    return buttons_.value(index);
-}
-
 void MDIParent::clickButton(int index)
 {
     onButton(index);

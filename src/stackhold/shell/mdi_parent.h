@@ -35,7 +35,6 @@ public:
 
     void setButtonVisible(int index, bool visible);
     bool isButtonVisible(int index) const;
-    QAction* button(int index) const;
     void clickButton(int index);
 
     // StatusDisplay: the busy label.

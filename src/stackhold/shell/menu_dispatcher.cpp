@@ -29,12 +29,19 @@ QMdiSubWindow* frameOf(MenuMain* page)
     return qobject_cast<QMdiSubWindow*>(page->parentWidget());
 }
 
+// Every page takes 5/8 of the screen's width and height.
+QSize pageSize()
+{
+    const QSize screen = menuScreenSize();
+    return {5 * screen.width() / 8, 5 * screen.height() / 8};
+}
+
 // A page's size and centred place as it gives them itself when it loads.
 void placeAsLoaded(MenuMain* page)
 {
     const QSize screen = menuScreenSize();
     QMdiSubWindow* frame = frameOf(page);
-    frame->resize(5 * screen.width() / 8, 5 * screen.height() / 8);
+    frame->resize(pageSize());
     frame->move((screen.width() - frame->width()) / 2, (screen.height() - frame->height()) / 2);
 }
 
@@ -102,7 +109,7 @@ void OpenMenuPage(int target, int base, int kx, int ky, bool rearrange)
     MenuMain* targetPage = gMenuPages(target);
     QMdiSubWindow* targetFrame = frameOf(targetPage);
     const QMdiSubWindow* baseFrame = frameOf(gMenuPages(base));
-    targetFrame->resize(5 * screen.width() / 8, 5 * screen.height() / 8);
+    targetFrame->resize(pageSize());
     targetFrame->move(baseFrame->x() + kx * screen.width() / 20, baseFrame->y() + ky * screen.height() / 20);
     targetFrame->show();
     targetFrame->raise();

@@ -34,8 +34,6 @@ MenuMain::MenuMain(int pageNumber, QWidget* parent) : ChildWindow(parent), pageN
     icons_->setWordWrap(true);
     icons_->setResizeMode(QListView::Adjust);
     icons_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    icons_->setContextMenuPolicy(Qt::CustomContextMenu);
-    list_ = icons_;
     setArrange(ArrangeTop);
 
     mnuArrange_ = new QMenu(this);
@@ -50,11 +48,24 @@ MenuMain::MenuMain(int pageNumber, QWidget* parent) : ChildWindow(parent), pageN
         if (arrangement >= 0)
             connect(action, &QAction::triggered, this, [this, arrangement] { setArrange(arrangement); });
     }
-    list_->installEventFilter(this);
-    list_->viewport()->installEventFilter(this);
-    connect(icons_, &QListWidget::itemDoubleClicked, this, [this] { RunMenuEntry(*this); });
-    connect(icons_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { mnuArrange_->popup(icons_->viewport()->mapToGlobal(at)); });
+    useList(icons_);
+}
+
+// The list's keys, double-click and right button reach the page.
+void MenuMain::useList(QAbstractItemView* list)
+{
+    list_ = list;
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+    connect(list, &QAbstractItemView::doubleClicked, this, [this] { RunMenuEntry(*this); });
+    connect(list, &QWidget::customContextMenuRequested, this,
+            [this, list](const QPoint& at) { mnuArrange_->popup(list->viewport()->mapToGlobal(at)); });
+}
+
+QModelIndex MenuMain::entry(int position) const
+{
+    return list_->model()->index(position - 1, 0);
 }
 
 void MenuMain::useReportView()
@@ -68,16 +79,10 @@ void MenuMain::useReportView()
     report_->setRootIsDecorated(false);
     report_->setIconSize(QSize(16, 16));
     report_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    report_->setContextMenuPolicy(Qt::CustomContextMenu);
     report_->setGeometry(icons_->geometry());
-    report_->installEventFilter(this);
-    report_->viewport()->installEventFilter(this);
-    connect(report_, &QTreeWidget::itemDoubleClicked, this, [this] { RunMenuEntry(*this); });
-    connect(report_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { mnuArrange_->popup(report_->viewport()->mapToGlobal(at)); });
+    useList(report_);
     delete icons_;
     icons_ = nullptr;
-    list_ = report_;
     report_->show();
 }
 
@@ -129,40 +134,33 @@ void MenuMain::addEntry(const QString& text, int icon, bool ghosted)
 
 int MenuMain::entryCount() const
 {
-    return icons_ ? icons_->count() : report_->topLevelItemCount();
+    return list_->model()->rowCount();
 }
 
 QString MenuMain::entryText(int position) const
 {
-    return icons_ ? icons_->item(position - 1)->text() : report_->topLevelItem(position - 1)->text(0);
+    return entry(position).data().toString();
 }
 
 bool MenuMain::isGhosted(int position) const
 {
-    return icons_ ? icons_->item(position - 1)->data(GhostedRole).toBool()
-                  : report_->topLevelItem(position - 1)->data(0, GhostedRole).toBool();
+    return entry(position).data(GhostedRole).toBool();
 }
 
 int MenuMain::iconOf(int position) const
 {
-    return icons_ ? icons_->item(position - 1)->data(IconRole).toInt()
-                  : report_->topLevelItem(position - 1)->data(0, IconRole).toInt();
+    return entry(position).data(IconRole).toInt();
 }
 
 int MenuMain::selectedPosition() const
 {
-    if (icons_)
-        return icons_->currentItem() ? icons_->row(icons_->currentItem()) + 1 : 0;
-    return report_->currentItem() ? report_->indexOfTopLevelItem(report_->currentItem()) + 1 : 0;
+    const QModelIndex current = list_->currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
 }
 
 void MenuMain::selectEntry(int position)
 {
-    if (icons_) {
-        icons_->setCurrentRow(position - 1);
-    } else {
-        report_->setCurrentItem(report_->topLevelItem(position - 1));
-    }
+    list_->setCurrentIndex(entry(position));
 }
 
 bool MenuMain::isReportView() const

@@ -4,6 +4,7 @@
 
 class QAbstractItemView;
 class QListWidget;
+class QModelIndex;
 class QMenu;
 class QTreeWidget;
 
@@ -22,7 +23,6 @@ public:
     explicit MenuMain(int pageNumber, QWidget* parent = nullptr);
 
     int pageNumber() const { return pageNumber_; }
-    QString tag() const { return QString::number(pageNumber_); }
 
     // Fills the page from its description; empties it first.
     void fill(bool photosAvailable);
@@ -39,7 +39,6 @@ public:
 
     void setArrange(int arrange);
     int arrange() const { return arrange_; }
-    QMenu* arrangeMenu() const { return mnuArrange_; }
 
     void activated() override;
 
@@ -50,6 +49,8 @@ protected:
 
 private:
     void useReportView();
+    void useList(QAbstractItemView* list);
+    QModelIndex entry(int position) const;
     void addEntry(const QString& text, int icon, bool ghosted);
 
     int pageNumber_;

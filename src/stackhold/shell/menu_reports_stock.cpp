@@ -1,5 +1,7 @@
 #include "menu_reports_stock.h"
 
+#include "database_error_box.h"
+
 #include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -11,12 +13,6 @@ namespace {
 
 // The date a copy that was never found in a stock take is given.
 const QDate NeverFound(1990, 1, 1);
-
-void tellDatabaseError(const db::DbError& e)
-{
-    dialogs::msgBox(QStringLiteral("There was an error accessing the database \r\n") + e.text(), dialogs::Buttons::Ok,
-                    dialogs::Icon::Critical);
-}
 
 } // namespace
 

@@ -21,11 +21,6 @@ void registerWindow(const QString& systemName, WindowKind kind, WindowFactory fa
     registry().insert(systemName, {kind, std::move(factory)});
 }
 
-bool isRegistered(const QString& systemName)
-{
-    return registry().contains(systemName);
-}
-
 WindowKind windowKind(const QString& systemName)
 {
     return registry().value(systemName, {WindowKind::Child, {}}).kind;

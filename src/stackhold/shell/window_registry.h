@@ -17,7 +17,6 @@ enum class WindowKind {
 using WindowFactory = std::function<QWidget*()>;
 
 void registerWindow(const QString& systemName, WindowKind kind, WindowFactory factory);
-bool isRegistered(const QString& systemName);
 WindowKind windowKind(const QString& systemName);
 // A new window of that name; nullptr when none is registered.
 QWidget* createWindow(const QString& systemName);

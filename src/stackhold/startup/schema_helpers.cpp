@@ -21,6 +21,17 @@ QString sqlName(const QString& name)
     return name;
 }
 
+// The definition of a column as CREATE TABLE and ALTER TABLE take it, e.g.
+// "Locn VARCHAR(8) COLLATE NOCASE"; empty for an unknown type code.
+QString columnDefinition(const db::Database& db, const QString& column, int typeCode, int size,
+                         Nulls nulls = Nulls::Allowed)
+{
+    const QString type = db.dialect().columnType(typeCode, size);
+    if (type.isEmpty())
+        return {};
+    return sqlName(column) + u' ' + type + (nulls == Nulls::Refused ? QStringLiteral(" NOT NULL") : QString());
+}
+
 QString unknownTypeText(int typeCode)
 {
     return QStringLiteral("Cannot add this type ") + SignedNumberText(typeCode);
@@ -134,14 +145,6 @@ QString addColumnStatement(const QString& table, const QString& definition)
 }
 
 } // namespace
-
-QString columnDefinition(const db::Database& db, const QString& column, int typeCode, int size, Nulls nulls)
-{
-    const QString type = db.dialect().columnType(typeCode, size);
-    if (type.isEmpty())
-        return {};
-    return sqlName(column) + u' ' + type + (nulls == Nulls::Refused ? QStringLiteral(" NOT NULL") : QString());
-}
 
 void AddTable(const db::Database& db, const QString& table, const QString& column, int typeCode, int size)
 {

@@ -17,11 +17,6 @@ namespace folivar::startup {
 // column that refuses Null.
 enum class Nulls { Allowed, Refused };
 
-// The definition of a column as CREATE TABLE and ALTER TABLE take it, e.g.
-// "Locn VARCHAR(8) COLLATE NOCASE"; empty for an unknown type code.
-QString columnDefinition(const db::Database& db, const QString& column, int typeCode, int size,
-                         Nulls nulls = Nulls::Allowed);
-
 // Creates a table with its first column, which refuses Null. A table of that
 // name that exists already is left as it is.
 void AddTable(const db::Database& db, const QString& table, const QString& column, int typeCode, int size);

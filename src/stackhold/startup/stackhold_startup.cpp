@@ -10,7 +10,6 @@
 #include "shared/connection.h"
 #include "shared/marc_tables.h"
 #include "shared/program_values.h"
-#include "shared/program_version.h"
 #include "shared/search_engine.h"
 #include "shared/settings.h"
 #include "shared/status_label.h"
@@ -65,7 +64,7 @@ bool StackholdStartup::connect(const QString& commandLine, const QString& workin
 bool StackholdStartup::checkVersion()
 {
     const SchemaVersion version = readSchemaVersion(g().gDB);
-    if (version == SchemaVersion{ProgramMajor, ProgramMinor})
+    if (version.isCurrent())
         return true;
     const QString refusal = upgradeRefusal(version, g().gODBC);
     if (!refusal.isEmpty()) {

@@ -4,7 +4,7 @@
 
 #include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
-#include "shared/fresh_schema.h"
+#include "shared/program_version.h"
 
 #include <QSqlRecord>
 
@@ -34,11 +34,6 @@ bool startsAt(const Block& block, const SchemaVersion& version)
     return version.major == block.fromMajor && version.minor == block.fromMinor;
 }
 
-bool isCurrent(const SchemaVersion& version)
-{
-    return version.major == SchemaMajor && version.minor == SchemaMinor;
-}
-
 std::optional<int> number(const QVariant& value)
 {
     bool ok = false;
@@ -65,6 +60,11 @@ QString SchemaVersion::text() const
     return (major ? QString::number(*major) : QString()) + u'.' + (minor ? QString::number(*minor) : QString());
 }
 
+bool SchemaVersion::isCurrent() const
+{
+    return major == ProgramMajor && minor == ProgramMinor;
+}
+
 SchemaVersion readSchemaVersion(const db::Database& db)
 {
     const std::vector<QSqlRecord> global = db::rows(db, QStringLiteral("SELECT dbmajor, dbminor FROM GLOBAL"));
@@ -75,7 +75,7 @@ SchemaVersion readSchemaVersion(const db::Database& db)
 
 QString upgradeRefusal(const SchemaVersion& version, bool serverMode)
 {
-    if (isCurrent(version))
+    if (version.isCurrent())
         return {};
     for (const Block& block : blocks) {
         if (!startsAt(block, version))
@@ -117,7 +117,7 @@ UpgradeResult runUpgradeChain(const db::Database& db, bool serverMode, UpgradePr
         }
         result.reached = {block.toMajor, block.toMinor};
     }
-    result.complete = isCurrent(result.reached);
+    result.complete = result.reached.isCurrent();
     return result;
 }
 

@@ -17,6 +17,8 @@ struct SchemaVersion {
 
     // "1.6"; a missing part is left empty ("2.").
     QString text() const;
+    // It is the schema version this program works with.
+    bool isCurrent() const;
     bool operator==(const SchemaVersion&) const = default;
 };
 

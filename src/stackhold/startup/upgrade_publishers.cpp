@@ -12,12 +12,13 @@ namespace folivar::startup {
 
 namespace {
 
-// The server's index on the catalogue values, made anew as the schema has it.
+// The server's index on the catalogue values, made anew as the schema has it,
+// under a statement timeout that ends with the block's transaction.
 void rebuildServerValueIndex(const UpgradeRun& run)
 {
     run.progress.showStep(QStringLiteral("Creating Index CATValue in Professional"));
     dialogs::msgBox(QStringLiteral("Executing FOLIVAR200.SQL with a query timeout of 300 seconds"));
-    db::execute(run.db, QStringLiteral("SET statement_timeout = '300s'"));
+    db::execute(run.db, QStringLiteral("SET LOCAL statement_timeout = '300s'"));
     db::execute(run.db, QStringLiteral("DROP INDEX IF EXISTS CAT_CATValue"));
     db::execute(run.db, QStringLiteral("CREATE INDEX CAT_CATValue ON CAT ((left(CATValue, 200)::citext), MARC, Item)"));
 }

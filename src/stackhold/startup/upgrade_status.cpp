@@ -1,6 +1,7 @@
 #include "upgrade_status.h"
 
-#include <QApplication>
+#include "shared/status_label.h"
+
 #include <QBoxLayout>
 #include <QFont>
 #include <QGridLayout>
@@ -38,11 +39,6 @@ QLineEdit* textBox(const QString& name, QWidget* parent)
     box->setObjectName(name);
     box->setReadOnly(true);
     return box;
-}
-
-void serveWindows()
-{
-    QApplication::processEvents();
 }
 
 } // namespace
@@ -86,20 +82,20 @@ void UpgradeStatus::beginBlock(const QString& versionLine)
     counter_->hide();
     show();
     versionLine_->setText(versionLine);
-    serveWindows();
+    YieldToWindows();
 }
 
 void UpgradeStatus::beginTask(const QString& label, float tasksShare)
 {
     task_->setText(label);
     tasks_->setValue(qRound(tasksShare));
-    serveWindows();
+    YieldToWindows();
 }
 
 void UpgradeStatus::showStep(const QString& label)
 {
     task_->setText(label);
-    serveWindows();
+    YieldToWindows();
 }
 
 void UpgradeStatus::showItemCounter(bool visible)
@@ -111,7 +107,7 @@ void UpgradeStatus::showItem(float share, const QString& counter)
 {
     items_->setValue(qRound(share));
     counter_->setText(counter);
-    serveWindows();
+    YieldToWindows();
 }
 
 } // namespace folivar::startup

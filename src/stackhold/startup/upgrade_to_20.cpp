@@ -18,14 +18,14 @@ void upgradeTo20(const UpgradeRun& run)
     BlockTasks tasks(run.progress, 11, QStringLiteral("Upgrading to version 2.0"));
 
     tasks.begin(QStringLiteral("Updating GLOBAL"));
-    AddField(db, QStringLiteral("GLOBAL"), QStringLiteral("NextAccNoPrefix"), ColumnType::Text, 6);
-    AddField(db, QStringLiteral("GLOBAL"), QStringLiteral("GMDDescription"), ColumnType::YesNo, 0);
-    db::execute(db, QStringLiteral("UPDATE GLOBAL SET GMDDescription = ?"), {true});
-    AddField(db, QStringLiteral("GLOBAL"), QStringLiteral("OPACShowNotes"), ColumnType::YesNo, 0);
-    db::execute(db, QStringLiteral("UPDATE GLOBAL SET OPACShowNotes = ?"), {true});
-    // Holds the salted hash of the override password, longer than the
-    // password itself.
-    AddField(db, QStringLiteral("GLOBAL"), QStringLiteral("OverrideNoIssue"), ColumnType::Text, 255);
+    // OverrideNoIssue holds the salted hash of the override password, longer
+    // than the password itself.
+    addFields(db, QStringLiteral("GLOBAL"),
+              {{"NextAccNoPrefix", ColumnType::Text, 6},
+               {"GMDDescription", ColumnType::YesNo},
+               {"OPACShowNotes", ColumnType::YesNo},
+               {"OverrideNoIssue", ColumnType::Text, 255}});
+    db::execute(db, QStringLiteral("UPDATE GLOBAL SET GMDDescription = ?, OPACShowNotes = ?"), {true, true});
 
     tasks.begin(QStringLiteral("Updating WORKINGDAYS"));
     AddField(db, QStringLiteral("WORKINGDAYS"), QStringLiteral("StockTakeDate"), ColumnType::DateOnly, 0);
@@ -44,8 +44,7 @@ void upgradeTo20(const UpgradeRun& run)
     // The last days of issue stay empty: a date there caps every due date,
     // and one in the past makes every loan due at once.
     tasks.begin(QStringLiteral("Updating TYPEMEMBERS"));
-    AddField(db, QStringLiteral("TYPEMEMBERS"), QStringLiteral("NoIssueAfter"), ColumnType::DateOnly, 0);
-    AddField(db, QStringLiteral("TYPEMEMBERS"), QStringLiteral("Promote"), ColumnType::Text, 3);
+    addFields(db, QStringLiteral("TYPEMEMBERS"), {{"NoIssueAfter", ColumnType::DateOnly}, {"Promote", ColumnType::Text, 3}});
     db::execute(db, QStringLiteral("UPDATE TYPEMEMBERS SET Promote = MemberType"));
 
     tasks.begin(QStringLiteral("Updating TYPEPUBS"));

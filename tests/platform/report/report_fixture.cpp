@@ -3,6 +3,8 @@
 #include "platform/db/money.h"
 #include "platform/db/sql.h"
 
+#include <QDir>
+
 namespace folivar::test {
 
 namespace {
@@ -20,6 +22,11 @@ QVariant money(const char* amount)
 const QVariant Null;
 
 } // namespace
+
+QString sourceReportsFolder()
+{
+    return QDir(qEnvironmentVariable("FOLIVAR_SOURCE_DIR")).filePath(QStringLiteral("reports"));
+}
 
 QDateTime fixtureNow()
 {

@@ -3,8 +3,12 @@
 #include "platform/db/database.h"
 
 #include <QDateTime>
+#include <QString>
 
 namespace folivar::test {
+
+// The repository's reports folder (CTest names the source folder).
+QString sourceReportsFolder();
 
 // "Today" of the report fixture: 29 February 2024, 10:00.
 QDateTime fixtureNow();

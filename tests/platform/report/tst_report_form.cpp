@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -55,7 +54,7 @@ protected:
         setClock(&clock);
         test::fillReportFixture(fixture.db());
         scope.values().gDB = fixture.db();
-        setReportsFolder(QDir(qEnvironmentVariable("FOLIVAR_SOURCE_DIR")).filePath(QStringLiteral("reports")));
+        setReportsFolder(test::sourceReportsFolder());
     }
     void TearDown() override
     {

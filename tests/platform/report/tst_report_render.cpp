@@ -5,6 +5,7 @@
 #include "platform/report/formula_builder.h"
 #include "platform/report/report_error.h"
 #include "platform/report/report_runner.h"
+#include "report_fixture.h"
 #include "shared/catalogue_upkeep.h"
 #include "support/test_database.h"
 
@@ -20,11 +21,6 @@ using namespace folivar::report;
 using folivar::test::TestDatabase;
 
 namespace {
-
-QString reportsRoot()
-{
-    return QDir(qEnvironmentVariable("FOLIVAR_SOURCE_DIR")).filePath(QStringLiteral("reports"));
-}
 
 QString run(const QString& program, const QStringList& arguments)
 {
@@ -169,7 +165,7 @@ protected:
 
     QString render(const TemplateRun& r)
     {
-        const ReportTemplate t = openTemplate(reportsRoot(), QStringLiteral("reports\\") + QString::fromLatin1(r.file));
+        const ReportTemplate t = openTemplate(test::sourceReportsFolder(), QStringLiteral("reports\\") + QString::fromLatin1(r.file));
         const QString pdf = out.filePath(QString::fromLatin1(r.file).replace(u'&', u'_') + QStringLiteral(".pdf"));
         writePdf(produceReport(db, t, r.formula), pdf);
         return pdf;
@@ -190,7 +186,7 @@ protected:
 
     QStringList firstLabels(const char* file, const char* barcodeField, const char* fallbackField, int count)
     {
-        const ReportTemplate t = openTemplate(reportsRoot(), QStringLiteral("reports\\") + QString::fromLatin1(file));
+        const ReportTemplate t = openTemplate(test::sourceReportsFolder(), QStringLiteral("reports\\") + QString::fromLatin1(file));
         const int field = t.fieldIndex(QString::fromLatin1(barcodeField));
         const int fallback = t.fieldIndex(QString::fromLatin1(fallbackField));
         QStringList values;
@@ -215,7 +211,7 @@ TEST_P(ReportRender, EveryTemplatePrintsItsTitleAndRows)
         try {
             const QString pdf = render(r);
             const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-            const QString title = openTemplate(reportsRoot(), QStringLiteral("reports/") + QString::fromLatin1(r.file)).title;
+            const QString title = openTemplate(test::sourceReportsFolder(), QStringLiteral("reports/") + QString::fromLatin1(r.file)).title;
             EXPECT_TRUE(text.contains(title)) << title.toStdString();
             EXPECT_TRUE(text.contains(QLatin1String("Folivar Demo Library")));
             const QStringList expected = keys(r.keys);
@@ -229,7 +225,7 @@ TEST_P(ReportRender, EveryTemplatePrintsItsTitleAndRows)
         }
     }
     EXPECT_EQ(seen.size(), 50);
-    for (const QString& file : QDir(reportsRoot()).entryList({QStringLiteral("*.rpt")}, QDir::Files))
+    for (const QString& file : QDir(test::sourceReportsFolder()).entryList({QStringLiteral("*.rpt")}, QDir::Files))
         EXPECT_TRUE(seen.contains(file.toLower())) << file.toStdString() << " is not rendered here";
 }
 

@@ -8,18 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 
 using namespace folivar;
 using namespace folivar::report;
 using folivar::test::TestDatabase;
 
 namespace {
-
-QString reportsRoot()
-{
-    return QDir(qEnvironmentVariable("FOLIVAR_SOURCE_DIR")).filePath(QStringLiteral("reports"));
-}
 
 // The dates the callers build into their formulas, under the fixture's clock.
 const QDate Today(2024, 2, 29);
@@ -191,7 +185,7 @@ protected:
 
     QStringList keys(const QString& templatePath, const QString& formula, const QString& key)
     {
-        const ReportTemplate t = openTemplate(reportsRoot(), templatePath);
+        const ReportTemplate t = openTemplate(test::sourceReportsFolder(), templatePath);
         QList<int> fields;
         for (const QString& name : key.split(u'/')) {
             fields.append(t.fieldIndex(name));
@@ -230,7 +224,7 @@ TEST_P(ReportSelection, EveryCallersFormulaSelectsItsRows)
 
 TEST_P(ReportSelection, AFormulaReachesNoSqlBeyondItsBoundValues)
 {
-    const ReportTemplate members = openTemplate(reportsRoot(), QStringLiteral("reports\\members.rpt"));
+    const ReportTemplate members = openTemplate(test::sourceReportsFolder(), QStringLiteral("reports\\members.rpt"));
     // Quoted text stays one value, however it is written.
     EXPECT_TRUE(selectRows(fixture.db(), members, QStringLiteral("{MEMBERS.MemberNo}='x'' OR ''1''=''1'")).empty());
     EXPECT_EQ(selectRows(fixture.db(), members, QStringLiteral("{MEMBERS.Surname}='O''Neill'")).size(), 1u);

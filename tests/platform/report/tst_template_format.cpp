@@ -3,6 +3,7 @@
 #include "platform/report/schema_catalogue.h"
 #include "platform/report/template_locator.h"
 #include "platform/report/template_parser.h"
+#include "report_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,9 @@
 #include <QTemporaryDir>
 
 using namespace folivar::report;
+using folivar::test::sourceReportsFolder;
 
 namespace {
-
-QString sourceReports()
-{
-    return QDir(qEnvironmentVariable("FOLIVAR_SOURCE_DIR")).filePath(QStringLiteral("reports"));
-}
 
 QString templateText(const QString& body)
 {
@@ -106,7 +103,7 @@ TEST(TemplateFormat, NamesTheLineOfEachFault)
 
 TEST(TemplateLocation, FindsTemplatesWithoutRegardToCaseOrSeparator)
 {
-    const QString root = sourceReports();
+    const QString root = sourceReportsFolder();
     const QString expected = QFileInfo(root + QStringLiteral("/I&RByMember.rpt")).canonicalFilePath();
     for (const char* name : {"reports\\I&RByMember.rpt", "reports/i&rbyMember.rpt", "REPORTS\\I&RBYMEMBER.RPT", " reports//I&RByMember.rpt"})
         EXPECT_EQ(locateTemplate(root, QString::fromLatin1(name)), expected) << name;
@@ -118,8 +115,8 @@ TEST(TemplateLocation, OpensNothingOutsideTheReportsFolder)
     QDir dir(program.path());
     dir.mkpath(QStringLiteral("reports/sub"));
     dir.mkpath(QStringLiteral("data"));
-    QFile::copy(sourceReports() + QStringLiteral("/Languages.rpt"), dir.filePath(QStringLiteral("reports/Languages.rpt")));
-    QFile::copy(sourceReports() + QStringLiteral("/Languages.rpt"), dir.filePath(QStringLiteral("data/Outside.rpt")));
+    QFile::copy(sourceReportsFolder() + QStringLiteral("/Languages.rpt"), dir.filePath(QStringLiteral("reports/Languages.rpt")));
+    QFile::copy(sourceReportsFolder() + QStringLiteral("/Languages.rpt"), dir.filePath(QStringLiteral("data/Outside.rpt")));
     write(dir.filePath(QStringLiteral("reports/Notes.rpt")), "These are notes, not a template.\n");
     write(dir.filePath(QStringLiteral("data/Folivar.db")), "SQLite format 3");
     QFile::link(dir.filePath(QStringLiteral("data/Outside.rpt")), dir.filePath(QStringLiteral("reports/Linked.rpt")));
@@ -150,11 +147,11 @@ TEST(TemplateLocation, FindsTheReportsFolderBesideTheProgram)
 
 TEST(TemplateFormat, EveryTemplateOfTheSystemReads)
 {
-    const QStringList files = QDir(sourceReports()).entryList({QStringLiteral("*.rpt")}, QDir::Files);
+    const QStringList files = QDir(sourceReportsFolder()).entryList({QStringLiteral("*.rpt")}, QDir::Files);
     ASSERT_FALSE(files.isEmpty());
     for (const QString& file : files) {
         try {
-            const ReportTemplate t = openTemplate(sourceReports(), QStringLiteral("reports\\") + file);
+            const ReportTemplate t = openTemplate(sourceReportsFolder(), QStringLiteral("reports\\") + file);
             EXPECT_FALSE(t.title.isEmpty()) << file.toStdString();
         } catch (const ReportError& e) {
             ADD_FAILURE() << file.toStdString() << ": " << e.what();

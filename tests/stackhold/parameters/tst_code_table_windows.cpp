@@ -1,47 +1,19 @@
+#include "parameter_window_test.h"
+
 #include "platform/db/sql.h"
-#include "platform/dialogs/scripted_responder.h"
-#include "shared/program_values.h"
 #include "stackhold/parameters/code_table_windows.h"
-#include "stackhold/shell/grid_window.h"
-#include "support/test_database.h"
 
-#include <gtest/gtest.h>
-
-#include <QHeaderView>
 #include <QPushButton>
-#include <QTableView>
-#include <QTest>
 
 #include <memory>
 
 using namespace folivar;
-using folivar::test::TestDatabase;
+using folivar::test::clickHeader;
+using folivar::test::shownColumn;
 
 namespace {
 
-class CodeTableWindows : public ::testing::TestWithParam<db::Engine> {
-protected:
-    TestDatabase fixture{GetParam()};
-    const db::Database& db = fixture.db();
-    ProgramScope scope;
-    dialogs::ScriptedResponder responder;
-
-    void SetUp() override { g().gDB = db; }
-
-    static QStringList column(shell::GridWindow& window, int column)
-    {
-        QStringList values;
-        for (int row = 0; row < window.model().dataRowCount(); ++row)
-            values.append(window.model().data(window.model().index(row, column)).toString());
-        return values;
-    }
-    static void clickHeader(shell::GridWindow& window, int section)
-    {
-        QHeaderView* header = window.grid()->horizontalHeader();
-        const int x = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
-    }
-};
+class CodeTableWindows : public test::ParameterWindowTest {};
 
 } // namespace
 
@@ -77,14 +49,14 @@ TEST_P(CodeTableWindows, HeaderButtonsSortAscendingAndTheCornerDoesNothing)
     std::unique_ptr<shell::GridWindow> window(parameters::MaintLanguages());
     window->show();
     clickHeader(*window, 2);
-    const QStringList once = column(*window, 2);
+    const QStringList once = shownColumn(*window, 2);
     clickHeader(*window, 2);
-    EXPECT_EQ(column(*window, 2), once);
+    EXPECT_EQ(shownColumn(*window, 2), once);
     QStringList sorted = once;
     std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     EXPECT_EQ(once, sorted);
     window->sortByColumn(0);
-    EXPECT_EQ(column(*window, 2), once);
+    EXPECT_EQ(shownColumn(*window, 2), once);
 }
 
 TEST_P(CodeTableWindows, ALocationStillHoldingCopiesIsNotDeleted)

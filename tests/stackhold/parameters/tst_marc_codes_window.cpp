@@ -1,37 +1,26 @@
-#include "platform/db/sql.h"
-#include "platform/dialogs/scripted_responder.h"
-#include "shared/program_values.h"
-#include "stackhold/parameters/marc_codes_window.h"
-#include "support/test_database.h"
+#include "parameter_window_test.h"
 
-#include <gtest/gtest.h>
+#include "platform/db/sql.h"
+#include "stackhold/parameters/marc_codes_window.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QHeaderView>
 #include <QMenu>
-#include <QTableView>
-#include <QTest>
 
 #include <memory>
 
 using namespace folivar;
-using folivar::test::TestDatabase;
 
 namespace {
 
-class MarcCodes : public ::testing::TestWithParam<db::Engine> {
+class MarcCodes : public test::ParameterWindowTest {
 protected:
-    TestDatabase fixture{GetParam()};
-    const db::Database& db = fixture.db();
-    ProgramScope scope;
-    dialogs::ScriptedResponder responder;
     std::unique_ptr<parameters::MaintMARCCodes> window;
 
     void SetUp() override
     {
-        g().gDB = db;
+        ParameterWindowTest::SetUp();
         db::execute(db, QStringLiteral("DELETE FROM MARC WHERE MARC LIKE '9%'"));
         window = std::make_unique<parameters::MaintMARCCodes>();
         window->show();
@@ -41,13 +30,7 @@ protected:
     {
         return window->findChild<QAction*>(QStringLiteral("mnuSelect(%1)").arg(index));
     }
-    QStringList shown(int column)
-    {
-        QStringList values;
-        for (int row = 0; row < window->model().dataRowCount(); ++row)
-            values.append(window->model().data(window->model().index(row, column)).toString());
-        return values;
-    }
+    QStringList shown(int column) { return test::shownColumn(*window, column); }
     QStringList tagsStartingWith(const QString& prefix)
     {
         QStringList tags;
@@ -58,12 +41,7 @@ protected:
         return tags;
     }
     int codeCount() { return db::scalar(db, QStringLiteral("SELECT count(*) FROM MARC")).toInt(); }
-    void clickHeader(int section)
-    {
-        QHeaderView* header = window->grid()->horizontalHeader();
-        const int x = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
-    }
+    void clickHeader(int section) { test::clickHeader(*window, section); }
     static QStringList sorted(QStringList values)
     {
         std::sort(values.begin(), values.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });

@@ -1,35 +1,24 @@
+#include "parameter_window_test.h"
 #include "refuse_deletes.h"
 
 #include "platform/db/money.h"
 #include "platform/db/sql.h"
-#include "platform/dialogs/scripted_responder.h"
-#include "shared/program_values.h"
 #include "stackhold/parameters/member_promotion.h"
 #include "stackhold/parameters/member_types_window.h"
-#include "stackhold/shell/grid_window.h"
-#include "support/test_database.h"
-
-#include <gtest/gtest.h>
 
 #include <QPushButton>
 
 #include <memory>
 
 using namespace folivar;
-using folivar::test::TestDatabase;
 
 namespace {
 
-class MemberTypes : public ::testing::TestWithParam<db::Engine> {
+class MemberTypes : public test::ParameterWindowTest {
 protected:
-    TestDatabase fixture{GetParam()};
-    const db::Database& db = fixture.db();
-    ProgramScope scope;
-    dialogs::ScriptedResponder responder;
-
     void SetUp() override
     {
-        g().gDB = db;
+        ParameterWindowTest::SetUp();
         db::execute(db, QStringLiteral("DELETE FROM TYPEMEMBERS"));
     }
 

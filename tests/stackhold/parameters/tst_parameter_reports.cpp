@@ -1,27 +1,21 @@
 // The parameter windows name their reports; previewed and saved as PDF, the
 // report lists every code of the window's table.
+#include "parameter_window_test.h"
+
 #include "platform/db/sql.h"
-#include "platform/dialogs/scripted_responder.h"
 #include "platform/report/show_report.h"
-#include "shared/program_values.h"
 #include "stackhold/parameters/code_table_windows.h"
 #include "stackhold/parameters/marc_codes_window.h"
-#include "stackhold/shell/grid_window.h"
-#include "support/test_database.h"
-
-#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QToolButton>
 
 #include <functional>
 #include <memory>
 
 using namespace folivar;
-using folivar::test::TestDatabase;
 
 namespace {
 
@@ -33,14 +27,9 @@ QString pdfText(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-class ParameterReports : public ::testing::TestWithParam<db::Engine> {
+class ParameterReports : public test::ParameterWindowTest {
 protected:
-    TestDatabase fixture{GetParam()};
-    ProgramScope scope;
-    dialogs::ScriptedResponder boxes;
     QTemporaryDir out;
-
-    void SetUp() override { g().gDB = fixture.db(); }
 
     // Opens the window, previews its report as the toolbar does and saves it.
     QString previewAsPdf(const std::function<shell::GridWindow*()>& open, const QString& name)
@@ -54,7 +43,7 @@ protected:
         if (!viewer)
             return {};
         const QString file = out.filePath(name);
-        boxes.pickFile(file);
+        responder.pickFile(file);
         QTest::mouseClick(viewer->findChild<QToolButton*>(QStringLiteral("SavePdfButton")), Qt::LeftButton);
         viewer->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -67,11 +56,11 @@ protected:
 TEST_P(ParameterReports, LanguagesAndMarcCodesListEveryCode)
 {
     const QString languages = previewAsPdf(parameters::MaintLanguages, QStringLiteral("languages"));
-    for (const QSqlRecord& row : db::rows(fixture.db(), QStringLiteral("SELECT LangType FROM TYPELANG")))
+    for (const QSqlRecord& row : db::rows(db, QStringLiteral("SELECT LangType FROM TYPELANG")))
         EXPECT_TRUE(languages.contains(row.value(0).toString())) << row.value(0).toString().toStdString();
 
     const QString codes = previewAsPdf([] { return new parameters::MaintMARCCodes; }, QStringLiteral("marc"));
-    const auto rows = db::rows(fixture.db(), QStringLiteral("SELECT MARC, Description FROM MARC"));
+    const auto rows = db::rows(db, QStringLiteral("SELECT MARC, Description FROM MARC"));
     ASSERT_GT(rows.size(), 100u);
     for (const QSqlRecord& row : rows)
         EXPECT_TRUE(codes.contains(row.value(0).toString())) << row.value(0).toString().toStdString();

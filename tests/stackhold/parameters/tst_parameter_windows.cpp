@@ -1,31 +1,20 @@
+#include "parameter_window_test.h"
+
 #include "platform/db/sql.h"
-#include "platform/dialogs/scripted_responder.h"
-#include "shared/program_values.h"
 #include "stackhold/parameters/code_table_windows.h"
 #include "stackhold/parameters/register_parameter_windows.h"
-#include "stackhold/shell/grid_window.h"
 #include "stackhold/shell/mdi_parent.h"
 #include "stackhold/shell/window_registry.h"
-#include "support/test_database.h"
-
-#include <gtest/gtest.h>
 
 #include <memory>
 
 using namespace folivar;
-using folivar::test::TestDatabase;
 using shell::MDIParent;
 
 namespace {
 
-class ParameterWindows : public ::testing::TestWithParam<db::Engine> {
+class ParameterWindows : public test::ParameterWindowTest {
 protected:
-    TestDatabase fixture{GetParam()};
-    const db::Database& db = fixture.db();
-    ProgramScope scope;
-    dialogs::ScriptedResponder responder;
-
-    void SetUp() override { g().gDB = db; }
     void TearDown() override { shell::clearRegistry(); }
 };
 

@@ -1,36 +1,24 @@
-#include "platform/db/sql.h"
-#include "platform/dialogs/scripted_responder.h"
-#include "shared/program_values.h"
-#include "stackhold/parameters/transaction_types_window.h"
-#include "stackhold/shell/grid_window.h"
-#include "support/test_database.h"
+#include "parameter_window_test.h"
 
-#include <gtest/gtest.h>
+#include "platform/db/sql.h"
+#include "stackhold/parameters/transaction_types_window.h"
 
 #include <QCoreApplication>
-#include <QHeaderView>
 #include <QLineEdit>
-#include <QTableView>
-#include <QTest>
 
 #include <memory>
 
 using namespace folivar;
-using folivar::test::TestDatabase;
 
 namespace {
 
-class TransactionTypes : public ::testing::TestWithParam<db::Engine> {
+class TransactionTypes : public test::ParameterWindowTest {
 protected:
-    TestDatabase fixture{GetParam()};
-    const db::Database& db = fixture.db();
-    ProgramScope scope;
-    dialogs::ScriptedResponder responder;
     std::unique_ptr<shell::GridWindow> window;
 
     void SetUp() override
     {
-        g().gDB = db;
+        ParameterWindowTest::SetUp();
         g().gCurrentReportFile = QStringLiteral("reports\\Languages.rpt");
         window.reset(parameters::MaintTrxTypes());
     }
@@ -159,10 +147,8 @@ TEST_P(TransactionTypes, HeaderButtonsDoNothing)
 {
     window->show();
     const QStringList before = shownTypes();
-    QHeaderView* header = window->grid()->horizontalHeader();
     for (int section : {1, 2}) {
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2));
+        test::clickHeader(*window, section);
         EXPECT_EQ(shownTypes(), before);
     }
 }

@@ -1,34 +1,19 @@
+#include "parameter_window_test.h"
 #include "refuse_deletes.h"
 
 #include "platform/db/sql.h"
-#include "platform/dialogs/scripted_responder.h"
-#include "shared/program_values.h"
 #include "stackhold/parameters/users_windows.h"
-#include "stackhold/shell/grid_window.h"
-#include "support/test_database.h"
-
-#include <gtest/gtest.h>
-
-#include <QHeaderView>
-#include <QTableView>
-#include <QTest>
 
 #include <memory>
 
 using namespace folivar;
-using folivar::test::TestDatabase;
+using folivar::test::clickHeader;
+using folivar::test::shownColumn;
 
 namespace {
 
-class UsersAndRights : public ::testing::TestWithParam<db::Engine> {
+class UsersAndRights : public test::ParameterWindowTest {
 protected:
-    TestDatabase fixture{GetParam()};
-    const db::Database& db = fixture.db();
-    ProgramScope scope;
-    dialogs::ScriptedResponder responder;
-
-    void SetUp() override { g().gDB = db; }
-
     void addUser(const QString& id, const QString& name, bool enabled)
     {
         db::execute(db, QStringLiteral("INSERT INTO USERS (UserId, FullNames, UserEnabled) VALUES (?, ?, ?)"), {id, name, enabled});
@@ -70,13 +55,6 @@ protected:
     static void click(QTableView* grid, const QModelIndex& index)
     {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
-    }
-    static QStringList column(shell::GridWindow& window, int column)
-    {
-        QStringList values;
-        for (int row = 0; row < window.model().dataRowCount(); ++row)
-            values.append(window.model().data(window.model().index(row, column)).toString());
-        return values;
     }
 };
 
@@ -158,18 +136,17 @@ TEST_P(UsersAndRights, SecuritiesShowsTheRightsOfEnabledUsersByUserAndModule)
     EXPECT_TRUE(window->grid()->isColumnHidden(8));  // the module's key
     const QStringList users{QStringLiteral("DESK1"), QStringLiteral("DESK1"), QStringLiteral("DESK3")};
     const QStringList modules{QStringLiteral("Members"), QStringLiteral("Stock"), QStringLiteral("Stock")};
-    EXPECT_EQ(column(*window, 1), users);
-    EXPECT_EQ(column(*window, 2), (QStringList{QStringLiteral("Front desk"), QStringLiteral("Front desk"), QStringLiteral("Reading room")}));
-    EXPECT_EQ(column(*window, 3), modules);
+    EXPECT_EQ(shownColumn(*window, 1), users);
+    EXPECT_EQ(shownColumn(*window, 2), (QStringList{QStringLiteral("Front desk"), QStringLiteral("Front desk"), QStringLiteral("Reading room")}));
+    EXPECT_EQ(shownColumn(*window, 3), modules);
 
     // Nothing is added, deleted or re-sorted here.
     EditableGridModel& model = window->model();
     EXPECT_EQ(model.rowCount(), 3);
     EXPECT_FALSE(model.deleteRow(0));
-    QHeaderView* header = window->grid()->horizontalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(3) + 5, header->height() / 2));
-    EXPECT_EQ(column(*window, 1), users);
-    EXPECT_EQ(column(*window, 3), modules);
+    clickHeader(*window, 3);
+    EXPECT_EQ(shownColumn(*window, 1), users);
+    EXPECT_EQ(shownColumn(*window, 3), modules);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SECURITIES")), 5);
     EXPECT_FALSE(model.setData(model.index(0, 3), QStringLiteral("Catalogue")));
     EXPECT_TRUE(g().gCurrentReportFile.isEmpty());

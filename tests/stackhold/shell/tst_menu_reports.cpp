@@ -3,14 +3,12 @@
 // dates of the moment written in; the two stock entries bring the stock-take
 // dates up to date first.
 #include "platform/db/sql.h"
-#include "platform/report/report_form.h"
-#include "platform/report/template_locator.h"
-#include "platform/report/report_fixture.h"
 #include "stackhold/shell/menu_catalogue.h"
 #include "stackhold/shell/menu_dispatcher.h"
 #include "stackhold/shell/menu_main.h"
 #include "stackhold/shell/menu_reports.h"
 #include "stackhold/shell/menu_reports_stock.h"
+#include "stackhold/shell/report_fixture_test.h"
 #include "stackhold/shell/shell_hooks.h"
 #include "stackhold/shell/shell_reports.h"
 #include "stackhold/support_frame.h"
@@ -18,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -120,9 +117,11 @@ QString viewerTemplate()
     return visibleViewer()->findChild<QLineEdit*>(QStringLiteral("ReportFileName"))->text();
 }
 
-QString reportsRoot()
+// The report fixture with the stock take of 15 February 2024.
+void fillWithStockTake(const db::Database& db)
 {
-    return QDir(qEnvironmentVariable("FOLIVAR_SOURCE_DIR")).filePath(QStringLiteral("reports"));
+    test::fillReportFixture(db);
+    db::execute(db, QStringLiteral("UPDATE WORKINGDAYS SET StockTakeDate = ?"), {StockTake});
 }
 
 } // namespace
@@ -174,11 +173,10 @@ protected:
 
     void SetUp() override
     {
-        test::fillReportFixture(app.fixture.db());
-        db::execute(app.fixture.db(), QStringLiteral("UPDATE WORKINGDAYS SET StockTakeDate = ?"), {StockTake});
+        fillWithStockTake(app.fixture.db());
         app.registerFakeWindows();
         shell::hooks().menuReport = shell::menuReportLauncher;
-        report::setReportsFolder(reportsRoot());
+        report::setReportsFolder(test::repositoryReports());
         ASSERT_TRUE(app.start());
         app.clock.set(test::fixtureNow());
         app.responder.clear();
@@ -229,27 +227,12 @@ namespace {
 // The stock entries on the report fixture: "24/00003" was never found and is
 // not on loan; "24/00001" (found 1 February) and "O'Brien/1" (found
 // 20 February) are on open loans; "24/00002" was found 15 February at 17:45.
-class StockTakeEntries : public ::testing::TestWithParam<db::Engine> {
+class StockTakeEntries : public test::ReportFixtureTest {
 protected:
-    TestDatabase fixture{GetParam()};
-    const db::Database& db = fixture.db();
-    ProgramScope scope;
-    dialogs::ScriptedResponder boxes;
-    FixedClock clock{test::fixtureNow()};
-
     void SetUp() override
     {
-        setClock(&clock);
-        test::fillReportFixture(db);
+        test::ReportFixtureTest::SetUp();
         db::execute(db, QStringLiteral("UPDATE WORKINGDAYS SET StockTakeDate = ?"), {StockTake});
-        g().gDB = db;
-        report::setReportsFolder(reportsRoot());
-    }
-    void TearDown() override
-    {
-        delete report::ReportForm::current();
-        report::setReportsFolder(QString());
-        setClock(nullptr);
     }
 
     static QStringList stockTakeDates(const db::Database& in)
@@ -290,8 +273,7 @@ TEST_P(StockTakeEntries, TheNoticeTheQuestionAndTheDatesEachEntryLeaves)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
         TestDatabase own(GetParam());
-        test::fillReportFixture(own.db());
-        db::execute(own.db(), QStringLiteral("UPDATE WORKINGDAYS SET StockTakeDate = ?"), {StockTake});
+        fillWithStockTake(own.db());
         g().gDB = own.db();
         boxes.clear();
         for (dialogs::Answer a : c.answers)

@@ -1,24 +1,15 @@
 // Member letters and overdue lists: the member groups, the formulas of the
 // two reports and the window "Possessions Reports".
-#include "platform/clock/clock.h"
 #include "platform/db/sql.h"
-#include "platform/dialogs/scripted_responder.h"
-#include "platform/report/report_form.h"
-#include "platform/report/report_fixture.h"
-#include "platform/report/template_locator.h"
-#include "shared/program_values.h"
 #include "stackhold/shell/grid_window.h"
 #include "stackhold/shell/mdi_parent.h"
 #include "stackhold/shell/possessions.h"
 #include "stackhold/shell/possessions_formula.h"
+#include "stackhold/shell/report_fixture_test.h"
 #include "stackhold/shell/shell_reports.h"
 #include "stackhold/shell/window_registry.h"
-#include "support/test_database.h"
-
-#include <gtest/gtest.h>
 
 #include <QDateEdit>
-#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -28,7 +19,6 @@
 #include <memory>
 
 using namespace folivar;
-using folivar::test::TestDatabase;
 
 TEST(PossessionFormulas, EachReportNamesTheGroupAndTheDueDate)
 {
@@ -67,28 +57,8 @@ namespace {
 // The report fixture's members: 00000001 and -0001 are adults of "Staff",
 // 00000002 an adult without a category, 00000003 a junior of "Schools", and
 // 00000006 has no member type.
-class PossessionsWindow : public ::testing::TestWithParam<db::Engine> {
+class PossessionsWindow : public test::ReportFixtureTest {
 protected:
-    TestDatabase fixture{GetParam()};
-    const db::Database& db = fixture.db();
-    ProgramScope scope;
-    dialogs::ScriptedResponder boxes;
-    FixedClock clock{test::fixtureNow()};
-
-    void SetUp() override
-    {
-        setClock(&clock);
-        test::fillReportFixture(db);
-        g().gDB = db;
-        report::setReportsFolder(QDir(qEnvironmentVariable("FOLIVAR_SOURCE_DIR")).filePath(QStringLiteral("reports")));
-    }
-    void TearDown() override
-    {
-        delete report::ReportForm::current();
-        report::setReportsFolder(QString());
-        setClock(nullptr);
-    }
-
     static QStringList groups(shell::GridWindow& window)
     {
         QStringList rows;
@@ -109,6 +79,13 @@ protected:
                 return row;
         return -1;
     }
+    static QStringList categories(shell::GridWindow& window)
+    {
+        QStringList shown;
+        for (int row = 0; row < window.model().dataRowCount(); ++row)
+            shown.append(window.model().value(row, QStringLiteral("Category")).toString());
+        return shown;
+    }
 };
 
 } // namespace
@@ -127,16 +104,11 @@ TEST_P(PossessionsWindow, TheGroupsAreCountedAndCannotBeEditedOrSorted)
         EXPECT_FALSE(window->model().flags(window->model().index(0, c)) & Qt::ItemIsEditable) << c;
     }
     EXPECT_EQ(window->model().rowCount(), 3);  // no row for adding one
-    QStringList before;
-    for (int row = 0; row < 3; ++row)
-        before.append(window->model().value(row, QStringLiteral("Category")).toString());
+    const QStringList before = categories(*window);
     QHeaderView* header = window->grid()->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(3) + header->sectionSize(3) / 2, header->height() / 2));
-    QStringList after;
-    for (int row = 0; row < 3; ++row)
-        after.append(window->model().value(row, QStringLiteral("Category")).toString());
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(categories(*window), before);
     QTest::keyClick(window->grid(), Qt::Key_Delete);
     EXPECT_EQ(window->model().dataRowCount(), 3);
 

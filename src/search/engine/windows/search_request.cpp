@@ -21,6 +21,7 @@ namespace {
 
 // Sizes as designed, in pixels at 15 twips a pixel.
 constexpr int kWidth = 542, kTopBand = 241, kMiddleBand = 145, kBottomBand = 76;
+constexpr int kFullHeight = kTopBand + kMiddleBand + kBottomBand;
 
 QLabel* stepLabel(const QString& text, QWidget* parent, bool blue = true)
 {
@@ -82,9 +83,7 @@ SearchRequest::SearchRequest(cSearchEngine& engine, const std::vector<search::Pu
     combine_->setCurrentIndex(engine_.seBinary);
     match_->setCurrentIndex(engine_.seMatch);
     location_->setText(engine_.seLocn);
-    fullHeight_ = kTopBand + kMiddleBand + kBottomBand;
-    middleHeight_ = kMiddleBand;
-    setFixedSize(kWidth, fullHeight_);
+    setFixedSize(kWidth, kFullHeight);
     middleBand_->hide();
 }
 
@@ -237,11 +236,8 @@ void SearchRequest::activate()
         pubTypes_->setCurrentIndex(-1);
     }
     if (engine_.seAdvanced) {
-        basicPanel_->hide();
-        optionPanel_->show();
-        middleBand_->show();
+        showAdvancedMode();
         modeButton_->setText(QStringLiteral("Return to &Basic Mode"));
-        setFixedHeight(fullHeight_);
         return;
     }
     showBasicMode();
@@ -253,21 +249,26 @@ void SearchRequest::activate()
 void SearchRequest::showBasicMode()
 {
     optionPanel_->hide();
-    setFixedHeight(fullHeight_ - middleHeight_);
+    setFixedHeight(kFullHeight - kMiddleBand);
     middleBand_->hide();
     basicPanel_->show();
+}
+
+void SearchRequest::showAdvancedMode()
+{
+    basicPanel_->hide();
+    optionPanel_->show();
+    middleBand_->show();
+    setFixedHeight(kFullHeight);
 }
 
 void SearchRequest::switchMode()
 {
     engine_.seAdvanced = !engine_.seAdvanced;
     setWindowState(Qt::WindowNoState);
-    middleBand_->setVisible(engine_.seAdvanced);
     if (engine_.seAdvanced) {
-        optionPanel_->show();
-        basicPanel_->hide();
+        showAdvancedMode();
         modeButton_->setText(QStringLiteral(" Return to &Basic Mode"));
-        setFixedHeight(fullHeight_);
         setWindowTitle(QStringLiteral("Advanced Search Request"));
     } else {
         showBasicMode();

@@ -48,6 +48,7 @@ private:
     void clickBasicButton(int button);
     void switchMode();
     void showBasicMode();
+    void showAdvancedMode();
     void search();
     void cancel();
 
@@ -65,8 +66,6 @@ private:
     QLineEdit* location_ = nullptr;
     QComboBox* pubTypes_ = nullptr;
     QPushButton* modeButton_ = nullptr;
-    int fullHeight_ = 0;
-    int middleHeight_ = 0;
 };
 
 } // namespace folivar

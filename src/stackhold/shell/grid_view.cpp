@@ -1,0 +1,31 @@
+#include "grid_view.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTableView>
+
+namespace folivar::shell {
+
+QTableView* makeWindowGrid(QWidget* window)
+{
+    auto* picture1 = new QWidget(window);
+    picture1->setObjectName(QStringLiteral("Picture1"));
+    auto* grid = new QTableView(picture1);
+    grid->setObjectName(QStringLiteral("TDBGridS1"));
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    grid->installEventFilter(window);
+    return grid;
+}
+
+void sizeToScreen(QWidget* window, double heightShare)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->resize(screen->geometry().width(), int(screen->geometry().height() * heightShare));
+}
+
+} // namespace folivar::shell

@@ -1,0 +1,17 @@
+#pragma once
+
+class QTableView;
+class QWidget;
+
+namespace folivar::shell {
+
+// The data grid of a grid window: "TDBGridS1" in its container "Picture1",
+// one cell selected at a time, edited on a double click or a key, rows 22
+// pixels high, no horizontal scroll bar; the window filters the grid's
+// events.
+QTableView* makeWindowGrid(QWidget* window);
+
+// Sizes a window to the screen's full width and a share of its height.
+void sizeToScreen(QWidget* window, double heightShare);
+
+} // namespace folivar::shell
