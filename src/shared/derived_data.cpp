@@ -64,15 +64,21 @@ QString ReciprocalTermType(const QString& termType)
     return reverse.value(termType.toUpper());
 }
 
+WordLists ReadWordLists(const db::Database& db)
+{
+    const auto global = db::rows(db, QStringLiteral("SELECT Articles, CommonTerms FROM GLOBAL"));
+    if (global.empty())
+        return {};
+    return {global.front().value(0), global.front().value(1)};
+}
+
 void RebuildSearchIndex(const db::Database& db, const QString& brn)
 {
     if (serverMode(db)) {
         db::callProcedure(db, QStringLiteral("updateSEARCHINDEX"), {brn});
         return;
     }
-    const auto global = db::rows(db, QStringLiteral("SELECT Articles, CommonTerms FROM GLOBAL"));
-    const QVariant articles = global.empty() ? QVariant() : global.front().value(0);
-    const QVariant common = global.empty() ? QVariant() : global.front().value(1);
+    const WordLists lists = ReadWordLists(db);
     const auto subfields = db::rows(db,
         QStringLiteral("SELECT CAT.MARC, CAT.CATValue FROM CAT INNER JOIN MARC ON CAT.MARC = MARC.MARC AND CAT.Item = MARC.Item "
                        "WHERE CAT.BRN = ? AND MARC.Lookup = ? ORDER BY CAT.MARC, length(CAT.Seg), CAT.Seg, CAT.Item"),
@@ -83,7 +89,7 @@ void RebuildSearchIndex(const db::Database& db, const QString& brn)
     for (const QSqlRecord& row : subfields) {
         if (row.isNull(1))
             continue;
-        for (const QString& term : IndexTerms(row.value(1).toString(), articles, common))
+        for (const QString& term : IndexTerms(row.value(1).toString(), lists.articles, lists.commonTerms))
             insert.run({brn, row.value(0), term});
     }
     tx.commit();

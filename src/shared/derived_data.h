@@ -29,6 +29,14 @@ bool UpdateARNValue(const db::Database& db, const QString& arnType, const QStrin
 // and drops the links whose authority no longer holds that subfield.
 void RefreshCATKeyValues(const db::Database& db, const QString& brn);
 
+// The GLOBAL word lists that the index leaves out (Articles, CommonTerms);
+// Null when GLOBAL has no row.
+struct WordLists {
+    QVariant articles;
+    QVariant commonTerms;
+};
+WordLists ReadWordLists(const db::Database& db);
+
 // The words of one subfield value that go into the index, in capitals.
 QStringList IndexTerms(const QString& value, const QVariant& articles, const QVariant& commonTerms);
 

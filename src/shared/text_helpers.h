@@ -12,6 +12,12 @@ namespace folivar {
 // and other white space are ordinary characters. A Null database value is a
 // QVariant for which isNull() holds.
 
+// A Null text value, as a bound value or a column of no value.
+inline QVariant NullText()
+{
+    return QVariant(QMetaType::fromType<QString>());
+}
+
 // "" for Null; otherwise the value as text without leading and trailing blanks.
 QString TrimNull(const QVariant& value);
 

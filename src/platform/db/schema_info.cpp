@@ -94,4 +94,11 @@ QList<ColumnInfo> tableColumns(const Database& db, const QString& table)
     return columns;
 }
 
+QString sqlColumnName(const QString& name)
+{
+    if (name.compare(QLatin1String("user"), Qt::CaseInsensitive) == 0)
+        return u'"' + name + u'"';
+    return name;
+}
+
 } // namespace folivar::db

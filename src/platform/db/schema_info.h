@@ -21,6 +21,10 @@ struct ColumnInfo {
 // domains). An unknown table gives an empty list. Throws DbError.
 QList<ColumnInfo> tableColumns(const Database& db, const QString& table);
 
+// A column name as SQL text must write it: `User` is a reserved word in
+// PostgreSQL (the current role), so the schema quotes it in both engines.
+QString sqlColumnName(const QString& name);
+
 // True for a plain SQL identifier (letters, digits, underscore), the only
 // names the programs put into SQL text.
 bool isPlainIdentifier(const QString& name);

@@ -2,6 +2,8 @@
 
 #include "report_error.h"
 
+#include "platform/db/schema_info.h"
+
 #include <Qt>
 
 namespace folivar::report {
@@ -160,9 +162,7 @@ private:
 
     static QString sqlColumn(const SchemaColumn& c)
     {
-        // "User" is a reserved word; the schema creates it quoted in both engines.
-        const bool reserved = c.column.compare(QLatin1String("User"), Qt::CaseInsensitive) == 0;
-        return c.table + u'.' + (reserved ? u'"' + c.column + u'"' : c.column);
+        return c.table + u'.' + db::sqlColumnName(c.column);
     }
 
     SchemaColumn tableColumn(const QString& qualified) const

@@ -4,6 +4,7 @@
 #include "search_fields.h"
 
 #include "platform/db/procedures.h"
+#include "shared/text_helpers.h"
 
 namespace folivar::search {
 
@@ -11,7 +12,7 @@ namespace {
 
 QVariant textOrNull(const QString& text)
 {
-    return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
+    return text.isEmpty() ? NullText() : QVariant(text);
 }
 
 // The index rows of one term, as a query for their record numbers.

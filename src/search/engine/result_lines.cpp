@@ -7,14 +7,14 @@ namespace folivar::search {
 QVariant JoinedOrNull(const QString& prefix, const QVariant& value, const QString& suffix)
 {
     if (value.isNull())
-        return QVariant(QMetaType::fromType<QString>());
+        return NullText();
     return prefix + value.toString() + suffix;
 }
 
 QVariant Column(const QSqlRecord& row, const char* name)
 {
     const int at = row.indexOf(QString::fromLatin1(name));
-    return at < 0 ? QVariant(QMetaType::fromType<QString>()) : row.value(at);
+    return at < 0 ? NullText() : row.value(at);
 }
 
 QString ShelfPart(const QSqlRecord& row)

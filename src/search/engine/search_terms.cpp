@@ -1,18 +1,10 @@
 #include "search_terms.h"
 
-#include "shared/derived_data.h"
 #include "shared/text_helpers.h"
-
-#include "platform/db/sql.h"
 
 namespace folivar::search {
 
 namespace {
-
-QVariant nullText()
-{
-    return QVariant(QMetaType::fromType<QString>());
-}
 
 // The terms, each once, where it first stands.
 QStringList distinct(QStringList terms)
@@ -33,14 +25,6 @@ MatchKind matchKindOf(qint16 match)
     default:
         return MatchKind::WholeTerm;
     }
-}
-
-WordLists ReadWordLists(const db::Database& db)
-{
-    const auto global = db::rows(db, QStringLiteral("SELECT Articles, CommonTerms FROM GLOBAL"));
-    if (global.empty())
-        return {};
-    return {global.front().value(0), global.front().value(1)};
 }
 
 QStringList CatalogueTerms(const QString& text, const WordLists& lists)
@@ -138,7 +122,7 @@ QVariantList CatalogueTermSlots(const QStringList& terms, MatchKind kind)
         }
     }
     while (termSlots.size() < kServerTermSlots)
-        termSlots.append(nullText());
+        termSlots.append(NullText());
     return termSlots;
 }
 

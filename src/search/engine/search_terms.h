@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/database.h"
+#include "shared/derived_data.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,13 +14,6 @@ enum class MatchKind { WholeTerm = 0, StartOfTerm = 1, AnyPart = 2 };
 
 // Reads a request's match kind; anything unknown counts as the whole term.
 MatchKind matchKindOf(qint16 match);
-
-// The GLOBAL word lists that the index leaves out (Articles, CommonTerms).
-struct WordLists {
-    QVariant articles;
-    QVariant commonTerms;
-};
-WordLists ReadWordLists(const db::Database& db);
 
 // The terms of typed text exactly as the index cuts a subfield value: the
 // punctuation blanked, split into words, words of fewer than two characters

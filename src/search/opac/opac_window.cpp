@@ -4,6 +4,7 @@
 
 #include "search/engine/engine.h"
 #include "shared/program_values.h"
+#include "shared/twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,11 +25,6 @@ namespace {
 
 const QColor DarkBlue(0, 0, 128);
 const QColor LightGrey(224, 224, 224);
-
-int px(int twips)
-{
-    return twips / 15;
-}
 
 QIcon bookIcon()
 {
@@ -88,14 +84,14 @@ OPAC::OPAC(cSearchEngine& engine, QWidget* parent)
 
     auto* top = new QWidget(this);
     top->setObjectName(QStringLiteral("Picture1(0)"));
-    top->setFixedHeight(px(1335));
+    top->setFixedHeight(twipsToPixels(1335));
     top->setAutoFillBackground(true);
     QPalette grey = top->palette();
     grey.setColor(QPalette::Window, LightGrey);
     top->setPalette(grey);
     auto* topRow = new QHBoxLayout(top);
     QPushButton* clear = button(top, 2, QStringLiteral("1.  Start by &clearing any previous searches"), QStyle::SP_DialogResetButton);
-    clear->setMinimumSize(px(3510), px(900));
+    clear->setMinimumSize(twipsToPixels(3510), twipsToPixels(900));
     topRow->addWidget(clear);
     topRow->addStretch();
     auto* names = new QVBoxLayout;
@@ -116,7 +112,7 @@ OPAC::OPAC(cSearchEngine& engine, QWidget* parent)
     topRow->addLayout(names);
     auto* image1 = new ShelfPicture(top);
     image1->setObjectName(QStringLiteral("Image1"));
-    image1->setFixedSize(px(975), px(1155) - 12);
+    image1->setFixedSize(twipsToPixels(975), twipsToPixels(1155) - 12);
     topRow->addWidget(image1);
     outer->addWidget(top);
 
@@ -147,20 +143,20 @@ OPAC::OPAC(cSearchEngine& engine, QWidget* parent)
 
     auto* bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("Picture1(1)"));
-    bottom->setFixedHeight(px(1230));
+    bottom->setFixedHeight(twipsToPixels(1230));
     bottom->setAutoFillBackground(true);
     bottom->setPalette(grey);
     auto* bottomRow = new QHBoxLayout(bottom);
     QPushButton* add = button(bottom, 1, QStringLiteral("2.  Add to your list of items by searching"), QStyle::SP_FileDialogContentsView);
-    add->setMinimumSize(px(3750), px(915));
+    add->setMinimumSize(twipsToPixels(3750), twipsToPixels(915));
     bottomRow->addWidget(add);
     bottomRow->addStretch();
     QPushButton* exit = button(bottom, 0, QStringLiteral("E&xit OPAC"), QStyle::SP_DialogCloseButton);
-    exit->setMinimumSize(px(990) + 60, px(795));
+    exit->setMinimumSize(twipsToPixels(990) + 60, twipsToPixels(795));
     bottomRow->addWidget(exit);
     auto* image2 = new ShelfPicture(bottom);
     image2->setObjectName(QStringLiteral("Image2"));
-    image2->setFixedSize(px(2010), px(960) - 8);
+    image2->setFixedSize(twipsToPixels(2010), twipsToPixels(960) - 8);
     bottomRow->addWidget(image2);
     outer->addWidget(bottom);
 

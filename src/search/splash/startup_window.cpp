@@ -3,6 +3,7 @@
 #include "shared/program_values.h"
 #include "shared/program_version.h"
 #include "shared/text_helpers.h"
+#include "shared/twips.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -17,12 +18,6 @@ namespace folivar {
 namespace {
 
 const QColor DarkBlue(0, 0, 128);
-
-// Twips as the window's design gives them, in pixels of a 96 dpi screen.
-int px(int twips)
-{
-    return twips / 15;
-}
 
 // The background picture box: a click on its bare surface closes the window.
 class PictureBox : public QWidget {
@@ -76,7 +71,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, int x, 
     QPalette palette = l->palette();
     palette.setColor(QPalette::WindowText, DarkBlue);
     l->setPalette(palette);
-    l->move(px(x), px(y));
+    l->move(twipsToPixels(x), twipsToPixels(y));
     l->adjustSize();
     return l;
 }
@@ -106,7 +101,7 @@ StartUp::StartUp(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowCloseBu
 
     auto* picture3 = new PictureBox(this);
     picture3->setObjectName(QStringLiteral("Picture3"));
-    picture3->setGeometry(0, px(25), px(7200), px(5295));
+    picture3->setGeometry(0, twipsToPixels(25), twipsToPixels(7200), twipsToPixels(5295));
     QPalette face = picture3->palette();
     face.setColor(QPalette::Window, QColor(192, 192, 192));
     picture3->setPalette(face);
@@ -114,35 +109,35 @@ StartUp::StartUp(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowCloseBu
 
     auto* picture2 = new BookPicture(picture3);
     picture2->setObjectName(QStringLiteral("Picture2"));
-    picture2->setGeometry(px(120), px(240), px(2895), px(3225));
+    picture2->setGeometry(twipsToPixels(120), twipsToPixels(240), twipsToPixels(2895), twipsToPixels(3225));
 
     QLabel* edition = label(picture3, QStringLiteral("Label7"), editionLabel(g().gODBC), 120, 3720, 18);
     edition->setAlignment(Qt::AlignCenter);
-    edition->setGeometry(px(120), px(3720), px(2895), px(615));
+    edition->setGeometry(twipsToPixels(120), twipsToPixels(3720), twipsToPixels(2895), twipsToPixels(615));
     label(picture3, QStringLiteral("Label1"), QStringLiteral("Folivar"), 3240, 0, 48);
     label(picture3, QStringLiteral("Label2"), QStringLiteral("Library Administration System"), 3240, 1080, 12);
     QLabel* version = label(picture3, QStringLiteral("Label6"), versionLabel(), 3240, 1440, 9);
-    version->resize(px(2295), px(255));
+    version->resize(twipsToPixels(2295), twipsToPixels(255));
 
     auto* name = new QLineEdit(TrimNull(GlobalValue(QStringLiteral("CompanyName"))), picture3);
     name->setObjectName(QStringLiteral("Text1"));
     name->setReadOnly(true);
-    name->setGeometry(px(3360), px(2400), px(3495), px(285) + 4);
+    name->setGeometry(twipsToPixels(3360), twipsToPixels(2400), twipsToPixels(3495), twipsToPixels(285) + 4);
 
     auto* ok = new QPushButton(QStringLiteral("Ok"), picture3);
     ok->setObjectName(QStringLiteral("O"));
-    ok->setGeometry(px(3360), px(4200), px(735), px(855));
+    ok->setGeometry(twipsToPixels(3360), twipsToPixels(4200), twipsToPixels(735), twipsToPixels(855));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* picture1 = new BookPicture(picture3);
     picture1->setObjectName(QStringLiteral("Picture1"));
-    picture1->setGeometry(px(5040), px(4200), px(2010), px(960));
+    picture1->setGeometry(twipsToPixels(5040), twipsToPixels(4200), twipsToPixels(2010), twipsToPixels(960));
     QPalette white = picture1->palette();
     white.setColor(QPalette::Window, Qt::white);
     picture1->setPalette(white);
     picture1->setAutoFillBackground(true);
 
-    setFixedSize(picture3->width() + px(50), picture3->height() + px(350));
+    setFixedSize(picture3->width() + twipsToPixels(50), picture3->height() + twipsToPixels(350));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->geometry();
         move((s.width() - width()) / 2, (s.height() - height()) / 2);

@@ -1,9 +1,9 @@
 #include "grid_window.h"
 
-#include "database_error_box.h"
 #include "grid_view.h"
 #include "mdi_parent.h"
 
+#include "shared/database_error_box.h"
 #include "shared/program_values.h"
 
 #include <QCloseEvent>

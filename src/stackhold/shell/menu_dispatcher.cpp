@@ -97,7 +97,7 @@ MenuMain* gMenuPages(int page)
     return p;
 }
 
-void BuildMenuPages(MDIParent&, bool photosAvailable)
+void BuildMenuPages(bool photosAvailable)
 {
     for (int page = 0; page < MenuPageCount; ++page)
         gMenuPages(page)->fill(photosAvailable);

@@ -4,7 +4,6 @@
 
 namespace folivar::shell {
 
-class MDIParent;
 class MenuMain;
 
 // The thirteen menu pages of the program; a page is created and added to the
@@ -12,7 +11,7 @@ class MenuMain;
 MenuMain* gMenuPages(int page);
 
 // Creates and fills all thirteen pages (hidden), as start-up does once.
-void BuildMenuPages(MDIParent& main, bool photosAvailable);
+void BuildMenuPages(bool photosAvailable);
 
 // Runs the selected entry of a page: a working window, another page, a
 // report, or nothing; around it the busy label and an emptied report

@@ -1,9 +1,8 @@
 #include "menu_reports_stock.h"
 
-#include "database_error_box.h"
-
 #include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
+#include "shared/database_error_box.h"
 
 #include <QLocale>
 

@@ -3,6 +3,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "shared/program_values.h"
 #include "shared/status_label.h"
+#include "shared/twips.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,13 +12,6 @@
 #include <optional>
 
 namespace folivar::shell {
-
-namespace {
-int px(int twips)
-{
-    return twips / 15;
-}
-} // namespace
 
 std::optional<QString> PassWordScreen::confirmedPassword(const QString& first, const QString& second)
 {
@@ -31,7 +25,7 @@ PassWordScreen::PassWordScreen(QWidget* parent)
 {
     setObjectName(QStringLiteral("PassWordScreen"));
     setWindowTitle(QStringLiteral("Change Password"));
-    setFixedSize(px(4770), px(2880));
+    setFixedSize(twipsToPixels(4770), twipsToPixels(2880));
     const struct {
         const char* name;
         const char* text;
@@ -42,14 +36,14 @@ PassWordScreen::PassWordScreen(QWidget* parent)
     for (const auto& l : labels) {
         auto* label = new QLabel(QString::fromLatin1(l.text), this);
         label->setObjectName(QString::fromLatin1(l.name));
-        label->move(px(l.x), px(l.y));
+        label->move(twipsToPixels(l.x), twipsToPixels(l.y));
     }
     for (int i = 0; i < 2; ++i) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Text1(%1)").arg(i));
         box->setEchoMode(QLineEdit::Password);
         box->setMaxLength(10);
-        box->setGeometry(px(420), px(i == 0 ? 480 : 1260), px(2220), px(285) + 4);
+        box->setGeometry(twipsToPixels(420), twipsToPixels(i == 0 ? 480 : 1260), twipsToPixels(2220), twipsToPixels(285) + 4);
     }
     const struct {
         const char* text;
@@ -58,7 +52,7 @@ PassWordScreen::PassWordScreen(QWidget* parent)
     for (int i = 0; i < 2; ++i) {
         auto* button = new QPushButton(QString::fromLatin1(buttons[i].text), this);
         button->setObjectName(QStringLiteral("Command1(%1)").arg(i));
-        button->setGeometry(px(buttons[i].x), px(2340), px(buttons[i].width), px(435));
+        button->setGeometry(twipsToPixels(buttons[i].x), twipsToPixels(2340), twipsToPixels(buttons[i].width), twipsToPixels(435));
         button->setDefault(i == 0);
         button->setAutoDefault(i == 0);
         connect(button, &QPushButton::clicked, this, [this, i] { buttonClicked(i); });

@@ -1,5 +1,6 @@
 #include "schema_helpers.h"
 
+#include "platform/db/schema_info.h"
 #include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
 #include "shared/program_version.h"
@@ -12,15 +13,6 @@ namespace folivar::startup {
 
 namespace {
 
-// A name as SQL must write it: `User` is a reserved word in PostgreSQL (the
-// current role) and is always quoted, in both engines.
-QString sqlName(const QString& name)
-{
-    if (name.compare(QLatin1String("user"), Qt::CaseInsensitive) == 0)
-        return u'"' + name + u'"';
-    return name;
-}
-
 // The definition of a column as CREATE TABLE and ALTER TABLE take it, e.g.
 // "Locn VARCHAR(8) COLLATE NOCASE"; empty for an unknown type code.
 QString columnDefinition(const db::Database& db, const QString& column, int typeCode, int size,
@@ -29,7 +21,7 @@ QString columnDefinition(const db::Database& db, const QString& column, int type
     const QString type = db.dialect().columnType(typeCode, size);
     if (type.isEmpty())
         return {};
-    return sqlName(column) + u' ' + type + (nulls == Nulls::Refused ? QStringLiteral(" NOT NULL") : QString());
+    return db::sqlColumnName(column) + u' ' + type + (nulls == Nulls::Refused ? QStringLiteral(" NOT NULL") : QString());
 }
 
 QString unknownTypeText(int typeCode)
@@ -160,7 +152,7 @@ void AddIndex(const db::Database& db, const QString& table, const QString& index
 {
     QStringList names;
     for (const QString& name : columns.split(u';', Qt::SkipEmptyParts))
-        names << sqlName(name.trimmed());
+        names << db::sqlColumnName(name.trimmed());
     runCreating(db, QStringLiteral("CREATE %1INDEX %2_%3 ON %2 (%4)")
                         .arg(primary ? QStringLiteral("UNIQUE ") : QString(), table, index,
                              names.join(QStringLiteral(", "))));

@@ -95,7 +95,7 @@ void StackholdStartup::buildFrame()
         caption += QStringLiteral("- Professional");
     caption += QStringLiteral(": ") + TrimNull(GlobalValue(QStringLiteral("CompanyName")));
     main_->setWindowTitle(caption);
-    shell::BuildMenuPages(*main_, g().gPhotosAvailable);
+    shell::BuildMenuPages(g().gPhotosAvailable);
     ShowBusy(QStringLiteral("Loading GLOBAL parameters"));
     ReadGlobalRow();
     if (SearchEngine* engine = gSearchEngine()) {

@@ -1,5 +1,6 @@
 #include "shared/grid/grid_header.h"
 #include "shared/grid/grid_layout.h"
+#include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,6 @@
 #include <memory>
 #include <ostream>
 #include <utility>
-
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 void PrintTo(const QRect& r, std::ostream* out)
 {

@@ -10,15 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-
 namespace folivar::test {
-
-// The repository's report templates.
-inline QString repositoryReports()
-{
-    return QDir(qEnvironmentVariable("FOLIVAR_SOURCE_DIR")).filePath(QStringLiteral("reports"));
-}
 
 // Reports run on the report fixture: a fresh database with its rows as the
 // program's database, the clock on the fixture's today, scripted boxes and
@@ -36,7 +28,7 @@ protected:
         setClock(&clock);
         fillReportFixture(db);
         g().gDB = db;
-        report::setReportsFolder(repositoryReports());
+        report::setReportsFolder(sourceReportsFolder());
     }
     void TearDown() override
     {

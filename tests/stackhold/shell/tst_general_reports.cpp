@@ -2,6 +2,7 @@
 // window "General Reports" that keeps them.
 #include "platform/db/sql.h"
 #include "platform/dialogs/scripted_responder.h"
+#include "platform/report/report_fixture.h"
 #include "platform/report/report_form.h"
 #include "platform/report/show_report.h"
 #include "platform/report/template_locator.h"
@@ -19,7 +20,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -284,7 +284,7 @@ TEST_P(GeneralReportsTest, CellsAndBoxesAreStoredAtOnceAndTheAddRowAddsAReport)
 TEST_P(GeneralReportsTest, TheCurrentRowIsWhatTheToolbarPreviews)
 {
     shell::hooks().showReport = report::ShowReport;
-    report::setReportsFolder(QDir(qEnvironmentVariable("FOLIVAR_SOURCE_DIR")).filePath(QStringLiteral("reports")));
+    report::setReportsFolder(test::sourceReportsFolder());
     shell::registerReportWindows();
     {
         shell::MDIParent main;

@@ -176,7 +176,7 @@ protected:
         fillWithStockTake(app.fixture.db());
         app.registerFakeWindows();
         shell::hooks().menuReport = shell::menuReportLauncher;
-        report::setReportsFolder(test::repositoryReports());
+        report::setReportsFolder(test::sourceReportsFolder());
         ASSERT_TRUE(app.start());
         app.clock.set(test::fixtureNow());
         app.responder.clear();

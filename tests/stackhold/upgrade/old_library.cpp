@@ -1,5 +1,6 @@
 #include "old_library.h"
 
+#include "platform/db/schema_info.h"
 #include "platform/db/sql.h"
 
 #include <QDate>
@@ -58,12 +59,6 @@ struct AddedIndex {
 
 const AddedIndex addedIndexes[] = {{13, "STOCK_Locn"}, {15, "MEMBERS_IDNo"}};
 
-QString sqlName(const char* name)
-{
-    const QString text = QString::fromLatin1(name);
-    return text == QLatin1String("User") ? QStringLiteral("\"User\"") : text;
-}
-
 void insert(const db::Database& db, const QString& table, const QStringList& columns, const QVariantList& values)
 {
     QStringList marks;
@@ -106,7 +101,8 @@ void rollBackSchema(const db::Database& db, int major, int minor)
         if (a.version <= version)
             continue;
         if (a.column)
-            db::execute(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QString::fromLatin1(a.table), sqlName(a.column)));
+            db::execute(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                                .arg(QString::fromLatin1(a.table), db::sqlColumnName(QString::fromLatin1(a.column))));
         else
             db::execute(db, QStringLiteral("DROP TABLE %1").arg(QString::fromLatin1(a.table)));
     }

@@ -6,7 +6,7 @@
 #include "search/engine/engine.h"
 #include "search/engine/publication_types.h"
 
-#include "platform/dialogs/dialogs.h"
+#include "shared/database_error_box.h"
 #include "shared/program_values.h"
 
 #include <QCoreApplication>
@@ -26,8 +26,7 @@ void WidgetSearchWindows::showRequest(cSearchEngine& engine)
         try {
             types = search::ReadPublicationTypes(g().gDB);
         } catch (const db::DbError& e) {
-            dialogs::msgBox(QStringLiteral("There was an error accessing the database \r\n") + e.text(),
-                            dialogs::Buttons::Ok, dialogs::Icon::Critical);
+            tellDatabaseError(e);
         }
         request_ = std::make_unique<SearchRequest>(engine, types, parent_);
     }

@@ -2,7 +2,7 @@
 
 #include "platform/dialogs/dialogs.h"
 
-namespace folivar::shell {
+namespace folivar {
 
 void tellDatabaseError(const db::DbError& e)
 {
@@ -10,4 +10,4 @@ void tellDatabaseError(const db::DbError& e)
                     dialogs::Icon::Critical);
 }
 
-} // namespace folivar::shell
+} // namespace folivar

@@ -2,11 +2,11 @@
 
 #include "platform/db/db_error.h"
 
-namespace folivar::shell {
+namespace folivar {
 
 // The box that tells a failed read or write of the library's database:
 // "There was an error accessing the database ", a line break and the engine's
 // text, with the critical icon.
 void tellDatabaseError(const db::DbError& e);
 
-} // namespace folivar::shell
+} // namespace folivar
