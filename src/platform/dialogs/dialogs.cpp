@@ -1,36 +1,73 @@
 #include "dialogs.h"
 
+#include <QList>
+
 namespace folivar::dialogs {
 
 namespace {
 Responder* current = nullptr;
 QString title;
 
-// With no responder installed (a batch run), every box takes its first button.
-Answer firstButton(Buttons buttons)
+QList<Answer> answersOf(Buttons buttons)
 {
     switch (buttons) {
-    case Buttons::Ok:
-    case Buttons::OkCancel: return Answer::Ok;
-    case Buttons::AbortRetryIgnore: return Answer::Abort;
-    case Buttons::YesNoCancel:
-    case Buttons::YesNo: return Answer::Yes;
-    case Buttons::RetryCancel: return Answer::Retry;
+    case Buttons::Ok: return {Answer::Ok};
+    case Buttons::OkCancel: return {Answer::Ok, Answer::Cancel};
+    case Buttons::AbortRetryIgnore: return {Answer::Abort, Answer::Retry, Answer::Ignore};
+    case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
+    case Buttons::YesNo: return {Answer::Yes, Answer::No};
+    case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
     }
-    return Answer::Ok;
+    return {Answer::Ok};
+}
+
+QString titleOrProgram(const QString& boxTitle)
+{
+    return boxTitle.isEmpty() ? programTitle() : boxTitle;
+}
+
+// With no responder installed (a batch run), every box takes its default button.
+Answer ask(const Message& box)
+{
+    return current ? current->message(box) : defaultAnswer(box);
+}
+
+std::optional<QString> ask(const Input& box)
+{
+    return current ? current->input(box) : std::nullopt;
 }
 } // namespace
 
+bool offers(Buttons buttons, Answer answer)
+{
+    return answersOf(buttons).contains(answer);
+}
+
+Answer defaultAnswer(const Message& box)
+{
+    if (box.defaultButton && offers(box.buttons, *box.defaultButton))
+        return *box.defaultButton;
+    return answersOf(box.buttons).front();
+}
+
 Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& boxTitle)
 {
-    const Message box{text, buttons, icon, boxTitle.isEmpty() ? programTitle() : boxTitle};
-    return current ? current->message(box) : firstButton(buttons);
+    return ask(Message{text, buttons, icon, titleOrProgram(boxTitle), std::nullopt});
+}
+
+Answer msgBox(const QString& text, Buttons buttons, Icon icon, Answer defaultButton, const QString& boxTitle)
+{
+    return ask(Message{text, buttons, icon, titleOrProgram(boxTitle), defaultButton});
 }
 
 std::optional<QString> askInput(const QString& prompt, const QString& boxTitle, const QString& defaultText)
 {
-    const Input box{prompt, boxTitle.isEmpty() ? programTitle() : boxTitle, defaultText};
-    return current ? current->input(box) : std::nullopt;
+    return ask(Input{prompt, titleOrProgram(boxTitle), defaultText, false});
+}
+
+std::optional<QString> askPassword(const QString& prompt, const QString& boxTitle)
+{
+    return ask(Input{prompt, titleOrProgram(boxTitle), QString(), true});
 }
 
 QString inputBox(const QString& prompt, const QString& boxTitle, const QString& defaultText)

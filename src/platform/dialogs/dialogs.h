@@ -15,12 +15,16 @@ struct Message {
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
     QString title;  // empty: the program's own title
+    // The button that Enter presses; none named (or one the box lacks): the
+    // first button.
+    std::optional<Answer> defaultButton;
 };
 
 struct Input {
     QString prompt;
     QString title;
     QString defaultText;
+    bool hidden = false;  // the typed text is not shown (a password)
 };
 
 struct FileChoice {
@@ -43,13 +47,22 @@ public:
     virtual QString file(const FileChoice& box) = 0;
 };
 
+// Whether a box with these buttons has the one that gives this answer.
+bool offers(Buttons buttons, Answer answer);
+// The answer of a box's default button.
+Answer defaultAnswer(const Message& box);
+
 // Every window and procedure asks through these.
 Answer msgBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
               const QString& title = {});
+// The same with a default button other than the first ("No default").
+Answer msgBox(const QString& text, Buttons buttons, Icon icon, Answer defaultButton, const QString& title = {});
 // The typed text; an empty text when cancelled, as the system's input box gives.
 QString inputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
 // The same, telling a cancel apart from an empty answer.
 std::optional<QString> askInput(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
+// The same with hidden entry, for a password.
+std::optional<QString> askPassword(const QString& prompt, const QString& title = {});
 QString chooseFile(const FileChoice& box);
 
 // The program's title, shown on boxes that name none.

@@ -44,13 +44,7 @@ Answer ScriptedResponder::message(const Message& box)
         script_.pop_front();
         return a;
     }
-    switch (box.buttons) {
-    case Buttons::AbortRetryIgnore: return Answer::Abort;
-    case Buttons::YesNoCancel:
-    case Buttons::YesNo: return Answer::Yes;
-    case Buttons::RetryCancel: return Answer::Retry;
-    default: return Answer::Ok;
-    }
+    return defaultAnswer(box);
 }
 
 std::optional<QString> ScriptedResponder::input(const Input& box)

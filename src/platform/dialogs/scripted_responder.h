@@ -12,9 +12,10 @@
 namespace folivar::dialogs {
 
 // Answers the program's boxes from a script and records every box asked, so
-// tests can drive a procedure and read back each text, icon, title and button
-// set. A message box without a scripted answer takes its first button; an
-// input box without one is cancelled.
+// tests can drive a procedure and read back each text, icon, title, button
+// set and default button, and whether an input box hid its entry. A message
+// box without a scripted answer takes its default button (as Enter would);
+// an input box without one is cancelled.
 class ScriptedResponder final : public Responder {
 public:
     struct Asked {

@@ -34,6 +34,20 @@ QMessageBox::Icon messageIcon(Icon icon)
     return QMessageBox::NoIcon;
 }
 
+QMessageBox::StandardButton standardButton(Answer answer)
+{
+    switch (answer) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Abort: return QMessageBox::Abort;
+    case Answer::Retry: return QMessageBox::Retry;
+    case Answer::Ignore: return QMessageBox::Ignore;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
 Answer answerOf(int button)
 {
     switch (button) {
@@ -56,6 +70,7 @@ Answer WidgetResponder::message(const Message& box)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
     QMessageBox dialog(messageIcon(box.icon), box.title, text, standardButtons(box.buttons),
                        QApplication::activeWindow());
+    dialog.setDefaultButton(standardButton(defaultAnswer(box)));
     const int pressed = dialog.exec();
     if (pressed == 0 || dialog.clickedButton() == nullptr)
         return box.buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
@@ -66,7 +81,7 @@ std::optional<QString> WidgetResponder::input(const Input& box)
 {
     bool ok = false;
     const QString text = QInputDialog::getText(QApplication::activeWindow(), box.title, box.prompt,
-                                               QLineEdit::Normal, box.defaultText, &ok);
+                                               box.hidden ? QLineEdit::Password : QLineEdit::Normal, box.defaultText, &ok);
     return ok ? std::optional<QString>(text) : std::nullopt;
 }
 

@@ -44,3 +44,49 @@ TEST(ScriptedResponder, PutsThePreviousResponderBack)
     msgBox(QStringLiteral("outer"));
     EXPECT_EQ(outer.messageTexts(), QStringList{QStringLiteral("outer")});
 }
+
+TEST(ScriptedResponder, AnUnansweredBoxTakesItsDefaultButton)
+{
+    const struct {
+        Buttons buttons;
+        std::optional<Answer> defaultButton;
+        Answer taken;
+    } cases[] = {
+        {Buttons::OkCancel, std::nullopt, Answer::Ok},
+        {Buttons::OkCancel, Answer::Cancel, Answer::Cancel},
+        {Buttons::YesNo, Answer::No, Answer::No},
+        {Buttons::YesNoCancel, Answer::Cancel, Answer::Cancel},
+        {Buttons::AbortRetryIgnore, Answer::Ignore, Answer::Ignore},
+        {Buttons::AbortRetryIgnore, std::nullopt, Answer::Abort},
+        {Buttons::RetryCancel, std::nullopt, Answer::Retry},
+        {Buttons::YesNo, Answer::Cancel, Answer::Yes},  // a button the box lacks: its first
+        {Buttons::Ok, Answer::No, Answer::Ok},
+    };
+    for (const auto& c : cases) {
+        const auto ask = [&c] {
+            const QString text = QStringLiteral("Delete this entry?");
+            return c.defaultButton ? msgBox(text, c.buttons, Icon::Question, *c.defaultButton) : msgBox(text, c.buttons, Icon::Question);
+        };
+        {
+            ScriptedResponder script;
+            EXPECT_EQ(ask(), c.taken) << int(c.buttons);
+            EXPECT_EQ(script.lastMessage().defaultButton, c.defaultButton);
+        }
+        // A batch run without a responder takes the same button.
+        ASSERT_EQ(responder(), nullptr);
+        EXPECT_EQ(ask(), c.taken) << int(c.buttons);
+    }
+}
+
+TEST(ScriptedResponder, RecordsHiddenEntry)
+{
+    setProgramTitle(QStringLiteral("Loanhall"));
+    ScriptedResponder script;
+    script.type(QStringLiteral("s3cret")).type(QStringLiteral("visible"));
+    EXPECT_EQ(askPassword(QStringLiteral("Override password")), QStringLiteral("s3cret"));
+    EXPECT_EQ(askInput(QStringLiteral("Member number")), QStringLiteral("visible"));
+    ASSERT_EQ(script.asked().size(), 2);
+    EXPECT_TRUE(script.asked()[0].input.hidden);
+    EXPECT_EQ(script.asked()[0].input.title, QStringLiteral("Loanhall"));
+    EXPECT_FALSE(script.asked()[1].input.hidden);
+}

@@ -1,0 +1,80 @@
+#include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/widget_responder.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace folivar::dialogs;
+
+namespace {
+
+// Acts on the next modal box once it shows, from inside its own event loop.
+void whenBoxShows(std::function<void(QWidget*)> act)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act(box);
+    });
+    poll->start();
+}
+
+class WidgetBoxes : public ::testing::Test {
+protected:
+    WidgetResponder widgets;
+    void SetUp() override { setResponder(&widgets); }
+    void TearDown() override { setResponder(nullptr); }
+};
+
+} // namespace
+
+TEST_F(WidgetBoxes, EnterPressesTheNamedDefaultButton)
+{
+    const struct {
+        Buttons buttons;
+        std::optional<Answer> defaultButton;
+        Answer answer;
+    } cases[] = {
+        {Buttons::OkCancel, Answer::Cancel, Answer::Cancel},
+        {Buttons::YesNo, Answer::No, Answer::No},
+        {Buttons::YesNoCancel, std::nullopt, Answer::Yes},
+        {Buttons::RetryCancel, std::nullopt, Answer::Retry},
+    };
+    for (const auto& c : cases) {
+        whenBoxShows([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+        const QString text = QStringLiteral("Remove the member?");
+        const Answer answer = c.defaultButton ? msgBox(text, c.buttons, Icon::Question, *c.defaultButton)
+                                              : msgBox(text, c.buttons, Icon::Question);
+        EXPECT_EQ(answer, c.answer) << int(c.buttons);
+    }
+}
+
+TEST_F(WidgetBoxes, HiddenEntryIsNotShown)
+{
+    for (const bool hidden : {true, false}) {
+        QLineEdit::EchoMode echo = QLineEdit::Normal;
+        whenBoxShows([&echo](QWidget* box) {
+            auto* edit = box->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            echo = edit->echoMode();
+            QTest::keyClicks(edit, QStringLiteral("s3cret"));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        const auto typed = hidden ? askPassword(QStringLiteral("Password")) : askInput(QStringLiteral("Password"));
+        EXPECT_EQ(typed, QStringLiteral("s3cret"));
+        EXPECT_EQ(echo, hidden ? QLineEdit::Password : QLineEdit::Normal);
+    }
+}
