@@ -2,7 +2,9 @@
 
 #include "database.h"
 
+#include <QList>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariantList>
 
 namespace folivar::db {
@@ -13,5 +15,32 @@ namespace folivar::db {
 // the procedure returns. Only names of the system's procedures are accepted,
 // and only on a PostgreSQL connection. Throws DbError.
 QSqlQuery callProcedure(const Database& db, const QString& name, const QVariantList& arguments);
+
+// One call sent to the server: the procedure's name in lower case, as the
+// server receives it, and the values bound to it.
+struct ProcedureCall {
+    QString name;
+    QVariantList arguments;
+};
+
+// Records every procedure call sent while it lives, in order, failed ones
+// included, so that tests can check which server calls a piece of work makes
+// without reading the server's log. Logs nest: the innermost one records and
+// puts the one before back when it goes.
+class ProcedureCallLog {
+public:
+    ProcedureCallLog();
+    ~ProcedureCallLog();
+    ProcedureCallLog(const ProcedureCallLog&) = delete;
+    ProcedureCallLog& operator=(const ProcedureCallLog&) = delete;
+
+    const QList<ProcedureCall>& calls() const { return calls_; }
+    QStringList names() const;
+
+private:
+    friend QSqlQuery callProcedure(const Database&, const QString&, const QVariantList&);
+    QList<ProcedureCall> calls_;
+    ProcedureCallLog* previous_;
+};
 
 } // namespace folivar::db

@@ -1,5 +1,6 @@
 #include "platform/db/counters.h"
 #include "platform/db/money.h"
+#include "platform/db/procedures.h"
 #include "platform/db/sql.h"
 #include "support/test_database.h"
 
@@ -170,6 +171,38 @@ TEST_P(DatabaseLayer, DatesAndTimesRoundTrip)
     EXPECT_EQ(scalar(db, QStringLiteral("SELECT count(*) FROM ISSUES WHERE DateIssued < ? AND DateDue = ?"),
                      {QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QDate(2026, 3, 14)}).toInt(),
               1);
+}
+
+TEST_P(DatabaseLayer, ALogRecordsTheProcedureCallsSentInOrder)
+{
+    ProcedureCallLog outer;
+    {
+        ProcedureCallLog inner;
+        const auto call = [this](const QString& name, const QVariantList& arguments) {
+            try {
+                callProcedure(db, name, arguments);
+            } catch (const DbError&) {
+                // Refused here or by the server; the log shows whether it was sent.
+            }
+        };
+        call(QStringLiteral("UpdateARN"), {QStringLiteral("PERS"), QStringLiteral("00000002")});
+        call(QStringLiteral("NoSuchProcedure"), {1});
+        call(QStringLiteral(" updateThesaurus "), {QStringLiteral("SUBJ"), QStringLiteral("00000001")});
+        call(QStringLiteral("updateARN"), {QStringLiteral("PERS")});  // one value short: sent, refused by the server
+        if (GetParam() == Engine::SQLite) {
+            EXPECT_TRUE(inner.calls().isEmpty());  // nothing reaches a file database
+        } else {
+            EXPECT_EQ(inner.names(), (QStringList{QStringLiteral("updatearn"), QStringLiteral("updatethesaurus"), QStringLiteral("updatearn")}));
+            ASSERT_EQ(inner.calls().size(), 3);
+            EXPECT_EQ(inner.calls()[0].arguments, (QVariantList{QStringLiteral("PERS"), QStringLiteral("00000002")}));
+            EXPECT_EQ(inner.calls()[2].arguments, QVariantList{QStringLiteral("PERS")});
+        }
+        EXPECT_TRUE(outer.calls().isEmpty());
+    }
+    if (GetParam() == Engine::PostgreSQL) {
+        callProcedure(db, QStringLiteral("updatearn"), {QStringLiteral("PERS"), QStringLiteral("00000003")});
+        EXPECT_EQ(outer.names(), QStringList{QStringLiteral("updatearn")});
+    }
 }
 
 FOLIVAR_BOTH_ENGINES(DatabaseLayer);
