@@ -117,18 +117,22 @@ void MakeReciprocalTerms(const db::Database& db, const QString& arnType, const Q
 
 bool UpdateARNValue(const db::Database& db, const QString& arnType, const QString& arn)
 {
+    // Its own transaction, or a savepoint inside the caller's: a failure undoes
+    // only this work, and on the server the caller's transaction goes on.
     try {
+        db::Transaction own(db);
         if (serverMode(db)) {
             db::callProcedure(db, QStringLiteral("UPDATEARN"), {arnType, arn});
-            return true;
+        } else {
+            QStringList values;
+            for (const QSqlRecord& row : db::rows(db, QStringLiteral("SELECT ARNValue FROM AUTHORITYMARC WHERE ARNType = ? AND ARN = ? "
+                                                                     "ORDER BY Item, ItemLevel"),
+                                                  {arnType, arn}))
+                values.append(row.value(0).toString());
+            const QString heading = values.isEmpty() ? QStringLiteral("{}") : values.join(QStringLiteral(", "));
+            db::execute(db, QStringLiteral("UPDATE AUTHORITIES SET ARNValue = ? WHERE ARNType = ? AND ARN = ?"), {heading, arnType, arn});
         }
-        QStringList values;
-        for (const QSqlRecord& row : db::rows(db, QStringLiteral("SELECT ARNValue FROM AUTHORITYMARC WHERE ARNType = ? AND ARN = ? "
-                                                                 "ORDER BY Item, ItemLevel"),
-                                              {arnType, arn}))
-            values.append(row.value(0).toString());
-        const QString heading = values.isEmpty() ? QStringLiteral("{}") : values.join(QStringLiteral(", "));
-        db::execute(db, QStringLiteral("UPDATE AUTHORITIES SET ARNValue = ? WHERE ARNType = ? AND ARN = ?"), {heading, arnType, arn});
+        own.commit();
         return true;
     } catch (const db::DbError&) {
         return false;

@@ -22,7 +22,8 @@ void RebuildSearchIndex(const db::Database& db, const QString& brn);
 void MakeReciprocalTerms(const db::Database& db, const QString& arnType, const QString& arn);
 
 // Rebuilds an authority's heading: its subfield values joined by ", ", "{}"
-// without subfields. False when a step failed (the heading stays as it was).
+// without subfields. False when a step failed: the heading stays as it was,
+// and a transaction the caller has open stays usable.
 bool UpdateARNValue(const db::Database& db, const QString& arnType, const QString& arn);
 
 // Refreshes the values of a record's linked subfields from their authorities

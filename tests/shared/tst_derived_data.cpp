@@ -1,3 +1,4 @@
+#include "platform/db/procedures.h"
 #include "platform/db/sql.h"
 #include "shared/derived_data.h"
 #include "support/test_database.h"
@@ -117,6 +118,44 @@ TEST_P(DerivedData, LinkedValuesFollowTheirAuthorities)
     EXPECT_EQ(column(QStringLiteral("SELECT MARC, Item, CATValue, KeyValue FROM CAT ORDER BY MARC, Item")),
               (QStringList{QStringLiteral("200|a|Title|  "), QStringLiteral("700|a|Mokoena|00000005"), QStringLiteral("700|b|Thandi|"),
                            QStringLiteral("999|z|local|00000005")}));
+}
+
+// Makes every change to AUTHORITIES fail in the database.
+void refuseAuthorityUpdates(const TestDatabase& fixture)
+{
+    if (fixture.engine() == db::Engine::SQLite) {
+        db::execute(fixture.db(), QStringLiteral("CREATE TRIGGER refuse_update BEFORE UPDATE ON AUTHORITIES "
+                                                 "BEGIN SELECT RAISE(ABORT, 'refused by test'); END"));
+        return;
+    }
+    db::execute(fixture.db(), QStringLiteral("CREATE OR REPLACE FUNCTION refuse_update() RETURNS trigger "
+                                             "LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'refused by test'; END $$"));
+    db::execute(fixture.db(), QStringLiteral("CREATE TRIGGER refuse_update BEFORE UPDATE ON AUTHORITIES FOR EACH ROW "
+                                             "EXECUTE FUNCTION refuse_update()"));
+}
+
+TEST_P(DerivedData, AFailedHeadingLeavesTheCallersTransactionUsable)
+{
+    authority(QStringLiteral("PERS"), QStringLiteral("00000001"), {{QStringLiteral("a"), QStringLiteral("Mokoena")}});
+    refuseAuthorityUpdates(fixture);
+    db::ProcedureCallLog calls;
+    {
+        db::Transaction tx(db);
+        db::execute(db, QStringLiteral("INSERT INTO AUTHORITYMARC (ARNType, ARN, Item, ItemLevel, ARNValue) VALUES ('PERS', '00000001', 'b', '0', 'Thandi')"));
+        EXPECT_FALSE(UpdateARNValue(db, QStringLiteral("PERS"), QStringLiteral("00000001")));
+        // The caller's work before and after the failure stands.
+        db::execute(db, QStringLiteral("INSERT INTO AUTHORITYMARC (ARNType, ARN, Item, ItemLevel, ARNValue) VALUES ('PERS', '00000001', 'c', '0', '1970-')"));
+        tx.commit();
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT Item FROM AUTHORITYMARC ORDER BY Item")),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT ARNValue FROM AUTHORITIES")), QStringList{QStringLiteral("old")});
+    EXPECT_EQ(calls.names(), GetParam() == db::Engine::PostgreSQL ? QStringList{QStringLiteral("updatearn")} : QStringList{});
+    // Without a transaction of the caller's the failure leaves none open.
+    EXPECT_FALSE(UpdateARNValue(db, QStringLiteral("PERS"), QStringLiteral("00000001")));
+    EXPECT_EQ(db.transactionDepth(), 0);
+    db::execute(db, QStringLiteral("DELETE FROM AUTHORITYMARC WHERE Item = 'c'"));
+    EXPECT_EQ(column(QStringLiteral("SELECT count(*) FROM AUTHORITYMARC")), QStringList{QStringLiteral("2")});
 }
 
 FOLIVAR_BOTH_ENGINES(DerivedData);
