@@ -39,6 +39,11 @@ void YieldToWindows()
     QCoreApplication::processEvents();
 }
 
+void RepaintWindows()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void setStatusDisplay(StatusDisplay* display)
 {
     current = display;

@@ -30,6 +30,11 @@ int StatusColour();
 // change repaints.
 void YieldToWindows();
 
+// Lets the windows repaint once without taking clicks or keys, which wait
+// until the work is done: for long runs that show their progress but must
+// not let the user start a second run meanwhile.
+void RepaintWindows();
+
 void setStatusDisplay(StatusDisplay* display);
 
 } // namespace folivar
