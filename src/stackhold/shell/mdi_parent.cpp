@@ -317,8 +317,17 @@ void MDIParent::openPopupOfActiveChild()
 
 void MDIParent::onChildActivated(QMdiSubWindow* window)
 {
-    if (!window)
+    // The area names its active child again each time the program gets the
+    // focus back, as when a box over the window closes; the handler runs only
+    // when another working window becomes the active one.
+    if (!window) {
+        if (lastActive_ && !lastActive_->isVisible())
+            lastActive_ = nullptr;
         return;
+    }
+    if (window == lastActive_)
+        return;
+    lastActive_ = window;
     if (auto* child = qobject_cast<ChildWindow*>(window->widget()))
         child->activated();
 }

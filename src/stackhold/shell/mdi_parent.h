@@ -79,6 +79,7 @@ private:
     int statusColour_ = 0;
     QHash<QString, QPointer<QWidget>> windows_;
     QPointer<QWidget> about_;
+    QPointer<QMdiSubWindow> lastActive_;  // whose activation handler ran last
     bool shuttingDown_ = false;
 };
 

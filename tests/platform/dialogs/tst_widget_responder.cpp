@@ -1,36 +1,15 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/widget_responder.h"
+#include "search/modal_script.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QInputDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 using namespace folivar::dialogs;
 
 namespace {
-
-// Acts on the next modal box once it shows, from inside its own event loop.
-void whenBoxShows(std::function<void(QWidget*)> act)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (!box || !box->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        act(box);
-    });
-    poll->start();
-}
 
 class WidgetBoxes : public ::testing::Test {
 protected:
@@ -54,7 +33,8 @@ TEST_F(WidgetBoxes, EnterPressesTheNamedDefaultButton)
         {Buttons::RetryCancel, std::nullopt, Answer::Retry},
     };
     for (const auto& c : cases) {
-        whenBoxShows([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+        folivar::test::ModalScript script;
+        script.on(QString(), [](QDialog& box) { QTest::keyClick(&box, Qt::Key_Return); });
         const QString text = QStringLiteral("Remove the member?");
         const Answer answer = c.defaultButton ? msgBox(text, c.buttons, Icon::Question, *c.defaultButton)
                                               : msgBox(text, c.buttons, Icon::Question);
@@ -66,8 +46,9 @@ TEST_F(WidgetBoxes, HiddenEntryIsNotShown)
 {
     for (const bool hidden : {true, false}) {
         QLineEdit::EchoMode echo = QLineEdit::Normal;
-        whenBoxShows([&echo](QWidget* box) {
-            auto* edit = box->findChild<QLineEdit*>();
+        folivar::test::ModalScript script;
+        script.on(QString(), [&echo](QDialog& box) {
+            auto* edit = box.findChild<QLineEdit*>();
             ASSERT_NE(edit, nullptr);
             echo = edit->echoMode();
             QTest::keyClicks(edit, QStringLiteral("s3cret"));
