@@ -74,6 +74,9 @@ MDIParent::MDIParent(QWidget* parent) : QMainWindow(parent)
 
 MDIParent::~MDIParent()
 {
+    // The area closes its windows as the base class deletes it; this part of
+    // the object is gone by then.
+    disconnect(area_, nullptr, this, nullptr);
     if (theMainWindow == this)
         theMainWindow = nullptr;
 }
