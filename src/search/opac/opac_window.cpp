@@ -163,7 +163,31 @@ OPAC::OPAC(cSearchEngine& engine, QWidget* parent)
     connect(clear, &QPushButton::clicked, this, &OPAC::clearList);
     connect(add, &QPushButton::clicked, this, &OPAC::addBySearching);
     connect(exit, &QPushButton::clicked, this, &OPAC::exitOpac);
+    fillScreen();
+}
+
+// Maximised, and sized to the screen as well: without a window manager
+// nobody acts on the maximised state.
+void OPAC::fillScreen()
+{
+    setGeometry(screen()->availableGeometry());
     setWindowState(Qt::WindowMaximized);
+}
+
+// A public terminal: a minimise request, from the window manager or its
+// keys, is undone at once, as the close box is refused.
+void OPAC::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                setWindowState(Qt::WindowMaximized);
+                show();
+                activateWindow();
+            },
+            Qt::QueuedConnection);
 }
 
 // The columns take their shares of the list's width as the window reaches

@@ -1,0 +1,47 @@
+// The kiosk window on a real X display with no window manager, where nobody
+// acts on a maximised state: it still covers the screen, and a minimise
+// request leaves it there.
+#include "search/engine/engine.h"
+#include "search/opac/opac_window.h"
+#include "search/scripted_search_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+
+using namespace folivar;
+
+namespace {
+
+// Lets the display answer for a while: X sends its notices some time after
+// the requests.
+void settle(int milliseconds = 300)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace
+
+TEST(KioskScreen, CoversTheScreenWithoutAWindowManager)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    test::ScriptedSearchWindows windows;
+    cSearchEngine engine(windows);
+    opac::OPAC window(engine);
+    window.show();
+    settle();
+    const QRect screen = window.screen()->geometry();
+    EXPECT_EQ(window.frameGeometry(), screen);
+
+    window.showMinimized();
+    settle();
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.frameGeometry(), screen);
+}
