@@ -10,7 +10,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScreen>
+#include <QTreeWidget>
 
 using namespace folivar;
 
@@ -38,6 +40,10 @@ TEST(KioskScreen, CoversTheScreenWithoutAWindowManager)
     settle();
     const QRect screen = window.screen()->geometry();
     EXPECT_EQ(window.frameGeometry(), screen);
+    // The columns have their shares of the list's width on the full screen.
+    QTreeWidget* list = window.list();
+    EXPECT_NEAR(list->header()->sectionSize(0), 0.55 * list->width(), 2);
+    EXPECT_NEAR(list->header()->sectionSize(1), 0.1 * list->width(), 2);
 
     window.showMinimized();
     settle();

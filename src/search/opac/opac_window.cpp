@@ -137,6 +137,7 @@ OPAC::OPAC(cSearchEngine& engine, QWidget* parent)
     list_->setRootIsDecorated(false);
     list_->setHeaderLabels({QStringLiteral("ISBD"), QStringLiteral("Accession No."), QStringLiteral("Shelf"), QStringLiteral("Status")});
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->installEventFilter(this);
     listLayout->addWidget(list_);
     middle->addWidget(panel2_, 1);
     outer->addLayout(middle, 1);
@@ -190,11 +191,11 @@ void OPAC::changeEvent(QEvent* event)
             Qt::QueuedConnection);
 }
 
-// The columns take their shares of the list's width as the window reaches
-// its size on the screen.
-void OPAC::resizeEvent(QResizeEvent* event)
+// The columns take their shares of the list's width whenever the list
+// changes size: the window's own resize comes before its layout has sized
+// the list.
+void OPAC::shareColumns()
 {
-    QWidget::resizeEvent(event);
     const double shares[] = {0.55, 0.1, 0.1, 0.1};
     for (int i = 0; i < 4; ++i)
         list_->header()->resizeSection(i, int(shares[i] * list_->width()));
@@ -248,7 +249,10 @@ void OPAC::keyPressEvent(QKeyEvent* event)
 // The splitter strip: dragging it widens or narrows the list's panel.
 bool OPAC::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
+    if (watched == list_) {
+        if (event->type() == QEvent::Resize)
+            shareColumns();
+    } else if (event->type() == QEvent::MouseButtonPress) {
         splitterDrag_ = static_cast<QMouseEvent*>(event)->position().toPoint().x();
     } else if (event->type() == QEvent::MouseButtonRelease) {
         const int moved = static_cast<QMouseEvent*>(event)->position().toPoint().x() - splitterDrag_;

@@ -30,10 +30,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void fillScreen();
+    void shareColumns();
 
     cSearchEngine& engine_;
     QWidget* panel2_ = nullptr;
