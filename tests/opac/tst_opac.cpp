@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLocale>
+#include <QScreen>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -80,6 +83,23 @@ TEST_P(OpacFixture, StartsOnTheCatalogueWithTheLibrarysName)
     EXPECT_TRUE(boxes.messages().isEmpty());
 }
 
+// A kiosk: the window covers the screen, and a request to minimise it is
+// refused as the close box is.
+TEST_P(OpacFixture, FillsTheScreenAndCannotBeMinimised)
+{
+    ASSERT_TRUE(start());
+    opac::OPAC* window = startup.window();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->frameGeometry(), window->screen()->availableGeometry());
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    window->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->frameGeometry(), window->screen()->availableGeometry());
+}
+
 TEST_P(OpacFixture, AcceptsItsOwnMajorVersionUpToItsMinor)
 {
     const struct {
@@ -127,6 +147,40 @@ TEST_P(OpacFixture, APickAddsOneRowPerCopyAndTheNextAddShowsThePreviousHits)
     clickAdd();
     EXPECT_EQ(windows.requestsShown, 2);
     EXPECT_EQ(rows(), QStringList{QStringLiteral(" Salt |A4|553 KUR|Not received")});  // an empty prefix keeps its blank
+}
+
+// A copy out on loan is not on the shelf: the visitor reads its due date.
+// With more than one location each shelf mark carries its location.
+TEST_P(OpacFixture, ACopyOnLoanShowsItsDueDateAndTheShelfItsLocation)
+{
+    db::execute(fixture.db(), QStringLiteral("UPDATE STOCK SET Locn = 'MAIN' WHERE AccNo = 'A1'"));
+    db::execute(fixture.db(), QStringLiteral("INSERT INTO ISSUES (MemberNo, AccNo, BRN, DateIssued, DateDue, DateReturned) VALUES "
+                                             "('00000001', 'A1', '00000001', ?, ?, NULL), "
+                                             "('00000001', 'A2', '00000001', ?, ?, ?)"),
+                {QDateTime(QDate(2026, 12, 10), QTime(10, 0)), QDate(2026, 12, 24), QDateTime(QDate(2026, 11, 1), QTime(9, 0)),
+                 QDate(2026, 11, 15), QDateTime(QDate(2026, 11, 12), QTime(9, 0))});
+    const QString due = QStringLiteral("On loan - Due: ") + QLocale().toString(QDate(2026, 12, 24), QLocale::ShortFormat);
+    ASSERT_TRUE(start());
+
+    const struct {
+        const char* locations;
+        QStringList expected;
+    } cases[] = {
+        {"('MAIN')", {QStringLiteral("The cat in the hat |A1|823 SEU|") + due, QStringLiteral("The cat in the hat |A2||In stock")}},
+        {"('MAIN'), ('BRANCH')",
+         {QStringLiteral("The cat in the hat |A1|MAIN:823 SEU|") + due, QStringLiteral("The cat in the hat |A2||In stock")}},
+    };
+    for (const auto& c : cases) {
+        db::execute(fixture.db(), QStringLiteral("DELETE FROM LOCATIONS"));
+        db::execute(fixture.db(), QStringLiteral("INSERT INTO LOCATIONS (Locn) VALUES ") + QString::fromLatin1(c.locations));
+        clickClear();
+        windows.requests.push_back(test::searchFor(QStringLiteral("cat"), 1));
+        windows.results.push_back(test::pick(QStringLiteral("B00000001")));
+        clickAdd();
+        QStringList shown = rows();
+        shown.sort();  // in the order the database gives them
+        EXPECT_EQ(shown, c.expected) << c.locations;
+    }
 }
 
 TEST_P(OpacFixture, AnEmptySearchOrACancelAddsNothing)

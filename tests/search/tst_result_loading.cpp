@@ -87,20 +87,29 @@ TEST_F(ResultLoadingTest, AsksEveryHundredRowsWhetherToGoOn)
     std::vector<QSqlRecord> rows;
     for (int i = 1; i <= 250; ++i)
         rows.push_back(recordRow(QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0')), QStringLiteral("Title %1").arg(i)));
+    // The count in the question is the count of lines the list then holds.
     boxes.answer(dialogs::Answer::Yes).answer(dialogs::Answer::No);
-    EXPECT_EQ(load(rows).rows, 199);
+    EXPECT_EQ(load(rows).rows, 200);
     ASSERT_EQ(boxes.messages().size(), 2);
     EXPECT_EQ(boxes.messages()[0].text, TooManyPrompt(false, 250, 100));
     EXPECT_EQ(boxes.messages()[1].text, TooManyPrompt(false, 250, 200));
     EXPECT_EQ(boxes.messages()[0].buttons, dialogs::Buttons::YesNo);
     EXPECT_EQ(boxes.messages()[0].icon, dialogs::Icon::Exclamation);
-    EXPECT_EQ(tree.nodeCount(), 199);
+    EXPECT_EQ(tree.nodeCount(), 200);
 
     tree.clear();
     boxes.clear();
     boxes.answer(dialogs::Answer::No);
-    EXPECT_EQ(load(rows, 0, false, true).rows, 99);
+    EXPECT_EQ(load(rows, 0, false, true).rows, 100);
     EXPECT_EQ(boxes.lastMessage().text, TooManyPrompt(true, 250, 100));
+
+    // Nothing is left to ask about after the last row.
+    tree.clear();
+    boxes.clear();
+    rows.resize(200);
+    boxes.answer(dialogs::Answer::Yes);
+    EXPECT_EQ(load(rows).rows, 200);
+    EXPECT_EQ(boxes.messages().size(), 1);
 }
 
 TEST_F(ResultLoadingTest, CountedLinesSortAsText)

@@ -5,6 +5,7 @@
 #include "search_fixture.h"
 
 #include "search/engine/node_expansion.h"
+#include "search/engine/search_fields.h"
 #include "search/engine/search_run.h"
 
 #include "newlibrary/demo_library.h"
@@ -147,6 +148,61 @@ TEST(SearchParity, FileAndPostgresSearchesFindTheSameRows)
     EXPECT_GT(keys.size(), 40);
     for (const QString& key : keys)
         expectSame(expansionOf(file.db(), key), expansionOf(server.db(), key), key.toStdString());
+}
+
+// Every authority field with every match kind: a subfield value taken
+// whole, its start and a piece of its middle, and a word many headings hold.
+TEST(SearchParity, AuthoritySearchesMatchAlikeForEveryFieldAndMatchKind)
+{
+    TestDatabase file(db::Engine::SQLite);
+    TestDatabase server(db::Engine::PostgreSQL);
+    // The demo holds no titles, corporate bodies or keywords as authorities.
+    for (const db::Database* db : {&file.db(), &server.db()}) {
+        prepare(*db);
+        db::execute(*db, QStringLiteral("INSERT INTO AUTHORITIES (ARNType, ARN, ARNValue) VALUES ('TITL', '90000001', "
+                                        "'Natural history of Selborne'), ('CORP', '90000002', 'History Society, Cape'), "
+                                        "('KEYW', '90000003', 'Local history')"));
+        db::execute(*db, QStringLiteral("INSERT INTO AUTHORITYMARC (ARNType, ARN, Item, ItemLevel, ARNValue) VALUES "
+                                        "('TITL', '90000001', 'a', '1', 'Natural history of Selborne'), "
+                                        "('CORP', '90000002', 'a', '1', 'History Society'), ('CORP', '90000002', 'b', '1', 'Cape'), "
+                                        "('KEYW', '90000003', 'a', '1', 'Local history')"));
+    }
+
+    for (qint16 field = 9; field <= 16; ++field) {
+        const QString type = authorityType(field);
+        const QString value =
+            db::scalar(file.db(), QStringLiteral("SELECT min(ARNValue) FROM AUTHORITYMARC WHERE ARNType LIKE ? AND length(ARNValue) > 5"),
+                       {type.isEmpty() ? QStringLiteral("%") : type})
+                .toString();
+        ASSERT_FALSE(value.isEmpty()) << "field " << field;
+        const struct {
+            QString text;
+            qint16 match;
+            bool someHits;
+        } requests[] = {
+            {value, 0, true},
+            {value.toUpper(), 0, true},
+            {value.left(4), 0, false},
+            {value.left(4).toLower(), 1, true},
+            {value.mid(2, 3), 1, false},
+            {value.mid(2, 3), 2, true},
+            {QStringLiteral("history"), 0, field == 9},
+            {QStringLiteral("history"), 1, field == 9},
+            {QStringLiteral("history"), 2, field <= 14 && field != 10},
+        };
+        for (const auto& r : requests) {
+            for (qint16 binary : {0, 1}) {
+                const SearchParameters request{r.text, field, binary, r.match, {}, {}};
+                const QStringList inFile = rowsOf(file.db(), request);
+                const std::string what =
+                    QStringLiteral("\"%1\" field %2 match %3 binary %4").arg(r.text).arg(field).arg(r.match).arg(binary).toStdString();
+                if (r.someHits) {
+                    EXPECT_FALSE(inFile.isEmpty()) << what;
+                }
+                expectSame(inFile, rowsOf(server.db(), request), what);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -208,32 +208,23 @@ TEST_P(SearchQueries, AuthorityRowsCarryHeadingAndBlankCrossReference)
     EXPECT_EQ(rows[0].value(QStringLiteral("XRef")).toString(), QStringLiteral(" "));
 }
 
-FOLIVAR_BOTH_ENGINES(SearchQueries);
-
-// The whole and start matches of authorities exist in file mode only; the
-// server's procedure takes no match kind.
-TEST(SearchQueriesFileMode, AuthoritiesMatchTheWholeTextOrItsStart)
+// The whole text, or its start, against each subfield of an authority,
+// in both modes.
+TEST_P(SearchQueries, AuthoritiesMatchTheWholeTextOrItsStart)
 {
-    TestDatabase fixture(db::Engine::SQLite);
-    test::addSearchFixture(fixture.db());
-    const struct {
-        const char* text;
-        qint16 match;
-        QStringList expected;
-    } cases[] = {
-        {"smith", 0, {QStringLiteral("PERS00000100")}},
-        {"smi", 0, {}},
-        {"smi", 1, {QStringLiteral("PERS00000100")}},
-        {"natural hist", 1, {QStringLiteral("SUBJ00000105")}},
-        {"100%", 1, {}},
-    };
-    for (const auto& c : cases) {
-        SearchRun result = RunSearch(fixture.db(), fixture.db(), SearchParameters{QString::fromLatin1(c.text), 9, 0, c.match, {}, {}});
-        QStringList keys;
-        for (; !result.hits.atEnd(); result.hits.next())
-            keys << keyOf(result.hits.current());
-        EXPECT_EQ(keys, c.expected) << c.text;
-    }
+    const QString smith = QStringLiteral("PERS00000100"), natural = QStringLiteral("SUBJ00000105");
+    expectCases({
+        {"smith", 9, 0, 0, {smith}},
+        {"SMITH", 10, 1, 0, {smith}},
+        {"smi", 9, 0, 0, {}},
+        {"smi", 9, 0, 1, {smith}},
+        {"mith", 9, 0, 1, {}},
+        {"natural hist", 11, 0, 1, {natural}},
+        {"natural hist", 10, 0, 1, {}},
+        {"100%", 9, 0, 1, {}},
+    });
 }
+
+FOLIVAR_BOTH_ENGINES(SearchQueries);
 
 } // namespace

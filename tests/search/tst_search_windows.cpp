@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -252,6 +254,32 @@ TEST_F(SearchWindowsTest, TheRequestWindowFollowsTheEnginesField)
     EXPECT_EQ(engine.sePubType, QStringLiteral("02"));
     EXPECT_EQ(engine.seBinary, 1);
     EXPECT_EQ(engine.seMatch, 2);
+}
+
+// At the window's own size, in both modes, no caption is cut off: each label
+// and button is as wide as its text needs and lies inside the window.
+TEST_F(SearchWindowsTest, EveryCaptionOfTheRequestWindowIsShownInFull)
+{
+    for (const bool advanced : {false, true}) {
+        engine.seAdvanced = advanced;
+        script.on(QStringLiteral("SearchRequest"), [advanced](QDialog& request) {
+            QCoreApplication::processEvents();
+            for (QWidget* w : request.findChildren<QWidget*>()) {
+                QString text;
+                if (auto* label = qobject_cast<QLabel*>(w))
+                    text = label->text();
+                else if (auto* button = qobject_cast<QAbstractButton*>(w))
+                    text = button->text();
+                if (text.isEmpty() || !w->isVisible())
+                    continue;
+                const QRect inWindow(w->mapTo(&request, QPoint(0, 0)), w->size());
+                EXPECT_GE(w->width(), w->sizeHint().width()) << text.toStdString() << (advanced ? " (advanced)" : " (basic)");
+                EXPECT_TRUE(request.rect().contains(inWindow)) << text.toStdString() << (advanced ? " (advanced)" : " (basic)");
+            }
+            click(request, QStringLiteral("Command1(1)"));
+        });
+        engine.seSearch(fixture.db());
+    }
 }
 
 class RecordingOpener final : public search::LinkOpener {

@@ -51,12 +51,19 @@ struct ReportPage {
     std::vector<PageItem> items;
 };
 
+// A value of a detail row too wide for its column, drawn cut with "…".
+struct CutValue {
+    int column = -1;     // the template's column
+    QString text;        // the value in full
+};
+
 // A report laid out on pages, ready to be drawn on a screen, a printer or a PDF.
 struct ReportDocument {
     QString title;
     QSizeF pageSize;     // in report units
     bool landscape = false;
     std::vector<ReportPage> pages;
+    std::vector<CutValue> cutValues;  // in the order laid out
 };
 
 // Draws one page; the painter's coordinates must be report units.

@@ -327,8 +327,10 @@ private:
             int flags = c.align | Qt::AlignTop;
             if (t_.columns[i].wrap)
                 flags |= Qt::TextWordWrap;
-            else if (textWidth(body(), s) > c.width)
+            else if (textWidth(body(), s) > c.width) {
+                doc_.cutValues.push_back({i, s});
                 s = metrics.elidedText(s, Qt::ElideRight, c.width);
+            }
             text(QRectF(c.x, y_, c.width, h), body(), flags, s);
         }
         y_ += h;

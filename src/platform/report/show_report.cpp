@@ -2,10 +2,16 @@
 
 #include "report_form.h"
 
+#include "platform/dialogs/dialogs.h"
+
 namespace folivar::report {
 
 void LaunchReport(const ReportLaunch& launch, bool print)
 {
+    if (launch.templatePath.trimmed().isEmpty()) {
+        dialogs::msgBox(QStringLiteral("No report template is named for this entry."));
+        return;
+    }
     ReportForm* viewer = ReportForm::load();
     viewer->setCaption(launch.caption);
     viewer->setFormula(launch.formula);

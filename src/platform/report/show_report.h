@@ -15,6 +15,7 @@ struct ReportLaunch {
 // Loads the program's viewer, sets its caption, formula and template, and
 // shows it modeless; a viewer that is open already runs the new report at
 // once. With `print`, the print dialog follows once the report is shown.
+// A launch that names no template says so and opens nothing.
 void LaunchReport(const ReportLaunch& launch, bool print = false);
 
 // The shared launcher: the viewer captioned with the template's path. The

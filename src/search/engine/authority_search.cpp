@@ -63,9 +63,9 @@ SearchHits SearchAuthoritiesFile(const db::Database& db, const AuthorityRequest&
 
 SearchHits SearchAuthoritiesServer(const db::Database& db, const AuthorityRequest& request)
 {
-    if (request.terms.isEmpty())
+    if (request.match == MatchKind::AnyPart ? request.terms.isEmpty() : request.text.isEmpty())
         return SearchHits::of({});
-    QVariantList arguments{request.allTerms ? 1 : 0, serverTypeArgument(request.field)};
+    QVariantList arguments{request.allTerms ? 1 : 0, serverTypeArgument(request.field), int(request.match), request.text};
     arguments.append(AuthorityTermSlots(request.terms));
     QSqlQuery q = db::callProcedure(db, QStringLiteral("SearchARN"), arguments);
     return SearchHits(LoadedRows::readAll(q));

@@ -26,8 +26,8 @@ struct AuthorityRequest {
 // File mode, on SQLite.
 SearchHits SearchAuthoritiesFile(const db::Database& db, const AuthorityRequest& request);
 
-// Server mode: the server's SearchARN with the first six terms; it matches
-// any part of a subfield whatever the request's match kind.
+// Server mode: the server's SearchARN with the match kind, the typed text
+// and the first six terms; it finds what the file-mode search finds.
 SearchHits SearchAuthoritiesServer(const db::Database& db, const AuthorityRequest& request);
 
 } // namespace folivar::search

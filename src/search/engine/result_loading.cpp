@@ -72,12 +72,12 @@ LoadedResults LoadResultRows(ResultTree& tree, SearchHits& hits, const ResultLoa
     const auto family = familyOf(loading.field);
     int number = 0;
     for (; !hits.atEnd(); hits.next()) {
-        ++number;
-        if (number % 100 == 0
-            && dialogs::msgBox(TooManyPrompt(loading.serverMode, hits.count(), number), dialogs::Buttons::YesNo,
+        if (number > 0 && number % 100 == 0
+            && dialogs::msgBox(TooManyPrompt(loading.serverMode, hits.count(), loaded.rows), dialogs::Buttons::YesNo,
                                dialogs::Icon::Exclamation)
                    == dialogs::Answer::No)
             break;
+        ++number;
         try {
             const QSqlRecord row = hits.current();
             if (family == FieldFamily::Authority) {

@@ -28,8 +28,9 @@ struct LoadedResults {
 // Turns the rows of `hits` from its position on into the first level of the
 // tree: a record line per record row ("B" and the BRN), an authority line per
 // authority row under its type's node ("T" and the type, open), a member line
-// per member row ("M" and the number). At every hundredth row the user is
-// asked whether to go on; No stops before that row. A row that cannot be
+// per member row ("M" and the number). After every hundredth row, when
+// more follow, the user is told how many lines are loaded and asked whether
+// to go on; No keeps the lines loaded so far. A row that cannot be
 // shown is reported and left out, and the loading goes on. `lastPicture` is
 // the picture of the last record row, which a row without a publication type
 // takes too; it is kept from one list to the next.

@@ -137,6 +137,7 @@ OPAC::OPAC(cSearchEngine& engine, QWidget* parent)
     list_->setRootIsDecorated(false);
     list_->setHeaderLabels({QStringLiteral("ISBD"), QStringLiteral("Accession No."), QStringLiteral("Shelf"), QStringLiteral("Status")});
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->installEventFilter(this);
     listLayout->addWidget(list_);
     middle->addWidget(panel2_, 1);
     outer->addLayout(middle, 1);
@@ -163,14 +164,38 @@ OPAC::OPAC(cSearchEngine& engine, QWidget* parent)
     connect(clear, &QPushButton::clicked, this, &OPAC::clearList);
     connect(add, &QPushButton::clicked, this, &OPAC::addBySearching);
     connect(exit, &QPushButton::clicked, this, &OPAC::exitOpac);
+    fillScreen();
+}
+
+// Maximised, and sized to the screen as well: without a window manager
+// nobody acts on the maximised state.
+void OPAC::fillScreen()
+{
+    setGeometry(screen()->availableGeometry());
     setWindowState(Qt::WindowMaximized);
 }
 
-// The columns take their shares of the list's width as the window reaches
-// its size on the screen.
-void OPAC::resizeEvent(QResizeEvent* event)
+// A public terminal: a minimise request, from the window manager or its
+// keys, is undone at once, as the close box is refused.
+void OPAC::changeEvent(QEvent* event)
 {
-    QWidget::resizeEvent(event);
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                setWindowState(Qt::WindowMaximized);
+                show();
+                activateWindow();
+            },
+            Qt::QueuedConnection);
+}
+
+// The columns take their shares of the list's width whenever the list
+// changes size: the window's own resize comes before its layout has sized
+// the list.
+void OPAC::shareColumns()
+{
     const double shares[] = {0.55, 0.1, 0.1, 0.1};
     for (int i = 0; i < 4; ++i)
         list_->header()->resizeSection(i, int(shares[i] * list_->width()));
@@ -224,7 +249,10 @@ void OPAC::keyPressEvent(QKeyEvent* event)
 // The splitter strip: dragging it widens or narrows the list's panel.
 bool OPAC::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
+    if (watched == list_) {
+        if (event->type() == QEvent::Resize)
+            shareColumns();
+    } else if (event->type() == QEvent::MouseButtonPress) {
         splitterDrag_ = static_cast<QMouseEvent*>(event)->position().toPoint().x();
     } else if (event->type() == QEvent::MouseButtonRelease) {
         const int moved = static_cast<QMouseEvent*>(event)->position().toPoint().x() - splitterDrag_;

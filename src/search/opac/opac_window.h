@@ -12,7 +12,8 @@ namespace folivar::opac {
 
 // The one window of the public catalogue: the visitor clears the list, adds
 // the copies of a record found by searching, or leaves. It fills the screen,
-// has no close box and cannot be closed any other way than by its exit button.
+// has no close box and cannot be closed any other way than by its exit
+// button, nor minimised.
 class OPAC : public QWidget {
     Q_OBJECT
 public:
@@ -25,12 +26,15 @@ public:
     void exitOpac();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fillScreen();
+    void shareColumns();
+
     cSearchEngine& engine_;
     QWidget* panel2_ = nullptr;
     QTreeWidget* list_ = nullptr;

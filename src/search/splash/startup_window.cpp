@@ -80,8 +80,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, int x, 
 
 QString StartUp::versionLabel()
 {
-    return QStringLiteral("Version ") + SignedNumberText(ProgramMajor) + u'.' + SignedNumberText(ProgramMinor) + u'.'
-        + SignedNumberText(ProgramRevision);
+    return QStringLiteral("Version ") + ProgramVersionText();
 }
 
 QString StartUp::editionLabel(bool serverMode)

@@ -17,8 +17,7 @@ class StartUp : public QDialog {
 public:
     explicit StartUp(QWidget* parent = nullptr);
 
-    // "Version  2. 1. 12": each number with the blank the system's number
-    // conversion reserves for its sign.
+    // "Version 2.1.12", the version as the main window's status bar shows it.
     static QString versionLabel();
     static QString editionLabel(bool serverMode);
 

@@ -193,6 +193,17 @@ TEST_P(ReportViewer, TellsEachFailureInTheSystemsWords)
     EXPECT_NE(viewer(), nullptr);
 }
 
+TEST_P(ReportViewer, AnEntryWithoutATemplateSaysSoAndOpensNothing)
+{
+    for (const char* path : {"", "  "}) {
+        boxes.clear();
+        ShowReport(QString::fromLatin1(path), QString(), false);
+        ASSERT_EQ(boxes.messages().size(), 1) << '"' << path << '"';
+        EXPECT_EQ(boxes.lastMessage().text, QStringLiteral("No report template is named for this entry."));
+        EXPECT_EQ(viewer(), nullptr);
+    }
+}
+
 TEST_P(ReportViewer, PrintShowsTheReportThenAsksWhereToPrint)
 {
     PrintToFile printer;

@@ -43,15 +43,18 @@ struct TemplateRun {
 
 class ReportRender : public ::testing::TestWithParam<db::Engine> {
 protected:
+    explicit ReportRender(QDate day = Today) : today(day) {}
+
+    const QDate today;  // the demo library's day, and the reports'
     TestDatabase fixture{GetParam()};
     const db::Database& db = fixture.db();
-    FixedClock clock{QDateTime(Today, QTime(10, 0))};
+    FixedClock clock{QDateTime(today, QTime(10, 0))};
     QTemporaryDir out;
 
     void SetUp() override
     {
         setClock(&clock);
-        addDemoLibrary(db, DemoSize{}, Today);
+        addDemoLibrary(db, DemoSize{}, today);
         RefreshAllDerivedData(db);
         // What the demo leaves empty: a deleted copy, an interest, a routing list, budgets.
         const QString brn = first(QStringLiteral("SELECT min(BRN) FROM PUBS"));
@@ -64,7 +67,7 @@ protected:
         db::execute(db, QStringLiteral("INSERT INTO INTERESTS (MemberNo, ARNType, ARN, DateAdded) "
                                        "SELECT ?, 'PERS', min(KeyValue), ? FROM CAT WHERE BRN = ? AND MARC = '700'"),
                     {member, clock.now(), brn});
-        db::execute(db, QStringLiteral("UPDATE STOCK SET Channel = 'SERIALS', ChannelStart = ? WHERE AccNo = ?"), {Today, acc});
+        db::execute(db, QStringLiteral("UPDATE STOCK SET Channel = 'SERIALS', ChannelStart = ? WHERE AccNo = ?"), {today, acc});
         db::execute(db, QStringLiteral("INSERT INTO MEMDISTRIBUTION (MemberNo, Channel, Priority, Days) VALUES (?, 'SERIALS', 1, 7)"),
                     {member});
         db::execute(db, QStringLiteral("INSERT INTO MEMDISTRIBUTION (MemberNo, Channel, Priority, Days) VALUES (?, 'SERIALS', 2, 5)"),
@@ -88,8 +91,8 @@ protected:
 
     std::vector<TemplateRun> runs()
     {
-        const QString T = FormulaBuilder::dateArguments(Today);
-        const QString A = FormulaBuilder::dateArguments(Today.addYears(-1));
+        const QString T = FormulaBuilder::dateArguments(today);
+        const QString A = FormulaBuilder::dateArguments(today.addYears(-1));
         const QString open = QStringLiteral("IsNull({ISSUES.DateReturned})");
         const QString sinceA = QStringLiteral("{ISSUES.DateIssued}>=DATE(") + A + u')';
         const QString member = first(QStringLiteral("SELECT min(MemberNo) FROM ISSUES"));
@@ -150,7 +153,7 @@ protected:
             {"InterestsByMember.rpt", {}, "SELECT MemberNo FROM INTERESTS"},
             {"I&RMemberIssuesDetails.rpt",
              FormulaBuilder().part(QStringLiteral("{ISSUES.MemberNo}=")).text(member).part(QStringLiteral(" AND {ISSUES.DateIssued} >=date("))
-                 .date(Today.addYears(-1)).part(QStringLiteral(")")).formula(),
+                 .date(today.addYears(-1)).part(QStringLiteral(")")).formula(),
              "SELECT min(MemberNo) FROM ISSUES"},
             {"I&RAccNorIssuesDetails.rpt", FormulaBuilder().part(QStringLiteral("{ISSUES.AccNo}=")).text(copy).formula(),
              "SELECT min(AccNo) FROM ISSUES"},
@@ -229,6 +232,49 @@ TEST_P(ReportRender, EveryTemplatePrintsItsTitleAndRows)
         EXPECT_TRUE(seen.contains(file.toLower())) << file.toStdString() << " is not rendered here";
 }
 
+// Whether a column shows a name or a description, which may be cut with "…"
+// when long; dates, amounts, numbers and codes must always be read whole.
+bool showsNames(const ReportTemplate& t, const ColumnDef& column)
+{
+    static const QStringList names{QStringLiteral("ISBD"),      QStringLiteral("ARNValue"), QStringLiteral("Surname"),
+                                   QStringLiteral("FirstNames"), QStringLiteral("Title"),    QStringLiteral("Description"),
+                                   QStringLiteral("Name"),       QStringLiteral("Addr1"),    QStringLiteral("Addr2"),
+                                   QStringLiteral("eMail"),      QStringLiteral("CATValue"), QStringLiteral("Notes")};
+    for (const TextPiece& piece : column.value.pieces) {
+        if (piece.kind != TextPiece::Kind::Field)
+            continue;
+        const ReportField& field = t.fields[piece.field];
+        if (field.type == FieldType::Text && piece.format == Format::Auto
+            && names.contains(field.name.section(u'.', 1), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// The demo library at the end of May, the month with the widest name: its
+// loans fall due on the widest dates.
+class ReportRenderInMay : public ReportRender {
+protected:
+    ReportRenderInMay() : ReportRender(QDate(2025, 5, 28)) {}
+};
+
+TEST_P(ReportRenderInMay, NoTemplateCutsADateAnAmountANumberOrACode)
+{
+    for (const TemplateRun& r : runs()) {
+        const ReportTemplate t = openTemplate(test::sourceReportsFolder(), QStringLiteral("reports\\") + QString::fromLatin1(r.file));
+        const ReportDocument document = produceReport(db, t, r.formula);
+        QSet<int> told;
+        for (const CutValue& cut : document.cutValues) {
+            const ColumnDef& column = t.columns[cut.column];
+            if (showsNames(t, column) || told.contains(cut.column))
+                continue;
+            told.insert(cut.column);
+            ADD_FAILURE() << r.file << ": column \"" << column.heading.toStdString() << "\" cuts \"" << cut.text.toStdString()
+                          << "\"";
+        }
+    }
+}
+
 TEST_P(ReportRender, LabelBarCodesReadBackWithAScanner)
 {
     const QString members = render({"memberBarcodes.rpt", {}, ""});
@@ -238,3 +284,4 @@ TEST_P(ReportRender, LabelBarCodesReadBackWithAScanner)
 }
 
 FOLIVAR_BOTH_ENGINES(ReportRender);
+FOLIVAR_BOTH_ENGINES(ReportRenderInMay);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QMdiSubWindow>
 
 using namespace folivar;
@@ -34,7 +35,9 @@ TEST_P(StackholdStart, ReachesReadyWithTheLibrarysNameAndShowsTheMainMenuAfterTh
     EXPECT_TRUE(page0->isVisible());
     EXPECT_EQ(page0->pos(), QPoint(0, 0));
     EXPECT_EQ(app.splashTexts, (QStringList{server ? QStringLiteral("Professional") : QStringLiteral("Standard"),
-                                            QStringLiteral("Version  2. 1. 12")}));
+                                            QStringLiteral("Version 2.1.12")}));
+    // The splash and the status bar write the version in one form.
+    EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("Panel6"))->text(), QStringLiteral("Version 2.1.12"));
     EXPECT_TRUE(app.responder.messages().isEmpty());
     EXPECT_EQ(users(), 1);
     // No photos database beside the test database: "ID Photos" is dimmed, and nothing was said.

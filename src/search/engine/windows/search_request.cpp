@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace folivar {
 
 namespace {
@@ -83,7 +85,10 @@ SearchRequest::SearchRequest(cSearchEngine& engine, const std::vector<search::Pu
     combine_->setCurrentIndex(engine_.seBinary);
     match_->setCurrentIndex(engine_.seMatch);
     location_->setText(engine_.seLocn);
-    setFixedSize(kWidth, kFullHeight);
+    // As designed, or wider where the captions of the bands need it.
+    const int width = std::max({kWidth, middleBand_->minimumSizeHint().width(), bottomBand->minimumSizeHint().width()});
+    placeTopBand(width);
+    setFixedSize(width, kFullHeight);
     middleBand_->hide();
 }
 
@@ -96,7 +101,6 @@ void SearchRequest::buildTopBand(QWidget* band)
 
     basicPanel_ = new QFrame(band);
     basicPanel_->setObjectName(QStringLiteral("SSPanel1"));
-    basicPanel_->setGeometry(48, 4, kWidth - 56, 150);
     auto* basicLayout = new QVBoxLayout(basicPanel_);
     basicLayout->addWidget(stepLabel(QStringLiteral("Step 1. What would you like to search by ? Click one of the buttons"), basicPanel_));
     auto* buttonRow = new QHBoxLayout;
@@ -116,7 +120,6 @@ void SearchRequest::buildTopBand(QWidget* band)
 
     optionPanel_ = new QWidget(band);
     optionPanel_->setObjectName(QStringLiteral("Picture2"));
-    optionPanel_->setGeometry(48, 4, kWidth - 56, 170);
     auto* optionLayout = new QVBoxLayout(optionPanel_);
     optionLayout->setContentsMargins(0, 0, 0, 0);
     optionLayout->addWidget(stepLabel(QStringLiteral("Step 1. What would you like to search by ? Click one of the options"), optionPanel_));
@@ -147,12 +150,20 @@ void SearchRequest::buildTopBand(QWidget* band)
         optionButtons_[0]->setChecked(true);
     }
 
-    auto* step2 = stepLabel(QStringLiteral("Step 2. Enter the terms for which you are searching"), band);
-    step2->setGeometry(48, 178, kWidth - 56, 20);
+    step2_ = stepLabel(QStringLiteral("Step 2. Enter the terms for which you are searching"), band);
     terms_ = new QLineEdit(band);
     terms_->setObjectName(QStringLiteral("Text1"));
     terms_->setMaxLength(50);
-    terms_->setGeometry(48, 202, kWidth - 64, 26);
+}
+
+// The top band's panels, the step 2 caption and the terms box span the
+// window's width.
+void SearchRequest::placeTopBand(int width)
+{
+    basicPanel_->setGeometry(48, 4, width - 56, 150);
+    optionPanel_->setGeometry(48, 4, width - 56, 170);
+    step2_->setGeometry(48, 178, width - 56, 20);
+    terms_->setGeometry(48, 202, width - 64, 26);
 }
 
 void SearchRequest::buildMiddleBand(QWidget* band, const std::vector<search::PublicationType>& types)

@@ -44,6 +44,7 @@ private:
     void buildTopBand(QWidget* band);
     void buildMiddleBand(QWidget* band, const std::vector<search::PublicationType>& types);
     void buildBottomBand(QWidget* band);
+    void placeTopBand(int width);
     void chooseOption(int field);
     void clickBasicButton(int button);
     void switchMode();
@@ -57,6 +58,7 @@ private:
     QWidget* middleBand_ = nullptr;
     QFrame* basicPanel_ = nullptr;
     QWidget* optionPanel_ = nullptr;
+    QLabel* step2_ = nullptr;
     QButtonGroup* options_ = nullptr;
     std::vector<QRadioButton*> optionButtons_;
     std::vector<QPushButton*> basicButtons_;
