@@ -39,6 +39,17 @@ protected:
         model->select();
         return model;
     }
+    // Locations, their code under the caption given.
+    std::unique_ptr<Model> locations(const QString& codeCaption)
+    {
+        auto model = std::make_unique<Model>(db);
+        model->setColumns({{QStringLiteral("Locn"), codeCaption, QStringLiteral("LOCATIONS")},
+                           {QStringLiteral("Name"), QStringLiteral("Name"), QStringLiteral("LOCATIONS")}});
+        model->setTables({{QStringLiteral("LOCATIONS"), {QStringLiteral("Locn")}}});
+        model->setStatement(QStringLiteral("SELECT * FROM LOCATIONS"));
+        model->select();
+        return model;
+    }
     QString stored(const QString& code)
     {
         return db::scalar(db, QStringLiteral("SELECT Description FROM TYPELANG WHERE LangType = ?"), {code}).toString();
@@ -195,11 +206,8 @@ TEST_P(EditableGrid, YesNoCellsTakeTheFirstLetter)
 
 TEST_P(EditableGrid, AValueThatDoesNotFitItsColumnIsRefusedBeforeTheDatabaseAndStaysForCorrection)
 {
-    Model locations(db);
-    locations.setColumns({{QStringLiteral("Locn"), QStringLiteral("Location code"), QStringLiteral("LOCATIONS")}});
-    locations.setTables({{QStringLiteral("LOCATIONS"), {QStringLiteral("Locn")}}});
-    locations.setStatement(QStringLiteral("SELECT * FROM LOCATIONS"));
-    locations.select();
+    auto model = locations(QStringLiteral("Location code"));
+    Model& locations = *model;
     const QString tooLong = QStringLiteral("The value \"WESTERNCAPE\" is longer than the 8 characters that Location code can hold.");
     EXPECT_FALSE(locations.setData(locations.index(0, 0), QStringLiteral("WESTERNCAPE")));
     EXPECT_EQ(responder.messageTexts(), QStringList{tooLong});
@@ -231,12 +239,8 @@ TEST_P(EditableGrid, AValueThatDoesNotFitItsColumnIsRefusedBeforeTheDatabaseAndS
 // discard it.
 TEST_P(EditableGrid, ANewRowThatCannotBeStoredCanBeAbandoned)
 {
-    Model locations(db);
-    locations.setColumns({{QStringLiteral("Locn"), QStringLiteral("Code"), QStringLiteral("LOCATIONS")},
-                          {QStringLiteral("Name"), QStringLiteral("Name"), QStringLiteral("LOCATIONS")}});
-    locations.setTables({{QStringLiteral("LOCATIONS"), {QStringLiteral("Locn")}}});
-    locations.setStatement(QStringLiteral("SELECT * FROM LOCATIONS"));
-    locations.select();
+    auto model = locations(QStringLiteral("Code"));
+    Model& locations = *model;
     const auto stored = [&] { return db::scalar(db, QStringLiteral("SELECT count(*) FROM LOCATIONS")).toInt(); };
 
     EXPECT_TRUE(locations.setData(locations.index(0, 1), QStringLiteral("Main library")));
