@@ -538,11 +538,15 @@ bool EditableGridModel::setData(const QModelIndex& index, const QVariant& value,
         typed = first == QLatin1String("Y");
     }
     const int row = index.row();
-    // A value the column cannot hold is named in a message and stays in the
-    // cell, unstored, for correction.
+    // A value the column cannot hold is named in a message. A text too long
+    // stays in the cell, unstored, for correction; any other value leaves the
+    // cell as it was.
     const QString refused = refusal(column, typed);
-    if (!refused.isEmpty())
+    if (!refused.isEmpty()) {
         dialogs::msgBox(refused);
+        if (columnInfo(column)->type != db::ColumnClass::Text)
+            return false;
+    }
     if (isPlaceholder(row) && !beginNewRow())
         return false;
     if (row >= int(rows_.size()))

@@ -81,8 +81,8 @@ public:
     bool setCurrentRow(int row);
     // Writes the row's changed cells. A checked store asks the hook first;
     // an unchecked one (an explicit store after a cell edit) does not.
-    // A key cell of a required column left empty, or a typed text the column
-    // refused, is named in our own message and the row keeps what was typed
+    // A key cell of a required column left empty, or a typed text too long
+    // for its column, is named in our own message and the row keeps what was typed
     // for correction; a write the database refuses shows the engine's text
     // and gives a row that was read its stored values back.
     bool storeRow(int row, bool checked = true);
@@ -124,7 +124,7 @@ private:
         QVariantList stored;
         QVariantList current;
         QBitArray changed;
-        QHash<int, QVariant> refused;  // typed values a column refused, shown until corrected
+        QHash<int, QVariant> refused;  // texts too long for their column, shown until corrected
         bool isNew = false;
     };
 

@@ -228,7 +228,7 @@ TEST_P(EditableGrid, AValueThatDoesNotFitItsColumnIsRefusedBeforeTheDatabaseAndS
     types.select();
     EXPECT_FALSE(types.setData(types.index(0, 1), QStringLiteral("abc")));
     EXPECT_EQ(responder.lastMessage().text, QStringLiteral("The value abc does not fit the column Next Document"));
-    EXPECT_EQ(types.data(types.index(0, 1)).toString(), QStringLiteral("abc"));
+    EXPECT_EQ(types.data(types.index(0, 1)).toString(), QStringLiteral("100000"));
     EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT DocNumber FROM RMTRXTYPES WHERE TrxType = 'FINES'")).toInt(), 100000);
     EXPECT_TRUE(types.setData(types.index(0, 1), QStringLiteral("100200")));
     EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT DocNumber FROM RMTRXTYPES WHERE TrxType = 'FINES'")).toInt(), 100200);
