@@ -23,6 +23,18 @@ void showEngineText(const db::DbError& e)
     dialogs::msgBox(e.text());
 }
 
+bool isEmptyCell(const QVariant& value)
+{
+    return value.isNull() || (value.metaType().id() == QMetaType::QString && value.toString().trimmed().isEmpty());
+}
+
+// "Please enter a Code.", "Please enter an Item."
+QString askFor(const QString& caption)
+{
+    const bool vowel = !caption.isEmpty() && QStringLiteral("AEIOU").contains(caption.front().toUpper());
+    return QStringLiteral("Please enter %1 %2.").arg(vowel ? QStringLiteral("an") : QStringLiteral("a"), caption);
+}
+
 } // namespace
 
 EditableGridModel::EditableGridModel(const db::Database& db, QObject* parent) : QAbstractTableModel(parent), db_(db) {}
@@ -110,12 +122,30 @@ QVariant EditableGridModel::displayed(int column, const QVariant& value) const
     return value;
 }
 
+// A table without key fields can only be written while it holds one row:
+// an update could not tell its rows apart.
+void EditableGridModel::checkOneRowTables()
+{
+    for (const Table& table : tables_) {
+        if (!table.keyFields.isEmpty())
+            continue;
+        const int count = db::scalar(db_, QStringLiteral("SELECT count(*) FROM %1").arg(table.name)).toInt();
+        if (count > 1)
+            throw db::DbError(db::ErrorClass::Other,
+                              QStringLiteral("The table %1 has no key and holds %2 rows, so its rows cannot be told apart "
+                                             "for a change. It may hold one row only.")
+                                  .arg(table.name)
+                                  .arg(count));
+    }
+}
+
 void EditableGridModel::select()
 {
     beginResetModel();
     rows_.clear();
     current_ = -1;
     try {
+        checkOneRowTables();
         // The columns' types are read first: a second statement on the
         // connection would end the unread rows of the first.
         for (int i = 0; i < columns_.size(); ++i)
@@ -223,7 +253,10 @@ void EditableGridModel::setValue(int row, const QString& field, const QVariant& 
 
 bool EditableGridModel::isChanged(int row) const
 {
-    return row >= 0 && row < int(rows_.size()) && (rows_[row].changed.count(true) > 0 || rows_[row].isNew);
+    if (row < 0 || row >= int(rows_.size()))
+        return false;
+    const Row& r = rows_[row];
+    return r.changed.count(true) > 0 || r.isNew || !r.refused.isEmpty();
 }
 
 bool EditableGridModel::isNewRow(int row) const
@@ -261,7 +294,7 @@ bool EditableGridModel::setCurrentRow(int row)
 {
     if (row == current_)
         return true;
-    if (current_ >= 0 && current_ < int(rows_.size()) && isChanged(current_) && !storeRow(current_))
+    if (!removing_ && current_ >= 0 && current_ < int(rows_.size()) && isChanged(current_) && !storeRow(current_, checkedStores()))
         return false;
     current_ = row;
     return true;
@@ -269,18 +302,75 @@ bool EditableGridModel::setCurrentRow(int row)
 
 QString EditableGridModel::keyCondition(const Table& table, const Row& row, QVariantList& values) const
 {
+    if (table.keyFields.isEmpty())
+        return {};
+    const QString same = QLatin1Char(' ') + db_.dialect().sameValueOperator() + QStringLiteral(" ?");
     QStringList where;
     for (const QString& key : table.keyFields) {
         const int i = fieldIndex(key);
-        where.append(targetColumn(columns_.at(i)) + QStringLiteral(" = ?"));
+        where.append(targetColumn(columns_.at(i)) + same);
         values.append(row.stored.at(i));
     }
-    return where.join(QStringLiteral(" AND "));
+    return QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+}
+
+void EditableGridModel::executeOnRow(const Table& table, const QString& sql, const QVariantList& values)
+{
+    const int reached = db::execute(db_, sql, values);
+    if (table.keyFields.isEmpty() && reached > 1)
+        throw db::DbError(db::ErrorClass::Other,
+                          QStringLiteral("The table %1 has no key and now holds %2 rows; nothing was changed.")
+                              .arg(table.name)
+                              .arg(reached));
+}
+
+bool EditableGridModel::writesTo(const Table& table, const Row& row) const
+{
+    for (int i = 0; i < columns_.size(); ++i) {
+        if (columns_[i].table.compare(table.name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (row.isNew ? !row.current.at(i).isNull() : row.changed.testBit(i))
+            return true;
+    }
+    return false;
+}
+
+QString EditableGridModel::refusal(int column, const QVariant& typed) const
+{
+    const db::ColumnInfo* info = columnInfo(column);
+    if (!info || fitToColumn(*info, typed))
+        return {};
+    const QString text = typed.toString();
+    if (info->type == db::ColumnClass::Text)
+        return QStringLiteral("The value \"%1\" is longer than the %2 characters that %3 can hold.")
+            .arg(text)
+            .arg(info->width)
+            .arg(columns_.at(column).caption);
+    return QStringLiteral("The value ") + text + QStringLiteral(" does not fit the column ") + columns_.at(column).caption;
+}
+
+QString EditableGridModel::blockedBy(const Row& row) const
+{
+    if (!row.refused.isEmpty())
+        return refusal(row.refused.constBegin().key(), row.refused.constBegin().value());
+    for (const Table& table : tables_) {
+        if (!writesTo(table, row))
+            continue;
+        for (const QString& key : table.keyFields) {
+            const int i = fieldIndex(key);
+            const db::ColumnInfo* info = i < 0 ? nullptr : columnInfo(i);
+            if (info && info->required && isEmptyCell(row.current.at(i)))
+                return askFor(columns_.at(i).caption);
+        }
+    }
+    return {};
 }
 
 void EditableGridModel::writeRow(const Row& row)
 {
     for (const Table& table : tables_) {
+        if (!writesTo(table, row))
+            continue;
         QStringList names;
         QVariantList values;
         for (int i = 0; i < columns_.size(); ++i) {
@@ -292,8 +382,6 @@ void EditableGridModel::writeRow(const Row& row)
             names.append(targetColumn(c));
             values.append(row.current.at(i));
         }
-        if (names.isEmpty())
-            continue;
         if (row.isNew) {
             db::execute(db_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                  .arg(table.name, names.join(QStringLiteral(", ")),
@@ -305,8 +393,7 @@ void EditableGridModel::writeRow(const Row& row)
         for (const QString& name : names)
             sets.append(name + QStringLiteral(" = ?"));
         const QString where = keyCondition(table, row, values);
-        db::execute(db_, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table.name, sets.join(QStringLiteral(", ")), where),
-                    values);
+        executeOnRow(table, QStringLiteral("UPDATE %1 SET %2%3").arg(table.name, sets.join(QStringLiteral(", ")), where), values);
     }
 }
 
@@ -316,6 +403,11 @@ bool EditableGridModel::storeRow(int row, bool checked)
         return true;
     if (checked && !callHook(GridAction::StoreRow, row))
         return false;
+    const QString blocked = blockedBy(rows_[row]);
+    if (!blocked.isEmpty()) {
+        dialogs::msgBox(blocked);
+        return false;
+    }
     try {
         db::Transaction tx(db_);
         writeRow(rows_[row]);
@@ -340,15 +432,12 @@ void EditableGridModel::cancelRow(int row)
     if (row < 0 || row >= int(rows_.size()))
         return;
     if (rows_[row].isNew) {
-        beginRemoveRows({}, row, row);
-        rows_.erase(rows_.begin() + row);
-        endRemoveRows();
-        if (current_ >= int(rows_.size()))
-            current_ = int(rows_.size()) - 1;
+        removeRowAt(row);
         return;
     }
     rows_[row].current = rows_[row].stored;
     rows_[row].changed.fill(false);
+    rows_[row].refused.clear();
     emit dataChanged(index(row, 0), index(row, columns_.size() - 1));
 }
 
@@ -364,25 +453,40 @@ bool EditableGridModel::deleteRow(int row)
         const QString where = keyCondition(table, rows_[row], values);
         try {
             db::Transaction tx(db_);
-            db::execute(db_, QStringLiteral("DELETE FROM %1 WHERE %2").arg(table.name, where), values);
+            executeOnRow(table, QStringLiteral("DELETE FROM %1%2").arg(table.name, where), values);
             tx.commit();
         } catch (const db::DbError& e) {
             showEngineText(e);
             return false;
         }
     }
+    removeRowAt(row);
+    return true;
+}
+
+// A view moves its current row away from a row that goes, before it goes:
+// the row is not stored on the way out.
+void EditableGridModel::removeRowAt(int row)
+{
+    removing_ = true;
     beginRemoveRows({}, row, row);
     rows_.erase(rows_.begin() + row);
     endRemoveRows();
+    removing_ = false;
+    if (current_ > row)
+        --current_;
     if (current_ >= int(rows_.size()))
         current_ = int(rows_.size()) - 1;
-    return true;
 }
 
 bool EditableGridModel::close()
 {
-    if (current_ >= 0 && isChanged(current_) && !storeRow(current_))
-        return false;
+    if (current_ >= 0 && isChanged(current_) && !storeRow(current_, checkedStores())) {
+        if (dialogs::msgBox(QStringLiteral("Discard the changes to this row?"), dialogs::Buttons::YesNo, dialogs::Icon::Question)
+            != dialogs::Answer::Yes)
+            return false;
+        cancelRow(current_);
+    }
     return callHook(GridAction::Close, current_);
 }
 
@@ -400,7 +504,10 @@ QVariant EditableGridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= int(rows_.size()))
         return QVariant();
-    const QVariant& value = rows_[index.row()].current.at(index.column());
+    const Row& row = rows_[index.row()];
+    if (row.refused.contains(index.column()) && (role == Qt::DisplayRole || role == Qt::EditRole))
+        return row.refused.value(index.column());
+    const QVariant& value = row.current.at(index.column());
     switch (role) {
     case Qt::DisplayRole:
         return displayed(index.column(), value);
@@ -430,22 +537,31 @@ bool EditableGridModel::setData(const QModelIndex& index, const QVariant& value,
             return false;
         typed = first == QLatin1String("Y");
     }
-    if (const db::ColumnInfo* info = columnInfo(column)) {
-        const std::optional<QVariant> fitted = fitToColumn(*info, typed);
-        if (!fitted) {
-            dialogs::msgBox(QStringLiteral("The value ") + value.toString() + QStringLiteral(" does not fit the column ") + c.caption);
+    const int row = index.row();
+    // A value the column cannot hold is named in a message. A text too long
+    // stays in the cell, unstored, for correction; any other value leaves the
+    // cell as it was.
+    const QString refused = refusal(column, typed);
+    if (!refused.isEmpty()) {
+        dialogs::msgBox(refused);
+        if (columnInfo(column)->type != db::ColumnClass::Text)
             return false;
-        }
-        typed = *fitted;
     }
-    int row = index.row();
     if (isPlaceholder(row) && !beginNewRow())
         return false;
     if (row >= int(rows_.size()))
         return false;
+    if (!refused.isEmpty()) {
+        rows_[row].refused.insert(column, value);
+        emit dataChanged(index, index);
+        return false;
+    }
+    rows_[row].refused.remove(column);
+    if (const db::ColumnInfo* info = columnInfo(column))
+        typed = *fitToColumn(*info, typed);
     setValue(row, c.field, typed);
-    if (storeRule_ == StoreRule::WhenCellAccepted)
-        storeRow(row);
+    if (storeRule_ != StoreRule::WhenRowLeft)
+        storeRow(row, checkedStores());
     return true;
 }
 

@@ -24,19 +24,25 @@ enum class GridAction { BeginNewRow = 5, StoreRow = 6, DeleteRow = 7, Close = 10
 // uses in place of a bound data control. It reads its statement with bound
 // values (a join included), keeps each row as read, and writes each changed
 // cell back to the table its column comes from, by that table's key as the
-// row was read. The last row shown is an empty row for adding one.
+// row was read (a key field may be Null). A table without key fields holds
+// one row (GLOBAL, WORKINGDAYS), and its update is addressed to that row.
+// The last row shown is an empty row for adding one.
 class EditableGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum class StoreRule {
         WhenCellAccepted,  // the row is written as soon as a cell is accepted
         WhenRowLeft,       // the row is written when the current row changes
+        // As WhenCellAccepted, without asking the window's hook first (the
+        // cell edits of the MARC editors, whose checks come with their own
+        // buttons).
+        WhenCellAcceptedUnchecked,
     };
     enum class Format { Plain, YesNo, Currency, ShortDate };
 
     struct Column {
         QString field;    // the column of the statement's rows
-        QString caption;  // the name messages give it
+        QString caption;  // the name messages give it ("Please enter a Code.")
         QString table;    // the table it is written to; empty for a read-only column
         QString tableColumn = {};  // its column there, when not named as the field
         Format format = Format::Plain;
@@ -44,7 +50,7 @@ public:
     };
     struct Table {
         QString name;
-        QStringList keyFields;  // the grid's fields that hold the table's key
+        QStringList keyFields;  // the grid's fields that hold the table's key; none for a one-row table
     };
     using Hook = std::function<bool(GridAction action, int row)>;
 
@@ -59,8 +65,9 @@ public:
     void setAllowAdd(bool allow);
     void setAllowDelete(bool allow) { allowDelete_ = allow; }
 
-    // Reads the statement; throws DbError when it cannot be read (the grid
-    // then holds no rows).
+    // Reads the statement; throws DbError when it cannot be read, or when a
+    // table without key fields holds more than one row (the grid then holds
+    // no rows).
     void select();
     // Reads the statement again and keeps the current row where it still
     // exists; false (after the engine's text) when it cannot be read.
@@ -74,12 +81,18 @@ public:
     bool setCurrentRow(int row);
     // Writes the row's changed cells. A checked store asks the hook first;
     // an unchecked one (an explicit store after a cell edit) does not.
-    // A refused write shows the engine's text and keeps the row as stored.
+    // A key cell of a required column left empty, or a typed text too long
+    // for its column, is named in our own message and the row keeps what was typed
+    // for correction; a write the database refuses shows the engine's text
+    // and gives a row that was read its stored values back.
     bool storeRow(int row, bool checked = true);
-    // Gives the row its stored values back (an unstored new row goes).
+    // Gives the row its stored values back (an unstored new row goes); the
+    // way out of a row that cannot be stored.
     void cancelRow(int row);
     bool deleteRow(int row);
-    // Stores what is pending and tells the hook the grid closes.
+    // Stores what is pending and tells the hook the grid closes. When the
+    // pending row cannot be stored, asks "Discard the changes to this row?":
+    // Yes abandons the row and closes, No keeps the grid open (false).
     bool close();
 
     int dataRowCount() const { return int(rows_.size()); }
@@ -111,6 +124,7 @@ private:
         QVariantList stored;
         QVariantList current;
         QBitArray changed;
+        QHash<int, QVariant> refused;  // texts too long for their column, shown until corrected
         bool isNew = false;
     };
 
@@ -119,12 +133,24 @@ private:
     const db::ColumnInfo* columnInfo(int column) const;
     QVariant normalised(int column, const QVariant& value) const;
     QVariant displayed(int column, const QVariant& value) const;
+    // Our message for a typed value the column cannot hold; empty when it fits.
+    QString refusal(int column, const QVariant& typed) const;
+    // Our message for the first cell that keeps the row from being written.
+    QString blockedBy(const Row& row) const;
+    bool writesTo(const Table& table, const Row& row) const;
     void writeRow(const Row& row);
-    // "key = ? AND ..." for the table's key as the row was read; the key's
+    // " WHERE key IS ? AND ..." for the table's key as the row was read (the
+    // engine's Null-safe comparison); empty for a one-row table. The key's
     // values are appended to `values`.
     QString keyCondition(const Table& table, const Row& row, QVariantList& values) const;
+    // Runs an update or delete of the table's row; one of a one-row table
+    // that reaches more than one row is undone by the caller's transaction.
+    void executeOnRow(const Table& table, const QString& sql, const QVariantList& values);
+    void checkOneRowTables();
+    bool checkedStores() const { return storeRule_ != StoreRule::WhenCellAcceptedUnchecked; }
     QVariantList keyOf(const Row& row, bool stored) const;
     bool callHook(GridAction action, int row);
+    void removeRowAt(int row);
 
     db::Database db_;
     QList<Column> columns_;
@@ -137,6 +163,7 @@ private:
     bool allowDelete_ = true;
     std::vector<Row> rows_;
     int current_ = -1;
+    bool removing_ = false;
     mutable QHash<QString, QList<db::ColumnInfo>> tableInfo_;  // read once per table
     QHash<std::pair<int, int>, QHash<int, QVariant>> headers_;  // (orientation, section) -> role -> value
 };

@@ -39,6 +39,17 @@ protected:
         model->select();
         return model;
     }
+    // Locations, their code under the caption given.
+    std::unique_ptr<Model> locations(const QString& codeCaption)
+    {
+        auto model = std::make_unique<Model>(db);
+        model->setColumns({{QStringLiteral("Locn"), codeCaption, QStringLiteral("LOCATIONS")},
+                           {QStringLiteral("Name"), QStringLiteral("Name"), QStringLiteral("LOCATIONS")}});
+        model->setTables({{QStringLiteral("LOCATIONS"), {QStringLiteral("Locn")}}});
+        model->setStatement(QStringLiteral("SELECT * FROM LOCATIONS"));
+        model->select();
+        return model;
+    }
     QString stored(const QString& code)
     {
         return db::scalar(db, QStringLiteral("SELECT Description FROM TYPELANG WHERE LangType = ?"), {code}).toString();
@@ -193,16 +204,21 @@ TEST_P(EditableGrid, YesNoCellsTakeTheFirstLetter)
     EXPECT_TRUE(responder.messages().isEmpty());
 }
 
-TEST_P(EditableGrid, AValueThatDoesNotFitItsColumnIsRefusedBeforeTheDatabase)
+TEST_P(EditableGrid, AValueThatDoesNotFitItsColumnIsRefusedBeforeTheDatabaseAndStaysForCorrection)
 {
-    Model locations(db);
-    locations.setColumns({{QStringLiteral("Locn"), QStringLiteral("Locn"), QStringLiteral("LOCATIONS")}});
-    locations.setTables({{QStringLiteral("LOCATIONS"), {QStringLiteral("Locn")}}});
-    locations.setStatement(QStringLiteral("SELECT * FROM LOCATIONS"));
-    locations.select();
-    EXPECT_FALSE(locations.setData(locations.index(0, 0), QStringLiteral("TOOLONG99")));
-    EXPECT_EQ(responder.lastMessage().text, QStringLiteral("The value TOOLONG99 does not fit the column Locn"));
+    auto model = locations(QStringLiteral("Location code"));
+    Model& locations = *model;
+    const QString tooLong = QStringLiteral("The value \"WESTERNCAPE\" is longer than the 8 characters that Location code can hold.");
+    EXPECT_FALSE(locations.setData(locations.index(0, 0), QStringLiteral("WESTERNCAPE")));
+    EXPECT_EQ(responder.messageTexts(), QStringList{tooLong});
+    EXPECT_EQ(locations.data(locations.index(0, 0)).toString(), QStringLiteral("WESTERNCAPE"));
+    EXPECT_EQ(locations.data(locations.index(0, 0), Qt::EditRole).toString(), QStringLiteral("WESTERNCAPE"));
+    // The row cannot be left or stored while the text is too long.
+    EXPECT_FALSE(locations.storeRow(0));
+    EXPECT_EQ(responder.lastMessage().text, tooLong);
     EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM LOCATIONS")).toInt(), 0);
+    EXPECT_TRUE(locations.setData(locations.index(0, 0), QStringLiteral("WCAPE")));
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT Locn FROM LOCATIONS")).toString(), QStringLiteral("WCAPE"));
 
     Model types(db);
     types.setColumns({{QStringLiteral("TrxType"), QStringLiteral("Type"), QStringLiteral("RMTRXTYPES")},
@@ -212,9 +228,126 @@ TEST_P(EditableGrid, AValueThatDoesNotFitItsColumnIsRefusedBeforeTheDatabase)
     types.select();
     EXPECT_FALSE(types.setData(types.index(0, 1), QStringLiteral("abc")));
     EXPECT_EQ(responder.lastMessage().text, QStringLiteral("The value abc does not fit the column Next Document"));
+    EXPECT_EQ(types.data(types.index(0, 1)).toString(), QStringLiteral("100000"));
     EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT DocNumber FROM RMTRXTYPES WHERE TrxType = 'FINES'")).toInt(), 100000);
     EXPECT_TRUE(types.setData(types.index(0, 1), QStringLiteral("100200")));
     EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT DocNumber FROM RMTRXTYPES WHERE TrxType = 'FINES'")).toInt(), 100200);
+}
+
+// A new location with a name and no code: our message names the code's
+// column; Esc (cancelRow) abandons the row, and the close asks whether to
+// discard it.
+TEST_P(EditableGrid, ANewRowThatCannotBeStoredCanBeAbandoned)
+{
+    auto model = locations(QStringLiteral("Code"));
+    Model& locations = *model;
+    const auto stored = [&] { return db::scalar(db, QStringLiteral("SELECT count(*) FROM LOCATIONS")).toInt(); };
+
+    EXPECT_TRUE(locations.setData(locations.index(0, 1), QStringLiteral("Main library")));
+    EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("Please enter a Code.")});
+    EXPECT_FALSE(locations.setCurrentRow(-1));
+    EXPECT_EQ(locations.data(locations.index(0, 1)).toString(), QStringLiteral("Main library"));
+    locations.cancelRow(locations.currentRow());
+    EXPECT_EQ(locations.dataRowCount(), 0);
+    EXPECT_TRUE(locations.setCurrentRow(-1));
+
+    // An emptied code is as good as none.
+    responder.clear();
+    EXPECT_TRUE(locations.setData(locations.index(0, 1), QStringLiteral("Annex")));
+    EXPECT_TRUE(locations.setData(locations.index(0, 0), QStringLiteral("  ")));
+    EXPECT_EQ(responder.messageTexts(), QStringList(2, QStringLiteral("Please enter a Code.")));
+    responder.answer(dialogs::Answer::Ok).answer(dialogs::Answer::No);
+    EXPECT_FALSE(locations.close());
+    EXPECT_EQ(responder.lastMessage().text, QStringLiteral("Discard the changes to this row?"));
+    EXPECT_EQ(responder.lastMessage().buttons, dialogs::Buttons::YesNo);
+    EXPECT_EQ(locations.dataRowCount(), 1);
+    EXPECT_TRUE(locations.close());  // and Yes
+    EXPECT_EQ(responder.lastMessage().text, QStringLiteral("Discard the changes to this row?"));
+    EXPECT_EQ(locations.dataRowCount(), 0);
+    EXPECT_EQ(stored(), 0);
+}
+
+// Rows whose key holds a Null are found again for a change and a delete.
+TEST_P(EditableGrid, ANullKeyFieldMatchesItsRow)
+{
+    db::execute(db, QStringLiteral("CREATE TABLE SHELVES (Code VARCHAR(4), Part VARCHAR(4), Label VARCHAR(20))"));
+    db::execute(db, QStringLiteral("INSERT INTO SHELVES (Code, Part, Label) VALUES ('A', NULL, 'whole'), ('A', '1', 'first')"));
+    Model shelves(db);
+    shelves.setColumns({{QStringLiteral("Code"), QStringLiteral("Code"), QStringLiteral("SHELVES")},
+                        {QStringLiteral("Part"), QStringLiteral("Part"), QStringLiteral("SHELVES")},
+                        {QStringLiteral("Label"), QStringLiteral("Label"), QStringLiteral("SHELVES")}});
+    shelves.setTables({{QStringLiteral("SHELVES"), {QStringLiteral("Code"), QStringLiteral("Part")}}});
+    shelves.setStatement(QStringLiteral("SELECT * FROM SHELVES ORDER BY Label DESC"));
+    shelves.select();
+    const auto labels = [&] {
+        QStringList all;
+        for (const QSqlRecord& row : db::rows(db, QStringLiteral("SELECT Label FROM SHELVES ORDER BY Label")))
+            all.append(row.value(0).toString());
+        return all;
+    };
+    ASSERT_TRUE(shelves.value(0, QStringLiteral("Part")).isNull());
+    EXPECT_TRUE(shelves.setData(shelves.index(0, 2), QStringLiteral("all of A")));
+    EXPECT_EQ(labels(), (QStringList{QStringLiteral("all of A"), QStringLiteral("first")}));
+    EXPECT_TRUE(shelves.deleteRow(0));
+    EXPECT_EQ(labels(), QStringList{QStringLiteral("first")});
+    EXPECT_TRUE(responder.messages().isEmpty());
+}
+
+// GLOBAL and WORKINGDAYS hold one row and no key: a change is written to
+// that row; a second row makes the table one the grid refuses.
+TEST_P(EditableGrid, AOneRowTableWithoutAKeyIsStoredAndASecondRowIsRefused)
+{
+    const struct {
+        const char* table;
+        const char* field;
+        const char* typed;
+        QVariant expected;
+    } cases[] = {{"GLOBAL", "CompanyName", "Riverside Library", QStringLiteral("Riverside Library")},
+                 {"WORKINGDAYS", "Day6", "yes", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString table = QString::fromLatin1(c.table);
+        const QString field = QString::fromLatin1(c.field);
+        ASSERT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt(), 1);
+        Model model(db);
+        model.setColumns({{field, field, table, {}, c.expected.metaType().id() == QMetaType::Bool ? Model::Format::YesNo : Model::Format::Plain}});
+        model.setTables({{table, {}}});
+        model.setStatement(QStringLiteral("SELECT %1 FROM %2").arg(field, table));
+        model.select();
+        EXPECT_TRUE(model.setData(model.index(0, 0), QString::fromLatin1(c.typed)));
+        const QVariant stored = db::scalar(db, QStringLiteral("SELECT %1 FROM %2").arg(field, table));
+        EXPECT_EQ(c.expected.metaType().id() == QMetaType::Bool ? QVariant(stored.toBool()) : QVariant(stored.toString()), c.expected);
+
+        // A second row written meanwhile: the change is undone, not spread.
+        db::execute(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (NULL)").arg(table, field));
+        EXPECT_TRUE(model.setData(model.index(0, 0), QStringLiteral("n")));
+        EXPECT_TRUE(responder.lastMessage().text.contains(QStringLiteral("now holds 2 rows")));
+        EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IS NULL").arg(table, field)).toInt(), 1);
+        QString refused;
+        try {
+            model.select();
+        } catch (const db::DbError& e) {
+            refused = e.text();
+        }
+        EXPECT_EQ(refused, QStringLiteral("The table %1 has no key and holds 2 rows, so its rows cannot be told apart "
+                                          "for a change. It may hold one row only.")
+                               .arg(table));
+    }
+}
+
+// The MARC editors store a cell as soon as it is accepted, without the
+// window's own checks.
+TEST_P(EditableGrid, TheUncheckedRuleStoresEachCellWithoutAskingTheHook)
+{
+    auto model = languages(Model::StoreRule::WhenCellAcceptedUnchecked);
+    int asked = 0;
+    model->setHook([&](GridAction action, int) {
+        asked += action == GridAction::StoreRow;
+        return false;
+    });
+    EXPECT_TRUE(model->setData(model->index(0, 1), QStringLiteral("Afrikaans (SA)")));
+    EXPECT_EQ(stored(QStringLiteral("afr")), QStringLiteral("Afrikaans (SA)"));
+    EXPECT_EQ(asked, 0);
 }
 
 TEST_P(EditableGrid, ABoxBoundToTheCurrentRowIsWrittenWhenTheRowIsLeft)

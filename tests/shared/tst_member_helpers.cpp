@@ -4,6 +4,7 @@
 #include "shared/member_helpers.h"
 #include "shared/program_values.h"
 #include "shared/search_engine.h"
+#include "support/refuse_statements.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -113,17 +114,8 @@ protected:
     // whether such a row was written to.
     void refuseUpdatesOfSettledRows()
     {
-        if (fixture.engine() == db::Engine::SQLite) {
-            db::execute(fixture.db(),
-                        QStringLiteral("CREATE TRIGGER refuse_settled BEFORE UPDATE ON RMTRANSACTIONS "
-                                       "WHEN OLD.CurrentAmount = 0 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-        } else {
-            db::execute(fixture.db(), QStringLiteral("CREATE FUNCTION refuse_settled() RETURNS trigger "
-                                                     "LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$"));
-            db::execute(fixture.db(),
-                        QStringLiteral("CREATE TRIGGER refuse_settled BEFORE UPDATE ON RMTRANSACTIONS FOR EACH ROW "
-                                       "WHEN (OLD.CurrentAmount = 0) EXECUTE FUNCTION refuse_settled()"));
-        }
+        test::refuseStatements(fixture.db(), test::Statement::Update, QStringLiteral("RMTRANSACTIONS"),
+                               QStringLiteral("OLD.CurrentAmount = 0"));
     }
 };
 

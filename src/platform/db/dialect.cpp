@@ -49,6 +49,7 @@ public:
         default: return {};
         }
     }
+    QString sameValueOperator() const override { return QStringLiteral("IS"); }
 };
 
 class PostgresDialect final : public Dialect {
@@ -82,6 +83,7 @@ public:
         default: return {};
         }
     }
+    QString sameValueOperator() const override { return QStringLiteral("IS NOT DISTINCT FROM"); }
 };
 
 } // namespace

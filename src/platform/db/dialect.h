@@ -45,6 +45,9 @@ public:
     // is exact, a text's size is its width (0: any width). Empty for a code
     // that is not a ColumnType.
     virtual QString columnType(int typeCode, int size) const = 0;
+    // The comparison "a <op> b" that is true when both sides are equal or both
+    // are Null, for finding a row again by values that may be Null.
+    virtual QString sameValueOperator() const = 0;
 };
 
 } // namespace folivar::db

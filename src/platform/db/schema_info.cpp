@@ -82,15 +82,21 @@ QList<ColumnInfo> tableColumns(const Database& db, const QString& table)
     if (!isPlainIdentifier(table))
         return columns;
     if (db.engine() == Engine::SQLite) {
-        for (const QSqlRecord& row : rows(db, QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"), {table}))
-            columns.append(sqliteColumn(row.value(QStringLiteral("name")).toString(), row.value(QStringLiteral("type")).toString()));
+        for (const QSqlRecord& row :
+             rows(db, QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"), {table})) {
+            columns.append(sqliteColumn(row.value(0).toString(), row.value(1).toString()));
+            columns.back().required = row.value(2).toInt() != 0;
+        }
         return columns;
     }
     for (const QSqlRecord& row : rows(db,
-             QStringLiteral("SELECT column_name, data_type, coalesce(domain_name, ''), udt_name FROM information_schema.columns "
+             QStringLiteral("SELECT column_name, data_type, coalesce(domain_name, ''), udt_name, is_nullable "
+                            "FROM information_schema.columns "
                             "WHERE table_schema = current_schema() AND table_name = lower(?) ORDER BY ordinal_position"),
-             {table}))
+             {table})) {
         columns.append(postgresColumn(row.value(0).toString(), row.value(1).toString(), row.value(2).toString(), row.value(3).toString()));
+        columns.back().required = row.value(4).toString() == QLatin1String("NO");
+    }
     return columns;
 }
 

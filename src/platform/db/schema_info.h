@@ -14,6 +14,7 @@ struct ColumnInfo {
     QString name;
     ColumnClass type = ColumnClass::Other;
     int width = 0;  // characters of a text column; 0 for no fixed width
+    bool required = false;  // declared NOT NULL
 };
 
 // The columns of a table in their order, read from the database's own

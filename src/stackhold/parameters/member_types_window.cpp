@@ -3,7 +3,6 @@
 #include "cascade_deletes.h"
 #include "code_usage.h"
 #include "member_promotion.h"
-#include "panel_button.h"
 
 #include "platform/db/money.h"
 #include "platform/dialogs/dialogs.h"
@@ -118,11 +117,11 @@ GridWindow* MaintMemberType()
             return deleteMemberType(model, row);
         return true;
     });
-    QPushButton* promote = addPanelButton(*window, QStringLiteral("&Promote"), QStringLiteral("SSCommand1"));
+    QPushButton* promote = window->addPanelButton(QStringLiteral("&Promote"), QStringLiteral("SSCommand1"));
     promote->setToolTip(QStringLiteral("Change all Member Types to the Promote Symbol"));
     QObject::connect(promote, &QPushButton::clicked, window, promoteAllMembers);
     // "&Fees" has no work of its own and stays disabled.
-    addPanelButton(*window, QStringLiteral("&Fees"), QStringLiteral("SSCommand2"))->setEnabled(false);
+    window->addPanelButton(QStringLiteral("&Fees"), QStringLiteral("SSCommand2"))->setEnabled(false);
     return window;
 }
 

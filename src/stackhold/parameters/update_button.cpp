@@ -1,7 +1,5 @@
 #include "update_button.h"
 
-#include "panel_button.h"
-
 #include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
 #include "shared/program_values.h"
@@ -14,7 +12,7 @@ namespace folivar::parameters {
 
 void addUpdateButton(shell::GridWindow& window, const QString& insertIntoSelect)
 {
-    QPushButton* button = addPanelButton(window, QStringLiteral("&Update"), QStringLiteral("SSCommand1"));
+    QPushButton* button = window.addPanelButton(QStringLiteral("&Update"), QStringLiteral("SSCommand1"));
     QObject::connect(button, &QPushButton::clicked, &window, [&window, insertIntoSelect] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {

@@ -1,10 +1,10 @@
 #include "general_reports.h"
 
-#include "grid_view.h"
 #include "mdi_parent.h"
 
 #include "platform/dialogs/dialogs.h"
 #include "shared/database_error_box.h"
+#include "shared/grid/grid_view.h"
 #include "shared/program_values.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 #include "grid_window.h"
 
-#include "grid_view.h"
 #include "mdi_parent.h"
 
 #include "shared/database_error_box.h"
+#include "shared/grid/grid_view.h"
 #include "shared/program_values.h"
 
 #include <QCloseEvent>
@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -144,6 +145,15 @@ QWidget* GridWindow::buttonPanel()
     return picture2_;
 }
 
+QPushButton* GridWindow::addPanelButton(const QString& caption, const QString& objectName)
+{
+    auto* button = new QPushButton(caption, buttonPanel());
+    button->setObjectName(objectName);
+    button->setMinimumWidth(100);
+    buttonPanel()->layout()->addWidget(button);
+    return button;
+}
+
 void GridWindow::activated()
 {
     MDIParent* main = MDIParent::instance();
@@ -194,9 +204,14 @@ void GridWindow::resizeEvent(QResizeEvent* event)
     LayoutGrid(layout_);
 }
 
+// A pending row that cannot be stored is discarded or, when the user keeps
+// it, keeps the window open.
 void GridWindow::closeEvent(QCloseEvent* event)
 {
-    model_->close();
+    if (!model_->close()) {
+        event->ignore();
+        return;
+    }
     if (spec_.disableOnUnload)
         setEnabled(false);
     event->accept();
@@ -206,6 +221,13 @@ bool GridWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Esc outside a cell's editor gives the current row its stored
+        // values back (a new row goes): the way out of a row that cannot be
+        // stored.
+        if (key->key() == Qt::Key_Escape) {
+            model_->cancelRow(model_->currentRow());
+            return true;
+        }
         if (key->key() == Qt::Key_Delete) {
             const int row = grid_->currentIndex().row();
             if (row >= 0 && row < model_->dataRowCount())

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QMenu;
+class QPushButton;
 class QTableView;
 
 namespace folivar::shell {
@@ -68,7 +69,8 @@ struct GridWindowSpec {
 // child window with an editable grid under a row of header buttons that sort
 // by their column; a cell is stored as soon as it is accepted, Yes/No cells
 // take Y or N, the Delete key deletes the selected row after the window's
-// guard, Esc abandons an edit.
+// guard, Esc abandons an edit and, outside an editor, the row's pending
+// changes.
 class GridWindow : public ChildWindow {
     Q_OBJECT
 public:
@@ -93,6 +95,9 @@ public:
     QMenu* popupMenu();
     // A panel docked at the bottom of the window for the window's own buttons.
     QWidget* buttonPanel();
+    // Adds a button of the window's own to that panel, after the buttons
+    // already there.
+    QPushButton* addPanelButton(const QString& caption, const QString& objectName);
 
     void activated() override;
 

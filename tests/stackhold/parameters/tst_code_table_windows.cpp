@@ -3,6 +3,7 @@
 #include "platform/db/sql.h"
 #include "stackhold/parameters/code_table_windows.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <memory>
@@ -14,6 +15,26 @@ using folivar::test::shownColumn;
 namespace {
 
 class CodeTableWindows : public test::ParameterWindowTest {};
+
+// Types a text into a cell of the grid through its editor and accepts it.
+void typeIntoCell(QTableView* grid, const QModelIndex& cell, const QString& text)
+{
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    QLineEdit* editor = nullptr;  // the editor of a cell edited before may linger, hidden
+    for (QLineEdit* line : grid->viewport()->findChildren<QLineEdit*>())
+        if (line->isVisible())
+            editor = line;
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the editor hands its text over once the key is done
+}
+
+void clickCell(QTableView* grid, const QModelIndex& cell)
+{
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+}
 
 } // namespace
 
@@ -90,6 +111,42 @@ TEST_P(CodeTableWindows, EmptyAddressEntriesOfALocationAreStoredAsNoValue)
     EXPECT_TRUE(db::scalar(db, QStringLiteral("SELECT Phone FROM LOCATIONS")).isNull());
     EXPECT_TRUE(model.setData(model.index(0, 5), QStringLiteral("021 555 01 00")));
     EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT Phone FROM LOCATIONS")).toString(), QStringLiteral("021 555 01 00"));
+}
+
+// A new location with a name and no code cannot be stored: the user is told
+// which cell to fill at each attempt to leave the row, and Esc or the close
+// (answered "discard") lets the row go.
+TEST_P(CodeTableWindows, ANewLocationWithoutACodeCanBeAbandoned)
+{
+    db::execute(db, QStringLiteral("INSERT INTO LOCATIONS (Locn, Name) VALUES ('MAIN', 'Main')"));
+    std::unique_ptr<shell::GridWindow> window(parameters::MaintLocations());
+    window->show();
+    QTableView* grid = window->grid();
+    EditableGridModel& model = window->model();
+    const QString askForCode = QStringLiteral("Please enter a Locn.");
+
+    typeIntoCell(grid, model.index(1, 2), QStringLiteral("Branch"));
+    EXPECT_EQ(responder.messageTexts(), QStringList{askForCode});
+    clickCell(grid, model.index(0, 2));
+    EXPECT_EQ(responder.messageTexts(), QStringList(2, askForCode));
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(model.dataRowCount(), 1);
+    clickCell(grid, model.index(0, 2));
+    EXPECT_EQ(responder.messageTexts(), QStringList(2, askForCode));
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+
+    responder.clear();
+    typeIntoCell(grid, model.index(1, 2), QStringLiteral("Branch"));
+    responder.answer(dialogs::Answer::Ok).answer(dialogs::Answer::No);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(responder.messageTexts(),
+              (QStringList{askForCode, askForCode, QStringLiteral("Discard the changes to this row?")}));
+    EXPECT_TRUE(window->close());  // and "discard"
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM LOCATIONS")).toInt(), 1);
 }
 
 TEST_P(CodeTableWindows, UpdateAddsOnlyTheMissingCodesInUse)

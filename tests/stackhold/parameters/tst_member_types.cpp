@@ -1,10 +1,10 @@
 #include "parameter_window_test.h"
-#include "refuse_deletes.h"
 
 #include "platform/db/money.h"
 #include "platform/db/sql.h"
 #include "stackhold/parameters/member_promotion.h"
 #include "stackhold/parameters/member_types_window.h"
+#include "support/refuse_statements.h"
 
 #include <QPushButton>
 
@@ -210,7 +210,7 @@ TEST_P(MemberTypes, AFailedDeleteOfTheTypeKeepsItsPrivileges)
 {
     addType(QStringLiteral("V"), QStringLiteral("Visitor"), QStringLiteral("V"));
     db::execute(db, QStringLiteral("INSERT INTO PRIVS (MemberType, PubType) VALUES ('V', 'BK')"));
-    test::refuseDeletesFrom(fixture, QStringLiteral("TYPEMEMBERS"));
+    test::refuseStatements(db, test::Statement::Delete, QStringLiteral("TYPEMEMBERS"));
     std::unique_ptr<shell::GridWindow> window(parameters::MaintMemberType());
     responder.answer(dialogs::Answer::Yes);
     EXPECT_FALSE(window->model().deleteRow(0));

@@ -1,8 +1,8 @@
 #include "parameter_window_test.h"
-#include "refuse_deletes.h"
 
 #include "platform/db/sql.h"
 #include "stackhold/parameters/users_windows.h"
+#include "support/refuse_statements.h"
 
 #include <memory>
 
@@ -39,7 +39,7 @@ protected:
     void expectFailedDeleteKeepsEverything(const QString& table, const QString& textStart, dialogs::Icon icon)
     {
         addUsersWithRights();
-        test::refuseDeletesFrom(fixture, table);
+        test::refuseStatements(db, test::Statement::Delete, table);
         std::unique_ptr<shell::GridWindow> window(parameters::MaintUsers());
         EditableGridModel& model = window->model();
         EXPECT_FALSE(model.deleteRow(model.findFirst({{QStringLiteral("UserId"), QStringLiteral("DESK1")}})));

@@ -6,6 +6,7 @@
 #include "upgrade_scene.h"
 
 #include "platform/db/sql.h"
+#include "support/refuse_statements.h"
 
 #include <gtest/gtest.h>
 
@@ -98,30 +99,6 @@ const Refusal refusals[] = {
     {"MARC", "2.0", "RMTRXTYPES", "MARC.USMARC"},
 };
 
-void refuseInserts(const db::Database& db, const QString& table)
-{
-    if (db.engine() == db::Engine::SQLite) {
-        db::execute(db, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 "
-                                       "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")
-                            .arg(table));
-        return;
-    }
-    db::execute(db, QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql "
-                                   "AS $$ BEGIN RAISE EXCEPTION 'refused by the test'; END $$"));
-    db::execute(db, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION refuse()")
-                        .arg(table));
-}
-
-void allowInserts(const db::Database& db, const QString& table)
-{
-    if (db.engine() == db::Engine::SQLite) {
-        db::execute(db, QStringLiteral("DROP TRIGGER refuse"));
-        return;
-    }
-    db::execute(db, QStringLiteral("DROP TRIGGER refuse ON %1").arg(table));
-    db::execute(db, QStringLiteral("DROP FUNCTION refuse()"));
-}
-
 TEST_P(UpgradeChain, AFailureUndoesItsBlockStopsTheChainAndALaterRunCompletes)
 {
     for (const Refusal& refusal : refusals) {
@@ -129,7 +106,7 @@ TEST_P(UpgradeChain, AFailureUndoesItsBlockStopsTheChainAndALaterRunCompletes)
         UpgradeScene scene(GetParam(), 1, 6);
         db::execute(scene.db(), QStringLiteral("UPDATE GLOBAL SET NextARN = 120"));
         const QString table = QLatin1String(refusal.table);
-        refuseInserts(scene.db(), table);
+        test::refuseStatements(scene.db(), test::Statement::Insert, table);
 
         const UpgradeResult stopped = scene.upgrade();
 
@@ -137,7 +114,7 @@ TEST_P(UpgradeChain, AFailureUndoesItsBlockStopsTheChainAndALaterRunCompletes)
         EXPECT_FALSE(stopped.refused);
         EXPECT_EQ(stopped.reached.text(), QLatin1String(refusal.stopsAt));
         EXPECT_EQ(globalVersion(scene.db()), QLatin1String(refusal.stopsAt));
-        EXPECT_TRUE(stopped.failure.contains(QLatin1String("refused by the test"))) << stopped.failure.toStdString();
+        EXPECT_TRUE(stopped.failure.contains(QLatin1String(test::RefusedText))) << stopped.failure.toStdString();
         const SchemaShape shape = readSchemaShape(scene.db());
         EXPECT_EQ(shape.count(QString::fromLatin1(refusal.undoneTable).toLower()), 0u);
         const QStringList column = QString::fromLatin1(refusal.undoneColumn).split(u'.');
@@ -152,7 +129,7 @@ TEST_P(UpgradeChain, AFailureUndoesItsBlockStopsTheChainAndALaterRunCompletes)
                   QStringLiteral("The upgrade stopped at version %1.\n%2").arg(QLatin1String(refusal.stopsAt), stopped.failure));
         EXPECT_EQ(scene.responder.lastMessage().icon, dialogs::Icon::Critical);
 
-        allowInserts(scene.db(), table);
+        test::allowStatements(scene.db(), test::Statement::Insert, table);
         const UpgradeResult completed = scene.upgrade();
         EXPECT_TRUE(completed.complete) << completed.failure.toStdString();
         EXPECT_EQ(shapeDifferences(freshSchemaShape(GetParam()), readSchemaShape(scene.db())).join(u'\n').toStdString(), "");

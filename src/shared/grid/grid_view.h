@@ -3,9 +3,9 @@
 class QTableView;
 class QWidget;
 
-namespace folivar::shell {
+namespace folivar {
 
-// The data grid of a grid window: "TDBGridS1" in its container "Picture1",
+// The data grid of a grid window (and of any window built like one): "TDBGridS1" in its container "Picture1",
 // one cell selected at a time, edited on a double click or a key, rows 22
 // pixels high, no horizontal scroll bar; the window filters the grid's
 // events.
@@ -14,4 +14,4 @@ QTableView* makeWindowGrid(QWidget* window);
 // Sizes a window to the screen's full width and a share of its height.
 void sizeToScreen(QWidget* window, double heightShare);
 
-} // namespace folivar::shell
+} // namespace folivar

@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QTableView>
 
-namespace folivar::shell {
+namespace folivar {
 
 QTableView* makeWindowGrid(QWidget* window)
 {
@@ -28,4 +28,4 @@ void sizeToScreen(QWidget* window, double heightShare)
         window->resize(screen->geometry().width(), int(screen->geometry().height() * heightShare));
 }
 
-} // namespace folivar::shell
+} // namespace folivar
