@@ -1,15 +1,19 @@
 // bench_search: builds a large library and measures the catalogue search.
 //
-//   bench_search generate --file FOLDER [--titles N]
-//   bench_search generate --server HOST PORT USER DATABASE [--titles N]
-//   bench_search run --file FOLDER [--titles N] [--mmap BYTES]
-//   bench_search run --server HOST PORT USER DATABASE [--titles N]
+//   bench_search generate --file FOLDER | --server HOST PORT USER DATABASE
+//                [--titles N] [--prices] [--stock-dates] [--members N]
+//                [--loan-every N] [--returned-loans N]
+//   bench_search run [--file FOLDER] [--server HOST PORT USER DATABASE]
+//                [--titles N] [--mmap BYTES]
 //
 // The file library is FOLDER/data/Folivar.db; the server database is
-// created when it does not exist. N is 500,000 unless given. --mmap maps
-// that much of the file into memory (SQLite's mmap_size) before measuring,
-// to show what the file connection gains from it.
-#include "catalogue_generator.h"
+// created when it does not exist. N is 500,000 unless given; the other
+// generator options are those of bench::CatalogueOptions. A run with both
+// a folder and a server measures both on the same requests and prints the
+// server's times over the file's per band, and the searches whose answers
+// differ. --mmap maps that much of the file into memory (SQLite's
+// mmap_size) before measuring.
+#include "common/catalogue_generator.h"
 #include "search_timings.h"
 
 #include "newlibrary/new_library.h"
@@ -30,9 +34,8 @@ namespace {
 struct Arguments {
     QString command;
     QString folder;
-    db::ServerAddress server;
-    bool onServer = false;
-    int titles = 500000;
+    std::optional<db::ServerAddress> server;
+    bench::CatalogueOptions catalogue;
     qint64 mmap = 0;
 };
 
@@ -42,31 +45,48 @@ std::optional<Arguments> parse(const QStringList& args)
     if (args.size() < 3)
         return std::nullopt;
     a.command = args[1];
-    int i = 2;
-    if (args[i] == QLatin1String("--file") && i + 1 < args.size()) {
-        a.folder = args[i + 1];
-        i += 2;
-    } else if (args[i] == QLatin1String("--server") && i + 4 < args.size()) {
-        a.onServer = true;
-        a.server.host = args[i + 1];
-        a.server.port = args[i + 2].toInt();
-        a.server.user = args[i + 3];
-        a.server.database = args[i + 4];
-        i += 5;
-    } else {
-        return std::nullopt;
-    }
-    for (; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--titles"))
-            a.titles = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--mmap"))
+    for (int i = 2; i < args.size();) {
+        const QString& option = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (option == QLatin1String("--file") && hasValue) {
+            a.folder = args[i + 1];
+            i += 2;
+        } else if (option == QLatin1String("--server") && i + 4 < args.size()) {
+            db::ServerAddress server;
+            server.host = args[i + 1];
+            server.port = args[i + 2].toInt();
+            server.user = args[i + 3];
+            server.database = args[i + 4];
+            a.server = server;
+            i += 5;
+        } else if (option == QLatin1String("--prices") || option == QLatin1String("--stock-dates")) {
+            (option == QLatin1String("--prices") ? a.catalogue.prices : a.catalogue.stockDates) = true;
+            ++i;
+        } else if (hasValue && option == QLatin1String("--titles")) {
+            a.catalogue.titles = args[i + 1].toInt();
+            i += 2;
+        } else if (hasValue && option == QLatin1String("--members")) {
+            a.catalogue.members = args[i + 1].toInt();
+            i += 2;
+        } else if (hasValue && option == QLatin1String("--loan-every")) {
+            a.catalogue.openLoanEvery = args[i + 1].toInt();
+            i += 2;
+        } else if (hasValue && option == QLatin1String("--returned-loans")) {
+            a.catalogue.returnedLoans = args[i + 1].toInt();
+            i += 2;
+        } else if (hasValue && option == QLatin1String("--mmap")) {
             a.mmap = args[i + 1].toLongLong();
-        else
+            i += 2;
+        } else {
             return std::nullopt;
+        }
     }
-    if (a.command != QLatin1String("generate") && a.command != QLatin1String("run"))
-        return std::nullopt;
-    return a;
+    const bool oneLibrary = a.folder.isEmpty() != !a.server.has_value();
+    if (a.command == QLatin1String("generate") && oneLibrary)
+        return a;
+    if (a.command == QLatin1String("run") && (!a.folder.isEmpty() || a.server))
+        return a;
+    return std::nullopt;
 }
 
 QString connectString(const db::ServerAddress& s)
@@ -85,11 +105,20 @@ void createServerDatabase(const db::ServerAddress& address)
     db.close();
 }
 
-db::Database open(const Arguments& a)
+bench::SearchFigures measure(const db::Database& db, const Arguments& a)
 {
-    if (a.onServer)
-        return db::Database::openServer(a.server);
-    return db::Database::openFile(QDir(a.folder).filePath(QStringLiteral("data/Folivar.db")));
+    ProgramScope scope;
+    g().gDB = db;
+    g().gODBC = db.engine() == db::Engine::PostgreSQL;
+    ReadGlobalRow();
+    if (a.mmap > 0 && db.engine() == db::Engine::SQLite)
+        db::scalar(db, QStringLiteral("PRAGMA mmap_size = %1").arg(a.mmap));
+    return bench::MeasureSearches(db, a.catalogue.titles);
+}
+
+QString fileDatabase(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("data/Folivar.db"));
 }
 
 } // namespace
@@ -101,27 +130,33 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const auto arguments = parse(QApplication::arguments());
     if (!arguments) {
-        std::fprintf(stderr, "usage: bench_search generate|run --file FOLDER | --server HOST PORT USER DATABASE [--titles N] [--mmap BYTES]\n");
+        std::fprintf(stderr, "usage: bench_search generate --file FOLDER | --server HOST PORT USER DATABASE [--titles N] "
+                             "[--prices] [--stock-dates] [--members N] [--loan-every N] [--returned-loans N]\n"
+                             "       bench_search run [--file FOLDER] [--server HOST PORT USER DATABASE] [--titles N] "
+                             "[--mmap BYTES]\n");
         return 2;
     }
     try {
         if (arguments->command == QLatin1String("generate")) {
-            if (arguments->onServer) {
-                createServerDatabase(arguments->server);
-                createServerLibrary(connectString(arguments->server), QDir::temp().filePath(QStringLiteral("bench_search")), std::nullopt);
+            if (arguments->server) {
+                createServerDatabase(*arguments->server);
+                createServerLibrary(connectString(*arguments->server), QDir::temp().filePath(QStringLiteral("bench_search")),
+                                    std::nullopt);
+                bench::GenerateCatalogue(db::Database::openServer(*arguments->server), arguments->catalogue);
             } else {
                 createFileLibrary(arguments->folder, std::nullopt);
+                bench::GenerateCatalogue(db::Database::openFile(fileDatabase(arguments->folder)), arguments->catalogue);
             }
-            bench::GenerateCatalogue(open(*arguments), arguments->titles);
             return 0;
         }
-        ProgramScope scope;
-        g().gDB = open(*arguments);
-        g().gODBC = arguments->onServer;
-        ReadGlobalRow();
-        if (arguments->mmap > 0 && !arguments->onServer)
-            db::scalar(g().gDB, QStringLiteral("PRAGMA mmap_size = %1").arg(arguments->mmap));
-        bench::MeasureSearches(g().gDB, arguments->titles);
+        std::optional<bench::SearchFigures> file;
+        if (!arguments->folder.isEmpty())
+            file = measure(db::Database::openFile(fileDatabase(arguments->folder)), *arguments);
+        if (arguments->server) {
+            const bench::SearchFigures server = measure(db::Database::openServer(*arguments->server), *arguments);
+            if (file)
+                bench::PrintComparison(*file, server);
+        }
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
         return 1;

@@ -1,6 +1,6 @@
 #include "search_timings.h"
 
-#include "catalogue_generator.h"
+#include "common/catalogue_generator.h"
 
 #include "search/engine/engine.h"
 #include "search/engine/result_loading.h"
@@ -26,9 +26,16 @@ namespace folivar::bench {
 
 namespace {
 
+struct Timed {
+    double ms = 0;
+    int hits = 0;
+    QString answer;
+};
+
 struct Figures {
     std::vector<double> ms;
     std::vector<int> hits;
+    QStringList answers;
     QString slowest;
     double slowestMs = 0;
 
@@ -49,8 +56,15 @@ struct Figures {
             return 0;
         return sorted[std::min(sorted.size() - 1, std::size_t(p * double(sorted.size() - 1) + 0.5))];
     }
-    void print(const char* name, double target) const
+    // One measured search: its time, its hit count and what it answered.
+    void add(const Timed& t, const QString& what)
     {
+        add(t.ms, t.hits, what);
+        answers.append(what + QStringLiteral(": ") + t.answer);
+    }
+    void print(const char* name, double target, SearchFigures& figures) const
+    {
+        figures.bands.push_back({QString::fromLatin1(name), percentile(0.5), percentile(0.95), answers});
         std::vector<int> h = hits;
         std::sort(h.begin(), h.end());
         std::printf("  %-44s n=%4zu hits %6d..%-6d  p50 %7.1f ms  p95 %7.1f ms  max %7.1f ms  target %5.0f ms %s\n", name,
@@ -65,16 +79,21 @@ double since(const QElapsedTimer& timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// The time from Search until the hit count and the first 100 rows are read.
-double timeSearch(const db::Database& db, const search::SearchParameters& request, int& hitCount)
+// The time from Search until the hit count and the first 100 rows are read,
+// and the answer: the hit count and the record numbers of those rows.
+Timed timeSearch(const db::Database& db, const search::SearchParameters& request)
 {
     QElapsedTimer timer;
     timer.start();
     search::SearchRun run = search::RunSearch(db, db, request);
-    hitCount = run.hits.count();
+    Timed t;
+    t.hits = run.hits.count();
+    QStringList firstPage;
     for (int i = 0; i < 100 && !run.hits.atEnd(); ++i, run.hits.next())
-        run.hits.current();
-    return since(timer);
+        firstPage.append(run.hits.current().value(0).toString());
+    t.ms = since(timer);
+    t.answer = QString::number(t.hits) + u' ' + firstPage.join(u',');
+    return t;
 }
 
 QString describe(const search::SearchParameters& r)
@@ -117,7 +136,7 @@ void printMachine()
 
 } // namespace
 
-void MeasureSearches(const db::Database& db, int titles)
+SearchFigures MeasureSearches(const db::Database& db, int titles)
 {
     const bool server = db.engine() == db::Engine::PostgreSQL;
     printMachine();
@@ -125,49 +144,49 @@ void MeasureSearches(const db::Database& db, int titles)
                 titles, db::scalar(db, QStringLiteral("SELECT count(*) FROM SEARCHINDEX")).toLongLong(),
                 db::scalar(db, QStringLiteral("SELECT count(*) FROM SEARCHTERMS")).toLongLong());
     const int rare = titles / 10;
-    int hits = 0;
 
     // Warm the caches once, as a running program has them.
     for (int i = 0; i < 20; ++i)
-        timeSearch(db, {Vocabulary::middleWord(i), 0, 0, 0, {}, {}}, hits);
+        timeSearch(db, {Vocabulary::middleWord(i), 0, 0, 0, {}, {}});
 
     Figures tens, thousands, tenThousands;
     for (int i = 0; i < 200; ++i) {
         const search::SearchParameters r{Vocabulary::rareWord((i * 2654435761u) % quint32(rare)), qint16(i % 2), 0, 0, {}, {}};
-        tens.add(timeSearch(db, r, hits), hits, describe(r));
+        tens.add(timeSearch(db, r), describe(r));
     }
     for (int i = 0; i < 200; ++i) {
         const search::SearchParameters r{Vocabulary::middleWord((i * 7919) % 1000), qint16(i % 2), 0, qint16(i % 3 == 0), {}, {}};
-        thousands.add(timeSearch(db, r, hits), hits, describe(r));
+        thousands.add(timeSearch(db, r), describe(r));
     }
     for (int i = 0; i < 200; ++i) {
         const search::SearchParameters r{Vocabulary::commonWord(i % 50), qint16(i / 50 % 2), 0, qint16(i / 100), {}, {}};
-        tenThousands.add(timeSearch(db, r, hits), hits, describe(r));
+        tenThousands.add(timeSearch(db, r), describe(r));
     }
     Figures combined;
     for (int i = 0; i < 200; ++i) {
         const search::SearchParameters r{Vocabulary::commonWord(i % 50) + u' ' + Vocabulary::middleWord((i * 13) % 500), 0, 1, 0,
                                          i % 4 == 0 ? QStringLiteral("MAIN") : QString(), i % 5 == 0 ? QStringLiteral("01") : QString()};
-        combined.add(timeSearch(db, r, hits), hits, describe(r));
+        combined.add(timeSearch(db, r), describe(r));
     }
     Figures anyPart;
     for (int i = 0, tried = 0; anyPart.ms.size() < 200 && tried < 2000; ++tried) {
         const QString word = tried % 2 ? Vocabulary::middleWord((tried * 31) % 1000) : Vocabulary::rareWord((tried * 7577) % rare);
         const int length = 3 + tried % 2;
         const search::SearchParameters r{word.mid(tried % (7 - length), length), 0, 0, 2, {}, {}};
-        const double ms = timeSearch(db, r, hits);
-        if (hits >= 1 && hits <= 10000) {
-            anyPart.add(ms, hits, describe(r));
+        const Timed t = timeSearch(db, r);
+        if (t.hits >= 1 && t.hits <= 10000) {
+            anyPart.add(t, describe(r));
             ++i;
         }
     }
     std::printf("search until the hit count and the first 100 rows by description are ready:\n");
     const double bandTarget = server ? 100 : 50;
-    tens.print("about 10 hits (whole term)", bandTarget);
-    thousands.print("about 1,000 hits (whole term or start)", bandTarget);
-    tenThousands.print("about 10,000 hits (whole term or start)", bandTarget);
-    combined.print("two terms, all of them, with filters", bandTarget);
-    anyPart.print("any part of a word, 3-4 letters, <=10,000 hits", 200);
+    SearchFigures figures;
+    tens.print("about 10 hits (whole term)", bandTarget, figures);
+    thousands.print("about 1,000 hits (whole term or start)", bandTarget, figures);
+    tenThousands.print("about 10,000 hits (whole term or start)", bandTarget, figures);
+    combined.print("two terms, all of them, with filters", bandTarget, figures);
+    anyPart.print("any part of a word, 3-4 letters, <=10,000 hits", 200, figures);
 
     // The results window over the hits of the largest band.
     NoModalWindows windows;
@@ -197,7 +216,7 @@ void MeasureSearches(const db::Database& db, int titles)
                   QStringLiteral("the prompt of ") + Vocabulary::commonWord(i % 50));
     }
     std::printf("from the rows to the \"too many\" prompt (99 lines loaded, window ready):\n");
-    shown.print("results window or prompt", 100);
+    shown.print("results window or prompt", 100, figures);
 
     Figures records;
     for (int i = 0; i < 200; ++i) {
@@ -222,10 +241,29 @@ void MeasureSearches(const db::Database& db, int titles)
         authorities.add(since(timer), works, key);
     }
     std::printf("node expansion:\n");
-    records.print("a record (copies, availability, authorities)", 10);
-    authorities.print("a subject authority and its works", 200);
+    records.print("a record (copies, availability, authorities)", 10, figures);
+    authorities.print("a subject authority and its works", 200, figures);
     dialogs::setResponder(previous);
     windows.windows.closeAll();
+    return figures;
+}
+
+void PrintComparison(const SearchFigures& file, const SearchFigures& server)
+{
+    std::printf("server / file, same data:\n");
+    for (std::size_t b = 0; b < std::min(file.bands.size(), server.bands.size()); ++b) {
+        const Band& f = file.bands[b];
+        const Band& s = server.bands[b];
+        std::printf("  %-44s p50 %7.1f / %7.1f ms = %5.2fx  p95 %7.1f / %7.1f ms = %5.2fx\n", qPrintable(f.name), s.p50,
+                    f.p50, f.p50 > 0 ? s.p50 / f.p50 : 0.0, s.p95, f.p95, f.p95 > 0 ? s.p95 / f.p95 : 0.0);
+    }
+    int differing = 0;
+    for (std::size_t b = 0; b < std::min(file.bands.size(), server.bands.size()); ++b)
+        for (qsizetype i = 0; i < std::min(file.bands[b].answers.size(), server.bands[b].answers.size()); ++i)
+            if (file.bands[b].answers[i] != server.bands[b].answers[i] && ++differing <= 5)
+                std::printf("  DIFFERENT ANSWERS\n    file:   %s\n    server: %s\n", qPrintable(file.bands[b].answers[i].left(300)),
+                            qPrintable(server.bands[b].answers[i].left(300)));
+    std::printf("answers (hit count and first 100 records) that differ between the modes: %d\n", differing);
 }
 
 } // namespace folivar::bench

@@ -3,15 +3,16 @@
 -- same order: letters a-z compare without regard to case, every other
 -- character by its code, as SQLite's NOCASE does.
 
+-- Under the "C" collation upper() and lower() change the letters a-z alone.
 CREATE OR REPLACE FUNCTION folivar_ascii_upper(p text) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-  SELECT translate(p, 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')
+  SELECT upper(p COLLATE "C")
 $$;
 
 -- The sort key of a text: SQLite's NOCASE folds to small letters.
 CREATE OR REPLACE FUNCTION folivar_ascii_lower(p text) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-  SELECT translate(p, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')
+  SELECT lower(p COLLATE "C")
 $$;
 
 -- The first text after every text that starts with p, by code.
@@ -59,8 +60,11 @@ END $$;
 -- Catalogue search: the records whose index matches the term patterns in the
 -- tags of the pattern p_tags, all of the terms (p_all 1) or any of them (0),
 -- of the publication type and with a copy at the location when these are
--- given. One row per record, by description; the copy columns are those of
--- the record's lowest accession number (at that location when one is given).
+-- given. One row per record, by description. The first 100 rows, the page
+-- the programs show first, are whole: the copy columns are those of the
+-- record's lowest accession number (at that location when one is given).
+-- Later rows carry the record number and description alone; the programs
+-- read their other columns a page at a time as they reach them.
 CREATE OR REPLACE FUNCTION searchcat(p_pubtype citext, p_locn citext, p_all integer, p_tags text,
                                      p_t1 text, p_t2 text, p_t3 text, p_t4 text, p_t5 text, p_t6 text)
 RETURNS TABLE (BRN citext, ISBD citext, ISBDPrefix citext, Hyperlink citext, PubType citext,
@@ -91,22 +95,29 @@ BEGIN
     RETURN;
   END IF;
 
-  -- Planned for these hits, whose number decides the joins; the pages of the
-  -- search tables are in memory, so an index probe per hit is cheap.
+  -- Planned for these hits, whose number decides the joins. Record numbers
+  -- meet PUBS through its index of folded numbers, as text, which holds the
+  -- number and the description, so that ordering the hits reads no record's
+  -- row; the order keys fold a-z alone, as SQLite's NOCASE does. The other
+  -- columns are read for the first page only.
   RETURN QUERY EXECUTE $query$
-  WITH h AS (SELECT unnest($1) AS brn),
-  first_copy AS (
-    SELECT DISTINCT ON (s.BRN::text COLLATE "C") s.BRN::text AS brn, s.Shelf, s.Locn, s.Collection
-      FROM h JOIN STOCK s ON s.BRN = h.brn::citext
-     WHERE $3::text IS NULL OR folivar_ascii_upper(s.Locn::text) = $3
-     ORDER BY s.BRN::text COLLATE "C", folivar_ascii_lower(s.AccNo::text) COLLATE "C")
-  SELECT p.BRN::citext, p.ISBD::citext, p.ISBDPrefix::citext, p.HyperLink::citext, p.PubType::citext,
+  WITH h AS (SELECT DISTINCT upper(n COLLATE "C") AS brn_key FROM unnest($1) AS u(n)),
+  ordered AS (
+    SELECT p.BRN, p.ISBD,
+           row_number() OVER (ORDER BY lower(p.ISBD::text COLLATE "C") NULLS FIRST, lower(p.BRN::text COLLATE "C")) AS n
+      FROM h JOIN PUBS p ON upper(p.BRN::text COLLATE "C") = h.brn_key
+     WHERE ($2::text IS NULL OR upper(p.PubType::text COLLATE "C") = $2)
+       AND ($3::text IS NULL OR EXISTS (SELECT 1 FROM STOCK x WHERE x.BRN = p.BRN AND upper(x.Locn::text COLLATE "C") = $3)))
+  SELECT o.BRN::citext, o.ISBD::citext, r.ISBDPrefix::citext, r.HyperLink::citext, r.PubType::citext,
          c.Shelf::citext, c.Locn::citext, c.Collection::citext
-    FROM h JOIN PUBS p ON p.BRN = h.brn::citext
-    LEFT JOIN first_copy c ON c.brn = p.BRN::text
-   WHERE ($2::text IS NULL OR folivar_ascii_upper(p.PubType::text) = $2)
-     AND ($3::text IS NULL OR c.brn IS NOT NULL)
-   ORDER BY folivar_ascii_lower(p.ISBD::text) COLLATE "C" NULLS FIRST, folivar_ascii_lower(p.BRN::text) COLLATE "C"
+    FROM ordered o
+    LEFT JOIN LATERAL (SELECT q.ISBDPrefix, q.HyperLink, q.PubType FROM PUBS q
+                        WHERE o.n <= 100 AND q.BRN = o.BRN LIMIT 1) r ON true
+    LEFT JOIN LATERAL (SELECT s.Shelf, s.Locn, s.Collection FROM STOCK s
+                        WHERE o.n <= 100 AND s.BRN = o.BRN
+                          AND ($3::text IS NULL OR upper(s.Locn::text COLLATE "C") = $3)
+                        ORDER BY lower(s.AccNo::text COLLATE "C") LIMIT 1) c ON true
+   ORDER BY o.n
   $query$ USING hits, pubtype_key, locn_key;
 END $$;
 

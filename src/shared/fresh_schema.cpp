@@ -64,6 +64,7 @@ void createMainDatabase(const db::Database& db)
     db::Transaction tx(db);
     runScript(db, scriptFolder(db) + QStringLiteral("schema.sql"));
     createSearchTermTables(db);
+    createSearchKeyIndexes(db);
     installServerProcedures(db);
     for (const QString& table : seedTables)
         loadSeedTable(db, table, resourceText(QStringLiteral(":/sql/seed/%1.tsv").arg(table)));
@@ -75,6 +76,11 @@ void createMainDatabase(const db::Database& db)
 void createSearchTermTables(const db::Database& db)
 {
     runScript(db, scriptFolder(db) + QStringLiteral("search_terms.sql"));
+}
+
+void createSearchKeyIndexes(const db::Database& db)
+{
+    runScript(db, scriptFolder(db) + QStringLiteral("search_keys.sql"));
 }
 
 void installServerProcedures(const db::Database& db)

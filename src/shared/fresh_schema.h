@@ -18,6 +18,10 @@ void createMainDatabase(const db::Database& db);
 // SEARCHINDEX, and fills them from the index as it stands.
 void createSearchTermTables(const db::Database& db);
 
+// Creates the indexes the catalogue search orders and joins its hits by,
+// where they are missing.
+void createSearchKeyIndexes(const db::Database& db);
+
 // Installs (or replaces) the server's catalogue upkeep and search
 // procedures; does nothing in file mode.
 void installServerProcedures(const db::Database& db);

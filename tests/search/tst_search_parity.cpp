@@ -1,6 +1,7 @@
 // The same library in both modes must give the same hits and the same
 // details: the programs' own queries on SQLite against the server's search
-// procedures and queries on PostgreSQL, over the demo collection.
+// procedures and queries on PostgreSQL, over the demo collection, and the
+// order of thousands of hits over a generated catalogue.
 #include "fixed_width_measure.h"
 #include "search_fixture.h"
 
@@ -8,9 +9,11 @@
 #include "search/engine/search_fields.h"
 #include "search/engine/search_run.h"
 
+#include "common/catalogue_generator.h"
 #include "newlibrary/demo_library.h"
 #include "platform/db/sql.h"
 #include "shared/catalogue_upkeep.h"
+#include "shared/text_helpers.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +205,59 @@ TEST(SearchParity, AuthoritySearchesMatchAlikeForEveryFieldAndMatchKind)
                 expectSame(inFile, rowsOf(server.db(), request), what);
             }
         }
+    }
+}
+
+// A generated catalogue of a few thousand titles, with descriptions that
+// differ only in letter case, a missing one and some beyond a-z: searches of
+// thousands of hits list every record in the same order in both modes, with
+// the copy columns of every page, not only of the first.
+void prepareGenerated(const db::Database& db)
+{
+    bench::CatalogueOptions options;
+    options.titles = 2500;
+    bench::GenerateCatalogue(db, options);
+    const QString first = db::scalar(db, QStringLiteral("SELECT ISBD FROM PUBS WHERE BRN = '00000001'")).toString();
+    const struct {
+        const char* brn;
+        QVariant isbd;
+    } changes[] = {
+        {"00000002", first.toLower()},  {"00000003", first.toUpper()}, {"00000004", first},
+        {"00000005", NullText()},       {"00000006", QStringLiteral("Ärger im Haus")},
+        {"00000007", QStringLiteral("arger im Haus")}, {"00000008", QStringLiteral("_Zebra [sic]")},
+        {"00000009", QStringLiteral("zebra")},
+    };
+    for (const auto& change : changes)
+        db::execute(db, QStringLiteral("UPDATE PUBS SET ISBD = ? WHERE BRN = ?"), {change.isbd, QString::fromLatin1(change.brn)});
+}
+
+TEST(SearchParity, ThousandsOfHitsComeInTheSameOrder)
+{
+    TestDatabase file(db::Engine::SQLite);
+    TestDatabase server(db::Engine::PostgreSQL);
+    prepareGenerated(file.db());
+    prepareGenerated(server.db());
+
+    QStringList commonWords;
+    for (int i = 0; i < 6; ++i)
+        commonWords << bench::Vocabulary::commonWord(i);
+    const struct {
+        QString text;
+        qint16 binary, match;
+        const char* location;
+        const char* pubType;
+    } requests[] = {
+        {commonWords.join(u' '), 0, 0, "", ""},
+        {QStringLiteral("BA KE MO"), 0, 1, "", ""},
+        {QStringLiteral("KA ME"), 0, 1, "BRANCH", ""},
+        {QStringLiteral("PA PE PI PO PU"), 0, 1, "", "02"},
+        {QStringLiteral("AR"), 0, 2, "main", ""},
+    };
+    for (const auto& r : requests) {
+        const SearchParameters request{r.text, 0, r.binary, r.match, QString::fromLatin1(r.location), QString::fromLatin1(r.pubType)};
+        const QStringList inFile = rowsOf(file.db(), request);
+        EXPECT_GT(inFile.size(), SearchHits::kPageSize) << r.text.toStdString();
+        expectSame(inFile, rowsOf(server.db(), request), r.text.toStdString());
     }
 }
 

@@ -99,6 +99,15 @@ SearchHits RecordHits(const db::Database& db, const QString& sql, const QVariant
     return SearchHits(std::make_shared<RecordPages>(db, std::move(brns), location));
 }
 
+SearchHits OrderedRecordHits(const db::Database& db, const QString& sql, const QVariantList& values, const QString& location)
+{
+    QStringList brns;
+    QSqlQuery q = db::exec(db, sql, values);
+    while (q.next())
+        brns.append(q.value(0).toString());
+    return SearchHits(std::make_shared<RecordPages>(db, std::move(brns), location));
+}
+
 QString OrderKey(db::Engine engine, const QString& column)
 {
     if (engine == db::Engine::SQLite)

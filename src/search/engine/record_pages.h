@@ -32,6 +32,10 @@ private:
 // time. Ordering here is cheaper than a sort in SQL.
 SearchHits RecordHits(const db::Database& db, const QString& sql, const QVariantList& values, const QString& location);
 
+// Gives the rows of the records a query selects, in the query's own order
+// (the record number its first column), a page at a time.
+SearchHits OrderedRecordHits(const db::Database& db, const QString& sql, const QVariantList& values, const QString& location);
+
 // The order key of a text column as bytes that compare as both engines
 // order text: letters A-Z lowered (SQLite's NOCASE), then by code (UTF-8).
 QString OrderKey(db::Engine engine, const QString& column);

@@ -171,6 +171,7 @@ void upgradeTo21(const UpgradeRun& run)
     // then stamps 2.1.
     if (db::tableColumns(db, QStringLiteral("SEARCHTERMS")).isEmpty())
         createSearchTermTables(db);
+    createSearchKeyIndexes(db);
     installServerProcedures(db);
 }
 

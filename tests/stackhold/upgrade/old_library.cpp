@@ -50,14 +50,14 @@ const Added added[] = {
     {21, "CATEGORIES", nullptr}, {21, "BUDGETS", nullptr}, {21, "INTERESTS", nullptr},
 };
 
-// Indexes over columns that a block adds; SQLite drops a column only
-// without them.
+// Indexes that a block adds, some over columns it adds (SQLite drops a
+// column only without its indexes).
 struct AddedIndex {
     int version;
     const char* name;
 };
 
-const AddedIndex addedIndexes[] = {{13, "STOCK_Locn"}, {15, "MEMBERS_IDNo"}};
+const AddedIndex addedIndexes[] = {{13, "STOCK_Locn"}, {15, "MEMBERS_IDNo"}, {21, "PUBS_BRNISBD"}, {21, "PUBS_BRNKey"}};
 
 void insert(const db::Database& db, const QString& table, const QStringList& columns, const QVariantList& values)
 {

@@ -16,6 +16,8 @@ namespace folivar::bench {
 // plus an author (of 20,000), a publisher and a subject (500 each, linked
 // authorities with about titles/500 works each), an ISBN, a Dewey number,
 // copies at two locations and some open loans. About 11 index rows a title.
+// The options add what the cataloguing, circulation, stock and MARC
+// benchmarks need besides; with none of them the catalogue is the same.
 struct Vocabulary {
     static QString word(int n);  // the n-th word, in capitals
     static QString commonWord(int i);  // 0..49
@@ -24,8 +26,19 @@ struct Vocabulary {
     static QString subjectArn(int i);  // 0..499
 };
 
-// Writes `titles` titles (in batches, committed as it goes) and reports its
-// progress on standard error. Then refreshes the planner's statistics.
-void GenerateCatalogue(const db::Database& db, int titles);
+struct CatalogueOptions {
+    int titles = 500000;
+    bool prices = false;      // each copy a Price from 5.00 to 79.95
+    bool stockDates = false;  // each copy a StockDate and a StockTakeDate
+    int members = 0;          // MEMBERS rows numbered from 00000001
+    int openLoanEvery = 20;   // one copy in n on loan, due 15 Nov 2026 (0: none)
+    int returnedLoans = 0;    // returned loans a copy had before
+};
+
+// Writes the titles (in batches, committed as it goes) and the members, and
+// reports its progress on standard error. Loans go to members 1 to 1,000, or
+// to every member when there are more. Then refreshes the planner's
+// statistics.
+void GenerateCatalogue(const db::Database& db, const CatalogueOptions& options);
 
 } // namespace folivar::bench

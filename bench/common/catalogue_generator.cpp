@@ -90,15 +90,27 @@ private:
     quint64 state_ = 500000;
 };
 
+QStringList stockColumns(const CatalogueOptions& options)
+{
+    QStringList columns{"AccNo", "BRN", "BarCode", "Status", "Shelf", "Locn", "Collection"};
+    if (options.prices)
+        columns << QStringLiteral("Price");
+    if (options.stockDates)
+        columns << QStringLiteral("StockDate") << QStringLiteral("StockTakeDate");
+    return columns;
+}
+
 struct Writers {
-    explicit Writers(const db::Database& db)
-        : pubs(db, QStringLiteral("PUBS"), {"BRN", "PubType", "ISBD", "ISBDPrefix", "HyperLink", "CatDate"}),
+    Writers(const db::Database& db, const CatalogueOptions& options)
+        : options(options),
+          pubs(db, QStringLiteral("PUBS"), {"BRN", "PubType", "ISBD", "ISBDPrefix", "HyperLink", "CatDate"}),
           cat(db, QStringLiteral("CAT"), {"BRN", "MARC", "Item", "Seg", "ItemLevel", "CATValue", "KeyValue"}),
           index(db, QStringLiteral("SEARCHINDEX"), {"BRN", "MARC", "Term"}),
-          stock(db, QStringLiteral("STOCK"), {"AccNo", "BRN", "BarCode", "Status", "Shelf", "Locn", "Collection"}),
-          loans(db, QStringLiteral("ISSUES"), {"MemberNo", "AccNo", "BRN", "DateIssued", "DateDue"})
+          stock(db, QStringLiteral("STOCK"), stockColumns(options)),
+          loans(db, QStringLiteral("ISSUES"), {"MemberNo", "AccNo", "BRN", "DateIssued", "DateDue", "DateReturned"})
     {
     }
+    const CatalogueOptions& options;
     BulkInsert pubs, cat, index, stock, loans;
 };
 
@@ -204,13 +216,40 @@ void writeTitle(Writers& w, int i, Dice& dice)
     index("676", dewey);
     index("700", authorSurname + u' ' + authorForename);
     const int copies = 1 + (i % 3 == 0);
+    const int borrowers = std::max(w.options.members, 1000);
     for (int c = 0; c < copies; ++c) {
         const QString accNo = QStringLiteral("B/%1-%2").arg(i + 1, 7, 10, QLatin1Char('0')).arg(c);
-        w.stock.add({accNo, brn, accNo, QStringLiteral("0"), dewey + u' ' + authorSurname.left(3).toUpper(),
-                     (i + c) % 2 ? QStringLiteral("BRANCH") : QStringLiteral("MAIN"), QStringLiteral("ADULT")});
-        if ((i + c) % 20 == 3)
-            w.loans.add({number8(1 + i % 1000), accNo, brn, QDateTime(QDate(2026, 11, 1), QTime(10, 0)).addSecs(i),
-                         QDate(2026, 11, 15)});
+        QVariantList copy{accNo, brn, accNo, QStringLiteral("0"), dewey + u' ' + authorSurname.left(3).toUpper(),
+                          (i + c) % 2 ? QStringLiteral("BRANCH") : QStringLiteral("MAIN"), QStringLiteral("ADULT")};
+        if (w.options.prices)
+            copy << 5.0 + double((i * 31 + c * 7) % 1500) * 0.05;
+        if (w.options.stockDates)
+            copy << QDateTime(QDate(2000, 1, 1).addDays((i + c * 97) % 9000), QTime(9, 0))
+                 << QDateTime(QDate(2025, 1, 6).addDays((i + c) % 300), QTime(9, 0));
+        w.stock.add(copy);
+        const QDateTime issued = QDateTime(QDate(2026, 11, 1), QTime(10, 0)).addSecs(i);
+        if (w.options.openLoanEvery > 0 && (i + c) % w.options.openLoanEvery == 3 % w.options.openLoanEvery)
+            w.loans.add({number8(1 + i % borrowers), accNo, brn, issued, QDate(2026, 11, 15), QVariant(QMetaType::fromType<QDateTime>())});
+        for (int r = 1; r <= w.options.returnedLoans; ++r) {
+            const QDateTime earlier = issued.addDays(-30 * r);
+            w.loans.add({number8(1 + (i * 7 + r * 131) % borrowers), accNo, brn, earlier, earlier.date().addDays(14),
+                         earlier.addDays(10 + (i + r) % 9)});
+        }
+    }
+}
+
+void writeMembers(const db::Database& db, int members)
+{
+    BulkInsert writer(db, QStringLiteral("MEMBERS"),
+                      {"MemberNo", "BarCode", "Surname", "FirstNames", "MemberType", "StatusType", "JoinDate", "ExpiryDate",
+                       "Locn", "Phone"});
+    for (int m = 0; m < members; ++m) {
+        const QString number = number8(m + 1);
+        const QDate joined = QDate(2015, 1, 1).addDays(m % 3650);
+        writer.add({number, QStringLiteral("M") + number, surname(m * 13 % kAuthors), forename(m * 7 % kAuthors),
+                    m % 4 == 0 ? QStringLiteral("J") : QStringLiteral("A"), QStringLiteral("1"), joined,
+                    joined.addYears(12), m % 2 ? QStringLiteral("BRANCH") : QStringLiteral("MAIN"),
+                    QStringLiteral("021 555 %1").arg(m % 10000, 4, 10, QLatin1Char('0'))});
     }
 }
 
@@ -251,15 +290,18 @@ QString Vocabulary::subjectArn(int i)
     return number8(3000000 + i);
 }
 
-void GenerateCatalogue(const db::Database& db, int titles)
+void GenerateCatalogue(const db::Database& db, const CatalogueOptions& options)
 {
+    const int titles = options.titles;
     QElapsedTimer clock;
     clock.start();
     if (db.engine() == db::Engine::SQLite)
-        db::execute(db, QStringLiteral("PRAGMA synchronous = OFF"));
+        for (const char* pragma : {"PRAGMA synchronous = OFF", "PRAGMA cache_size = -524288"})
+            db::execute(db, QString::fromLatin1(pragma));
     {
         db::Transaction tx(db);
         writeAuthorities(db);
+        writeMembers(db, options.members);
         tx.commit();
     }
     Dice dice;
@@ -267,14 +309,15 @@ void GenerateCatalogue(const db::Database& db, int titles)
     for (int first = 0; first < titles; first += kChunk) {
         db::Transaction tx(db);
         {
-            Writers writers(db);
+            Writers writers(db, options);
             for (int i = first; i < std::min(titles, first + kChunk); ++i)
                 writeTitle(writers, i, dice);
         }
         tx.commit();
         std::fprintf(stderr, "\r%d titles written (%.0f s)", std::min(titles, first + kChunk), clock.elapsed() / 1000.0);
     }
-    db::execute(db, QStringLiteral("UPDATE GLOBAL SET nextbrn = ?, NextARN = ?"), {titles + 1, 4000000});
+    db::execute(db, QStringLiteral("UPDATE GLOBAL SET nextbrn = ?, NextARN = ?, NextMemberNo = ?"),
+                {titles + 1, 4000000, options.members + 1});
     std::fprintf(stderr, "\nrefreshing statistics\n");
     db::execute(db, db.engine() == db::Engine::SQLite ? QStringLiteral("ANALYZE") : QStringLiteral("VACUUM ANALYZE"));
     std::fprintf(stderr, "done in %.0f s\n", clock.elapsed() / 1000.0);
