@@ -433,7 +433,9 @@ bool EditableGridModel::setData(const QModelIndex& index, const QVariant& value,
     if (const db::ColumnInfo* info = columnInfo(column)) {
         const std::optional<QVariant> fitted = fitToColumn(*info, typed);
         if (!fitted) {
-            dialogs::msgBox(QStringLiteral("The value ") + value.toString() + QStringLiteral(" does not fit the column ") + c.caption);
+            const bool tooLarge = info->type == db::ColumnClass::Money && Money::isTooLarge(value.toString());
+            dialogs::msgBox(tooLarge ? Money::tooLargeMessage(value.toString())
+                                     : QStringLiteral("The value ") + value.toString() + QStringLiteral(" does not fit the column ") + c.caption);
             return false;
         }
         typed = *fitted;

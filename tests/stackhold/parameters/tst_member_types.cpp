@@ -6,6 +6,8 @@
 #include "stackhold/parameters/member_promotion.h"
 #include "stackhold/parameters/member_types_window.h"
 
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <memory>
@@ -97,6 +99,8 @@ TEST_P(MemberTypes, EachStoredEditIsNormalised)
     };
     const Case cases[] = {
         {3, "12.50", "Subs", "12.5", nullptr},
+        {3, "922337203685479", "Subs", "12.5", "The amount 922337203685479 is too large."},
+        {3, "-922337203685477.5808", "Subs", "12.5", "The amount -922337203685477.5808 is too large."},
         {4, "0", "SubsCycle", "12", nullptr},
         {4, "6", "SubsCycle", "6", nullptr},
         {4, "", "SubsCycle", "1", nullptr},
@@ -125,6 +129,27 @@ TEST_P(MemberTypes, EachStoredEditIsNormalised)
         else
             EXPECT_TRUE(shown.isEmpty()) << what.toStdString();
     }
+}
+
+TEST_P(MemberTypes, ATooLargeAmountStaysTypedInItsCell)
+{
+    addType(QStringLiteral("A"), QStringLiteral("Adult"), QStringLiteral("A"));
+    std::unique_ptr<shell::GridWindow> window(parameters::MaintMemberType());
+    window->show();
+    QTableView* grid = window->grid();
+    const QModelIndex subs = window->model().index(0, 3);
+    grid->setCurrentIndex(subs);
+    grid->edit(subs);
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(subs));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("922337203685479"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("The amount 922337203685479 is too large.")});
+    editor = qobject_cast<QLineEdit*>(grid->indexWidget(subs));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("922337203685479"));
+    EXPECT_EQ(stored(QStringLiteral("A"), QStringLiteral("Subs")), QStringLiteral("0"));
 }
 
 TEST_P(MemberTypes, PromotionMovesMembersOnceAndOnlyToTypesThatExist)
