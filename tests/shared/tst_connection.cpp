@@ -88,3 +88,27 @@ TEST(OpeningTheDatabase, OnPostgresAConnectStringOpensBothConnectionsAndKeepsThe
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_FALSE(QString::fromUtf8(ini.readAll()).contains(secret));
 }
+
+TEST(OpeningTheDatabase, OnPostgresEachConnectValueReachesOnlyItsOwnSetting)
+{
+    TestDatabase fixture(db::Engine::PostgreSQL);
+    const db::ServerAddress server = test::testServer(fixture.location());
+    ProgramScope scope;
+    const QString where = QStringLiteral("server=%1;Port=%2;").arg(server.host).arg(server.port);
+
+    // Lower-case keys count, and a braced password may hold what looks like other items.
+    OpenMainDatabase(where + QStringLiteral("uid=%1;pwd={x;SERVER=10.9.8.7;PORT=1};database=%2").arg(server.user, fixture.location()),
+                     QString());
+    EXPECT_EQ(db::scalar(g().gDB, QStringLiteral("SELECT current_database()")).toString(), fixture.location());
+    EXPECT_EQ(g().gPWD, QStringLiteral("x;SERVER=10.9.8.7;PORT=1"));
+
+    // A service name is one value: it adds no option of its own.
+    QString failure;
+    try {
+        OpenMainDatabase(where + QStringLiteral("DSN=nosuch dbname=postgres;UID=%1;DATABASE=%2").arg(server.user, fixture.location()),
+                         QString());
+    } catch (const db::DbError& e) {
+        failure = e.text();
+    }
+    EXPECT_TRUE(failure.contains(QStringLiteral("nosuch dbname=postgres"))) << failure.toStdString();
+}

@@ -94,8 +94,12 @@ Database Database::openServer(const ServerAddress& address)
     if (!address.password.isEmpty())
         handle.setPassword(address.password);
     QString options = QStringLiteral("connect_timeout=10;application_name=Folivar");
-    if (!address.service.isEmpty())
-        options += QStringLiteral(";service=") + address.service;
+    if (!address.service.isEmpty()) {
+        // One quoted option, so a service name can add no option of its own.
+        QString quoted = address.service;
+        quoted.replace(u'\\', QLatin1String("\\\\")).replace(u'\'', QLatin1String("\\'"));
+        options += QStringLiteral(";service='") + quoted + u'\'';
+    }
     handle.setConnectOptions(options);
     if (!handle.open())
         throw DbError::fromSql(Engine::PostgreSQL, handle.lastError());
