@@ -6,8 +6,9 @@
 #include "stackhold/parameters/member_promotion.h"
 #include "stackhold/parameters/member_types_window.h"
 
-#include <QCoreApplication>
+#include <QAbstractItemDelegate>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <memory>
@@ -134,22 +135,27 @@ TEST_P(MemberTypes, EachStoredEditIsNormalised)
 TEST_P(MemberTypes, ATooLargeAmountStaysTypedInItsCell)
 {
     addType(QStringLiteral("A"), QStringLiteral("Adult"), QStringLiteral("A"));
+    const QString before = stored(QStringLiteral("A"), QStringLiteral("Subs"));
     std::unique_ptr<shell::GridWindow> window(parameters::MaintMemberType());
     window->show();
     QTableView* grid = window->grid();
     const QModelIndex subs = window->model().index(0, 3);
     grid->setCurrentIndex(subs);
     grid->edit(subs);
-    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(subs));
-    ASSERT_NE(editor, nullptr);
-    editor->setText(QStringLiteral("922337203685479"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
+    QPointer<QLineEdit> typed = qobject_cast<QLineEdit*>(grid->indexWidget(subs));
+    ASSERT_NE(typed, nullptr);
+    typed->setText(QStringLiteral("922337203685479"));
+    // What the editor does when the typing is accepted.
+    QAbstractItemDelegate* delegate = grid->itemDelegateForIndex(subs);
+    emit delegate->commitData(typed);
+    emit delegate->closeEditor(typed, QAbstractItemDelegate::NoHint);
     EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("The amount 922337203685479 is too large.")});
-    editor = qobject_cast<QLineEdit*>(grid->indexWidget(subs));
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->text(), QStringLiteral("922337203685479"));
-    EXPECT_EQ(stored(QStringLiteral("A"), QStringLiteral("Subs")), QStringLiteral("0"));
+    // The cell's editor opens again, with the text as it was typed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return typed.isNull() && grid->indexWidget(subs) != nullptr; }, 5000));
+    auto* reopened = qobject_cast<QLineEdit*>(grid->indexWidget(subs));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->text(), QStringLiteral("922337203685479"));
+    EXPECT_EQ(stored(QStringLiteral("A"), QStringLiteral("Subs")), before);
 }
 
 TEST_P(MemberTypes, PromotionMovesMembersOnceAndOnlyToTypesThatExist)
