@@ -18,6 +18,19 @@ CREATE TABLE SEARCHTRIGRAMS (
 CREATE FUNCTION searchindex_lock_terms() RETURNS void
 LANGUAGE sql AS $$ SELECT pg_advisory_xact_lock(4460020101) $$;
 
+-- Every writing statement takes the lock before it touches a row: a writer
+-- that locked index rows first and then waited here for the lock would
+-- deadlock with the holder of the lock wanting those rows.
+CREATE FUNCTION searchindex_take_turn() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM searchindex_lock_terms();
+  RETURN NULL;
+END $$;
+
+CREATE TRIGGER SEARCHINDEX_TakeTurn BEFORE INSERT OR UPDATE OR DELETE ON SEARCHINDEX
+  FOR EACH STATEMENT EXECUTE FUNCTION searchindex_take_turn();
+
 -- One function serves the three triggers: an insert adds terms, a delete
 -- drops those left without rows, an update does both.
 CREATE FUNCTION searchindex_terms_kept() RETURNS trigger

@@ -346,6 +346,8 @@ QString EditableGridModel::refusal(int column, const QVariant& typed) const
             .arg(text)
             .arg(info->width)
             .arg(columns_.at(column).caption);
+    if (info->type == db::ColumnClass::Money && Money::isTooLarge(text))
+        return Money::tooLargeMessage(text);
     return QStringLiteral("The value ") + text + QStringLiteral(" does not fit the column ") + columns_.at(column).caption;
 }
 

@@ -7,8 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QSqlField>
 #include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace folivar;
 using folivar::test::TestDatabase;
@@ -34,6 +42,30 @@ QStringList dump(const db::Database& db)
     lines.sort();
     return lines;
 }
+
+// Runs a build in a child process that is killed (exits at once, cleaning
+// nothing up) when the build reaches the step; the child's exit status.
+int buildKilledAt(const QString& step, const std::function<void()>& build)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        setBuildStepHook([step](const QString& reached) {
+            if (reached == step)
+                _exit(9);
+        });
+        try {
+            build();
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const DemoSize Small{40, 10};
 
 class NewLibrary : public ::testing::Test {
 protected:
@@ -125,4 +157,76 @@ TEST_F(NewLibrary, OnPostgresHoldsTheSameDemo)
     const QStringList onServer = dump(server.db());
     EXPECT_EQ(inFile.size(), onServer.size());
     EXPECT_THROW(createServerLibrary(server.connectString(), photos.path(), std::nullopt), db::DbError);
+}
+
+TEST_F(NewLibrary, AKilledBuildLeavesNoLibraryAndARerunBuildsAWholeOne)
+{
+    QTemporaryDir whole;
+    createFileLibrary(whole.path(), Small);
+    const QStringList expected = dump(db::Database::openFile(whole.filePath(QStringLiteral("data/Folivar.db"))));
+    for (const char* step : {"schema", "demo", "index", "analyse", "photos", "photos placed"}) {
+        SCOPED_TRACE(step);
+        QTemporaryDir dir;
+        const QString main = dir.filePath(QStringLiteral("data/Folivar.db"));
+        EXPECT_EQ(buildKilledAt(QString::fromLatin1(step), [&] { createFileLibrary(dir.path(), Small); }), 9);
+        EXPECT_FALSE(QFileInfo::exists(main));
+        createFileLibrary(dir.path(), Small);
+        EXPECT_EQ(dump(db::Database::openFile(main)), expected);
+        EXPECT_EQ(db::scalar(db::Database::openFile(dir.filePath(QStringLiteral("data/Photos.db"))),
+                             QStringLiteral("SELECT count(*) FROM PHOTOS")).toInt(), 0);
+        EXPECT_EQ(QDir(dir.filePath(QStringLiteral("data"))).entryList(QDir::Files),
+                  (QStringList{QStringLiteral("Folivar.db"), QStringLiteral("Photos.db")}));
+    }
+}
+
+TEST_F(NewLibrary, OnPostgresAKilledBuildLeavesNothingAndARerunBuildsAWholeLibrary)
+{
+    TestDatabase uninterrupted(db::Engine::PostgreSQL, TestDatabase::Content::Empty);
+    QTemporaryDir wholePhotos;
+    createServerLibrary(uninterrupted.connectString(), wholePhotos.path(), Small);
+    const QStringList expected = dump(uninterrupted.db());
+    for (const char* step : {"schema", "analyse", "photos"}) {
+        SCOPED_TRACE(step);
+        TestDatabase server(db::Engine::PostgreSQL, TestDatabase::Content::Empty);
+        QTemporaryDir dir;
+        EXPECT_EQ(buildKilledAt(QString::fromLatin1(step), [&] { createServerLibrary(server.connectString(), dir.path(), Small); }), 9);
+        EXPECT_EQ(db::scalar(server.db(), QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = current_schema()")).toInt(), 0);
+        createServerLibrary(server.connectString(), dir.path(), Small);
+        EXPECT_EQ(dump(server.db()), expected);
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("data/Photos.db"))));
+    }
+}
+
+TEST_F(NewLibrary, OnPostgresARoleThatIsNoSuperuserBuildsQuietly)
+{
+    TestDatabase server(db::Engine::PostgreSQL, TestDatabase::Content::Empty);
+    const QString role = QStringLiteral("builder_") + server.location();
+    db::execute(server.db(), QStringLiteral("CREATE ROLE %1 LOGIN NOSUPERUSER").arg(role));
+    db::execute(server.db(), QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(server.location(), role));
+    db::execute(server.db(), QStringLiteral("ALTER SCHEMA public OWNER TO %1").arg(role));
+    QString connect = server.connectString();
+    connect.replace(QRegularExpression(QStringLiteral("UID=[^;]*")), QStringLiteral("UID=") + role);
+    QTemporaryDir dir;
+    // What the build prints on the standard error, where the driver puts the
+    // server's warnings.
+    const QString errors = dir.filePath(QStringLiteral("stderr.txt"));
+    std::fflush(stderr);
+    const int saved = dup(2);
+    FILE* capture = std::fopen(errors.toLocal8Bit().constData(), "w");
+    dup2(fileno(capture), 2);
+    try {
+        createServerLibrary(connect, dir.path(), std::nullopt);
+    } catch (const db::DbError& e) {
+        ADD_FAILURE() << e.what();
+    }
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::fclose(capture);
+    QFile printed(errors);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLocal8Bit(printed.readAll()), QString());
+    db::execute(server.db(), QStringLiteral("REASSIGN OWNED BY %1 TO CURRENT_USER").arg(role));
+    db::execute(server.db(), QStringLiteral("DROP OWNED BY %1").arg(role));
+    db::execute(server.db(), QStringLiteral("DROP ROLE %1").arg(role));
 }

@@ -1,6 +1,7 @@
 // The queries of the search engine over a small catalogue, in both modes:
 // the same request must find the same rows in the same order whether the
 // programs' own SQL runs on SQLite or the server's procedures on PostgreSQL.
+#include "search/engine/search_fields.h"
 #include "search/engine/search_run.h"
 #include "search_fixture.h"
 
@@ -70,6 +71,38 @@ protected:
 
 const QString b1 = QStringLiteral("00000001"), b2 = QStringLiteral("00000002"), b3 = QStringLiteral("00000003"),
               b4 = QStringLiteral("00000004");
+
+TEST_P(SearchQueries, AnyTextRunsWhateverItsLengthOrItsTerms)
+{
+    const QString manyTerms = QStringLiteral("ab%1 ");
+    QString terms;
+    for (int i = 0; terms.size() < 12000; ++i)
+        terms += manyTerms.arg(i % 1000, 3, 10, QLatin1Char('0'));
+    const QString texts[] = {
+        terms.left(kMaxSearchText),                // at the cap: many short terms
+        terms,                                     // far past it: thousands of terms
+        QString(kMaxSearchText, u'q'),             // at the cap: one long term
+        QString(10000, u'q'),                      // far past it
+        QStringLiteral("history ") + QString(10000, u'x'),
+    };
+    for (qint16 field : {kCompleteCatalogue, qint16(kCompleteAuthorities + 1), kIsbnField, kDeweyField}) {
+        for (qint16 binary : {0, 1}) {
+            for (qint16 match : {0, 1, 2}) {
+                for (const QString& text : texts) {
+                    SCOPED_TRACE(testing::Message() << "field " << field << " binary " << binary << " match " << match
+                                                    << " length " << text.size());
+                    try {
+                        SearchRun result = run(text, field, binary, match);
+                        EXPECT_TRUE(result.ran);
+                        EXPECT_LE(result.tokenCount, kMaxSearchText / 2);
+                    } catch (const db::DbError& e) {
+                        ADD_FAILURE() << e.what();
+                    }
+                }
+            }
+        }
+    }
+}
 
 TEST_P(SearchQueries, CatalogueTermsMatchWholeStartOrAnyPartByDescription)
 {

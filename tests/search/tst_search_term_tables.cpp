@@ -2,10 +2,13 @@
 // writes the index: the programs' rebuild, the server's procedure, or plain
 // statements.
 #include "platform/db/sql.h"
+#include "shared/catalogue_upkeep.h"
 #include "shared/derived_data.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace folivar;
 using folivar::test::TestDatabase;
@@ -72,6 +75,52 @@ TEST_P(SearchTermTables, FollowTheRebuildOfARecord)
     RebuildSearchIndex(db, QStringLiteral("00000001"));
     EXPECT_EQ(terms(), (QStringList{QStringLiteral("QUIET"), QStringLiteral("RIVER")}));
     EXPECT_EQ(trigrams().filter(QStringLiteral(":SILENT")), QStringList());
+}
+
+// A refresh of the whole catalogue in one transaction beside rebuilds of
+// single records on other connections: every writer waits its turn, none
+// fails, and the term tables hold exactly the index's terms.
+TEST_P(SearchTermTables, WritersOfTheIndexSideBySideNeitherFailNorLoseTerms)
+{
+    constexpr int Records = 80;
+    db::Statement pub(db, QStringLiteral("INSERT INTO PUBS (BRN, PubType) VALUES (?, '01')"));
+    db::Statement cat(db, QStringLiteral("INSERT INTO CAT (BRN, MARC, Item, Seg, ItemLevel, CATValue) VALUES (?, '200', 'a', '0', '0', ?)"));
+    for (int i = 0; i < Records; ++i) {
+        const QString brn = QStringLiteral("%1").arg(i + 1, 8, 10, QLatin1Char('0'));
+        pub.run({brn});
+        cat.run({brn, QStringLiteral("River %1 stone%2 word%3").arg(i).arg(i % 7).arg(i % 13)});
+    }
+    RefreshAllDerivedData(db);
+    QString failures[3];
+    auto refreshAll = [&] {
+        try {
+            db::Database own = fixture.connectAgain();
+            RefreshAllDerivedData(own);
+        } catch (const db::DbError& e) {
+            failures[0] = e.text();
+        }
+    };
+    auto rebuildOneByOne = [&](int who) {
+        try {
+            db::Database own = fixture.connectAgain();
+            for (int round = 0; round < 3; ++round) {
+                for (int i = 0; i < Records; ++i) {
+                    const int n = who == 1 ? Records - i : (i * 37) % Records + 1;
+                    RebuildSearchIndex(own, QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')));
+                }
+            }
+        } catch (const db::DbError& e) {
+            failures[who] = e.text();
+        }
+    };
+    std::thread one(rebuildOneByOne, 1), all(refreshAll), two(rebuildOneByOne, 2);
+    one.join();
+    all.join();
+    two.join();
+    for (const QString& failure : failures)
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(terms(), column(QStringLiteral("SELECT DISTINCT Term FROM SEARCHINDEX")));
+    EXPECT_TRUE(terms().contains(QStringLiteral("STONE6")));
 }
 
 FOLIVAR_BOTH_ENGINES(SearchTermTables);

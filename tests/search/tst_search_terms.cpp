@@ -194,4 +194,30 @@ TEST(WebLink, AFailureNamesTheSetting)
     EXPECT_EQ(boxes.lastMessage().text, QStringLiteral("Cannot load "));
 }
 
+TEST(WebLink, TheProgramGetsAWebAddressNeverAnOption)
+{
+    dialogs::ScriptedResponder boxes;
+    const struct {
+        const char* link;
+        const char* argument;  // nullptr: refused
+    } cases[] = {
+        {"-incognito", nullptr},
+        {" --remote-debugging-port=9222", nullptr},
+        {"-", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"www.example.org/-x", "http://www.example.org/-x"},
+        {"HTTP://example.org/a", "HTTP://example.org/a"},
+        {"ftp://example.org/f", "ftp://example.org/f"},
+    };
+    for (const auto& c : cases) {
+        FakeOpener opener;
+        EXPECT_EQ(OpenWebLink(QStringLiteral("firefox"), QString::fromLatin1(c.link), opener), c.argument != nullptr) << c.link;
+        if (c.argument)
+            EXPECT_EQ(opener.arguments, QStringList{QString::fromLatin1(c.argument)}) << c.link;
+        else
+            EXPECT_TRUE(opener.program.isEmpty()) << c.link;
+    }
+}
+
 } // namespace

@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
+
+#include <optional>
 
 namespace folivar::db {
 
@@ -37,6 +40,15 @@ void runPragma(QSqlDatabase& handle, const QString& statement)
         throw DbError::fromSql(Engine::SQLite, q.lastError());
 }
 
+// Why the file's schema cannot be read through the connection, if it cannot.
+std::optional<QSqlError> schemaReadError(QSqlDatabase& handle)
+{
+    QSqlQuery q(handle);
+    if (q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        return std::nullopt;
+    return q.lastError();
+}
+
 } // namespace
 
 Database Database::openFile(const QString& path, bool readOnly)
@@ -65,6 +77,16 @@ Database Database::openSqlite(const QString& path, bool readOnly, bool mustExist
     handle.setConnectOptions(options);
     if (!handle.open())
         throw DbError::fromSql(Engine::SQLite, handle.lastError());
+    if (const std::optional<QSqlError> failure = readOnly ? schemaReadError(handle) : std::nullopt) {
+        // A WAL library in a folder this user may not write: its side files
+        // cannot be made, so the file is read as on read-only media.
+        handle.close();
+        handle.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                               + QStringLiteral("?immutable=1"));
+        handle.setConnectOptions(options + QStringLiteral(";QSQLITE_OPEN_URI"));
+        if (!handle.open() || schemaReadError(handle))
+            throw DbError::fromSql(Engine::SQLite, *failure);
+    }
     if (!readOnly)
         runPragma(handle, QStringLiteral("PRAGMA journal_mode=WAL"));
     runPragma(handle, QStringLiteral("PRAGMA synchronous=NORMAL"));
@@ -94,8 +116,12 @@ Database Database::openServer(const ServerAddress& address)
     if (!address.password.isEmpty())
         handle.setPassword(address.password);
     QString options = QStringLiteral("connect_timeout=10;application_name=Folivar");
-    if (!address.service.isEmpty())
-        options += QStringLiteral(";service=") + address.service;
+    if (!address.service.isEmpty()) {
+        // One quoted option, so a service name can add no option of its own.
+        QString quoted = address.service;
+        quoted.replace(u'\\', QLatin1String("\\\\")).replace(u'\'', QLatin1String("\\'"));
+        options += QStringLiteral(";service='") + quoted + u'\'';
+    }
     handle.setConnectOptions(options);
     if (!handle.open())
         throw DbError::fromSql(Engine::PostgreSQL, handle.lastError());

@@ -3,7 +3,6 @@
 #include <QLocale>
 
 #include <cmath>
-#include <limits>
 
 namespace folivar {
 
@@ -12,7 +11,13 @@ Money Money::fromDouble(double value)
     return fromUnits(qint64(std::llround(value * Scale)));
 }
 
-std::optional<Money> Money::parse(QStringView text)
+namespace {
+
+enum class Reading { Amount, NoAmount, TooLarge };
+
+// Reads plain decimal text into ten-thousandths, refusing any amount whose
+// magnitude passes Money::MaxUnits.
+Reading readAmount(QStringView text, qint64& units)
 {
     text = text.trimmed();
     bool negative = false;
@@ -24,30 +29,49 @@ std::optional<Money> Money::parse(QStringView text)
     const QStringView whole = point < 0 ? text : text.left(point);
     const QStringView fraction = point < 0 ? QStringView() : text.mid(point + 1);
     if (whole.isEmpty() && fraction.isEmpty())
-        return std::nullopt;
-    qint64 units = 0;
-    for (QChar c : whole) {
-        if (!c.isDigit() || units > (std::numeric_limits<qint64>::max() / 10) / Scale)
-            return std::nullopt;
-        units = units * 10 + c.digitValue();
-    }
-    units *= Scale;
-    qint64 scale = Scale / 10;
-    bool roundUp = false;
-    for (qsizetype i = 0; i < fraction.size(); ++i) {
-        const QChar c = fraction[i];
-        if (!c.isDigit())
-            return std::nullopt;
-        if (scale > 0) {
-            units += c.digitValue() * scale;
-            scale /= 10;
-        } else if (i == 4) {
-            roundUp = c.digitValue() >= 5;
+        return Reading::NoAmount;
+    for (QStringView part : {whole, fraction}) {
+        for (QChar c : part) {
+            if (!c.isDigit())
+                return Reading::NoAmount;
         }
     }
-    if (roundUp)
-        ++units;
-    return fromUnits(negative ? -units : units);
+    units = 0;
+    bool tooLarge = false;
+    for (QChar c : whole)
+        tooLarge = tooLarge || __builtin_mul_overflow(units, 10, &units) || __builtin_add_overflow(units, c.digitValue(), &units);
+    tooLarge = tooLarge || __builtin_mul_overflow(units, Money::Scale, &units);
+    qint64 scale = Money::Scale / 10;
+    for (qsizetype i = 0; i < fraction.size() && i < 4; ++i, scale /= 10)
+        tooLarge = tooLarge || __builtin_add_overflow(units, fraction[i].digitValue() * scale, &units);
+    if (fraction.size() > 4 && fraction[4].digitValue() >= 5)
+        tooLarge = tooLarge || __builtin_add_overflow(units, 1, &units);
+    if (tooLarge)
+        return Reading::TooLarge;
+    if (negative)
+        units = -units;
+    return Reading::Amount;
+}
+
+} // namespace
+
+std::optional<Money> Money::parse(QStringView text)
+{
+    qint64 units = 0;
+    if (readAmount(text, units) != Reading::Amount)
+        return std::nullopt;
+    return fromUnits(units);
+}
+
+bool Money::isTooLarge(QStringView text)
+{
+    qint64 units = 0;
+    return readAmount(text, units) == Reading::TooLarge;
+}
+
+QString Money::tooLargeMessage(QStringView text)
+{
+    return QStringLiteral("The amount %1 is too large.").arg(text.trimmed());
 }
 
 Money Money::fromVariant(const QVariant& value)

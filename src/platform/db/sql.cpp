@@ -10,6 +10,15 @@ namespace folivar::db {
 
 namespace {
 
+// A text holding NUL is refused before binding: PostgreSQL cannot store it
+// and SQLite would cut it short, so both modes refuse it alike.
+QVariant storable(const Dialect& dialect, const QVariant& value)
+{
+    if (value.metaType().id() == QMetaType::QString && value.toString().contains(QChar(u'\0')))
+        throw DbError(ErrorClass::Other, QStringLiteral("The text contains a character that cannot be stored."));
+    return dialect.bindable(value);
+}
+
 QSqlQuery prepared(const Database& db, const QString& sql, const QVariantList& values)
 {
     QSqlQuery q(db.handle());
@@ -19,7 +28,7 @@ QSqlQuery prepared(const Database& db, const QString& sql, const QVariantList& v
         throw DbError::fromSql(db.engine(), q.lastError());
     const Dialect& dialect = db.dialect();
     for (const QVariant& value : values)
-        q.addBindValue(dialect.bindable(value));
+        q.addBindValue(storable(dialect, value));
     return q;
 }
 
@@ -106,7 +115,7 @@ void Statement::run(const QVariantList& values)
 {
     const Dialect& dialect = db_.dialect();
     for (int i = 0; i < values.size(); ++i)
-        query_.bindValue(i, dialect.bindable(values[i]));
+        query_.bindValue(i, storable(dialect, values[i]));
     if (!query_.exec())
         throw DbError::fromSql(db_.engine(), query_.lastError());
     query_.finish();

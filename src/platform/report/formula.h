@@ -12,6 +12,7 @@ namespace folivar::report {
 // inside, numbers, true and false, the comparisons = <> < <= > >=, AND, OR,
 // NOT, parentheses, IsNull({field}), Date(year, month, day) and Today.
 // Keywords and function names are read without regard to letter case.
+// And and Or hold one child per term of their chain (two or more).
 struct FormulaNode {
     enum class Kind { Or, And, Not, Compare, IsNull, Field, Text, Number, Bool, Date, Today };
     enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };

@@ -116,20 +116,27 @@ int compareConstants(const Constant& a, const Constant& b)
     return 0;
 }
 
+constexpr int MaxNesting = 12;
+constexpr qsizetype ChainGroup = 50;
+
 class Compiler {
 public:
     Compiler(const QList<ReportField>& fields, const QDate& today) : fields_(fields), today_(today) {}
 
-    QString condition(const FormulaNode& n)
+    QString condition(const FormulaNode& n, int nesting = 0)
     {
         switch (n.kind) {
         case Kind::Or:
         case Kind::And: {
-            const QString left = condition(n.children[0]);
-            const QString right = condition(n.children[1]);
-            return QStringLiteral("(%1 %2 %3)").arg(left, n.kind == Kind::Or ? QLatin1String("OR") : QLatin1String("AND"), right);
+            nest(n, nesting);
+            QStringList terms;
+            for (const FormulaNode& child : n.children)
+                terms.append(condition(child, nesting + 1));
+            return chain(terms, n.kind == Kind::Or ? QStringLiteral(" OR ") : QStringLiteral(" AND "));
         }
-        case Kind::Not: return QStringLiteral("(NOT %1)").arg(condition(n.children[0]));
+        case Kind::Not:
+            nest(n, nesting);
+            return QStringLiteral("(NOT %1)").arg(condition(n.children[0], nesting + 1));
         case Kind::IsNull: return QStringLiteral("(%1 IS NULL)").arg(field(n.children[0]).sql);
         case Kind::Bool: return always(n.boolean);
         case Kind::Field: {
@@ -148,6 +155,28 @@ public:
     QVariantList values;
 
 private:
+    // Conditions nested deeper than the engines' parsers read are refused
+    // here, before any SQL is sent.
+    static void nest(const FormulaNode& n, int nesting)
+    {
+        if (nesting >= MaxNesting)
+            refuse(QStringLiteral("The formula is nested too deeply at character %1.").arg(n.position + 1));
+    }
+
+    // SQLite reads a flat chain as nested pairs, so a long chain is written
+    // in bracketed groups of at most ChainGroup terms, the groups grouped
+    // the same way: the expression stays shallow whatever the chain's length.
+    static QString chain(QStringList terms, const QString& separator)
+    {
+        while (terms.size() > ChainGroup) {
+            QStringList groups;
+            for (qsizetype i = 0; i < terms.size(); i += ChainGroup)
+                groups.append(u'(' + terms.mid(i, ChainGroup).join(separator) + u')');
+            terms = std::move(groups);
+        }
+        return u'(' + terms.join(separator) + u')';
+    }
+
     const ReportField& field(const FormulaNode& n) const
     {
         for (const ReportField& f : fields_) {
@@ -164,7 +193,8 @@ private:
         case Kind::Number: {
             const std::optional<Money> value = Money::parse(n.text);
             if (!value)
-                refuse(QStringLiteral("%1 is not a number this engine can compare.").arg(n.text));
+                refuse(Money::isTooLarge(n.text) ? Money::tooLargeMessage(n.text)
+                                                 : QStringLiteral("%1 is not a number this engine can compare.").arg(n.text));
             return Constant{ValueKind::Number, n.text, *value, false, {}};
         }
         case Kind::Bool: return Constant{ValueKind::Bool, {}, {}, n.boolean, {}};

@@ -172,31 +172,48 @@ private:
             refuse(QStringLiteral("The formula is nested too deeply"), peek().position);
     }
 
+    // A chain of one operator becomes one node with a child per term, so a
+    // long chain neither nests nor recurses; a bracketed chain of the same
+    // operator joins its parent's.
+    static FormulaNode chain(FormulaNode::Kind kind, int at, std::vector<FormulaNode> terms)
+    {
+        if (terms.size() == 1)
+            return std::move(terms.front());
+        FormulaNode n = node(kind, at);
+        for (FormulaNode& term : terms) {
+            if (term.kind == kind) {
+                for (FormulaNode& inner : term.children)
+                    n.children.push_back(std::move(inner));
+            } else {
+                n.children.push_back(std::move(term));
+            }
+        }
+        return n;
+    }
+
     FormulaNode orExpression(int depth)
     {
         deeper(depth);
-        FormulaNode left = andExpression(depth + 1);
+        const int at = peek().position;
+        std::vector<FormulaNode> terms;
+        terms.push_back(andExpression(depth + 1));
         while (isWord("OR")) {
-            const int at = take().position;
-            FormulaNode n = node(FormulaNode::Kind::Or, at);
-            n.children.push_back(std::move(left));
-            n.children.push_back(andExpression(depth + 1));
-            left = std::move(n);
+            take();
+            terms.push_back(andExpression(depth + 1));
         }
-        return left;
+        return chain(FormulaNode::Kind::Or, at, std::move(terms));
     }
 
     FormulaNode andExpression(int depth)
     {
-        FormulaNode left = notExpression(depth);
+        const int at = peek().position;
+        std::vector<FormulaNode> terms;
+        terms.push_back(notExpression(depth));
         while (isWord("AND")) {
-            const int at = take().position;
-            FormulaNode n = node(FormulaNode::Kind::And, at);
-            n.children.push_back(std::move(left));
-            n.children.push_back(notExpression(depth));
-            left = std::move(n);
+            take();
+            terms.push_back(notExpression(depth));
         }
-        return left;
+        return chain(FormulaNode::Kind::And, at, std::move(terms));
     }
 
     FormulaNode notExpression(int depth)

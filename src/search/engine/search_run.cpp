@@ -16,7 +16,7 @@ SearchRun RunSearch(const db::Database& db, const db::Database& serverConnection
     const bool server = db.engine() == db::Engine::PostgreSQL;
     const db::Database& searchDb = server && serverConnection.isOpen() ? serverConnection : db;
     const WordLists lists = ReadWordLists(db);
-    const QString text = request.term.trimmed();
+    const QString text = request.term.trimmed().left(kMaxSearchText).trimmed();
     const bool allTerms = request.binary != 0;
     const MatchKind match = matchKindOf(request.match);
 

@@ -27,6 +27,11 @@ struct SearchRun {
     SearchHits hits;
 };
 
+// The most characters of a request's text the engine reads; the search
+// windows take 50. What lies beyond is left out, so that no text, however
+// long or however many its terms, makes a query the database refuses.
+constexpr int kMaxSearchText = 200;
+
 // Cuts the request's text into terms and runs its query: the programs' own
 // SQL in file mode (`db` on SQLite), the server's procedures and queries in
 // server mode (on `serverConnection`, the search connection of a PostgreSQL

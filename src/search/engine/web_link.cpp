@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QProcess>
 
+#include <optional>
+
 namespace folivar::search {
 
 namespace {
@@ -19,22 +21,38 @@ bool isOldDefault(const QString& explorer)
     return path.compare(QStringLiteral("c:\\program files\\internet explorer\\iexplore.exe"), Qt::CaseInsensitive) == 0;
 }
 
-bool openOnDesktop(const QString& link, LinkOpener& opener)
+// The web address a link names: http, https or ftp (one without a scheme
+// is taken as http). A link that starts like an option names none.
+std::optional<QUrl> webAddress(const QString& link)
 {
-    const QUrl url = QUrl::fromUserInput(link.trimmed());
+    const QString typed = link.trimmed();
+    if (typed.startsWith(u'-'))
+        return std::nullopt;
+    const QUrl url = QUrl::fromUserInput(typed);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || !(scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp")))
-        return false;
-    return opener.openUrl(url);
+        return std::nullopt;
+    return url;
 }
 
+bool openOnDesktop(const QString& link, LinkOpener& opener)
+{
+    const std::optional<QUrl> url = webAddress(link);
+    return url && opener.openUrl(*url);
+}
+
+// The program gets the link as typed when it starts with its scheme, else
+// the whole web address ("http://www.example.org"): never anything it could
+// read as an option.
 bool startProgram(const QString& explorer, const QString& link, LinkOpener& opener)
 {
     QStringList words = QProcess::splitCommand(explorer);
-    if (words.isEmpty())
+    const std::optional<QUrl> url = webAddress(link);
+    if (words.isEmpty() || !url)
         return false;
     const QString program = words.takeFirst();
-    words.append(link);
+    const QString typed = link.trimmed();
+    words.append(typed.startsWith(url->scheme() + u':', Qt::CaseInsensitive) ? typed : url->toString(QUrl::FullyEncoded));
     return opener.startProgram(program, words);
 }
 

@@ -26,8 +26,10 @@ public:
 // browser path it once had by default, the desktop's URL handler opens the
 // link, which must then be a web address (http, https or ftp; one without a
 // scheme is taken as http). Otherwise the setting is split into a program and
-// its arguments, and the link is passed as one more argument; no shell ever
-// reads it. A failure shows "Cannot load " and the setting; false then.
+// its arguments, and the web address is passed as one more argument; no
+// shell ever reads it. A link that is no web address (one starting with "-"
+// among them) is never passed on. A failure shows "Cannot load " and the
+// setting; false then.
 bool OpenWebLink(const QString& explorer, const QString& link, LinkOpener& opener);
 
 } // namespace folivar::search

@@ -24,7 +24,9 @@ GridWindow* MaintLanguages()
     spec.statement = QStringLiteral("SELECT * FROM TYPELANG");
     spec.report = QStringLiteral("reports\\Languages.rpt");
     spec.disableOnUnload = true;
-    return new GridWindow(spec);
+    auto* window = new GridWindow(spec);
+    GuardCodeChanges(*window, LanguageCodes());
+    return window;
 }
 
 GridWindow* MaintStockStatus()
@@ -39,7 +41,9 @@ GridWindow* MaintStockStatus()
     spec.statement = QStringLiteral("SELECT * FROM STOCKSTATUS");
     spec.report = QStringLiteral("reports\\StockStatus.rpt");
     spec.afterStore = GridWindowSpec::AfterStore::FirstColumnAndFocus;
-    return new GridWindow(spec);
+    auto* window = new GridWindow(spec);
+    GuardCodeChanges(*window, StockStatusCodes());
+    return window;
 }
 
 GridWindow* MaintCategory()
@@ -52,6 +56,7 @@ GridWindow* MaintCategory()
     spec.afterStore = GridWindowSpec::AfterStore::FocusGrid;
     spec.disableOnUnload = true;
     auto* window = new GridWindow(spec);
+    GuardCodeChanges(*window, CategoryCodes());
     // Collects the categories members use that the table lacks.
     addUpdateButton(*window, QStringLiteral("INTO CATEGORIES (Category) SELECT MEMBERS.Category FROM MEMBERS "
                                             "WHERE MEMBERS.Category IS NOT NULL GROUP BY MEMBERS.Category"));
@@ -74,6 +79,8 @@ GridWindow* MaintLocations()
     EditableGridModel& model = window->model();
     window->setHook([&model](GridAction action, int row) {
         if (action == GridAction::StoreRow) {
+            if (!MayStoreCode(model, row, LocationCodes()))
+                return false;
             // Empty address and contact entries are stored as no value.
             for (const char* field : {"Address1", "Address2", "Phone", "EMail", "Contact", "Fax"}) {
                 const QString name = QString::fromLatin1(field);

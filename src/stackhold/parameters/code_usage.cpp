@@ -1,6 +1,8 @@
 #include "code_usage.h"
 
 #include "platform/db/sql.h"
+#include "platform/dialogs/dialogs.h"
+#include "shared/program_values.h"
 
 namespace folivar::parameters {
 
@@ -17,6 +19,115 @@ int MembersOfType(const db::Database& db, const QString& memberType)
 bool LocationExists(const db::Database& db, const QString& locn)
 {
     return db::scalar(db, QStringLiteral("SELECT count(*) FROM LOCATIONS WHERE Locn = ?"), {locn}).toInt() > 0;
+}
+
+const CodeKind& LocationCodes()
+{
+    static const CodeKind kind{QStringLiteral("location"), {QStringLiteral("Locn")},
+                               {{QStringLiteral("STOCK"), {QStringLiteral("Locn")}, QStringLiteral("copies")},
+                                {QStringLiteral("MEMBERS"), {QStringLiteral("Locn")}, QStringLiteral("members")},
+                                {QStringLiteral("USERS"), {QStringLiteral("Locn")}, QStringLiteral("users")},
+                                {QStringLiteral("BUDGETS"), {QStringLiteral("Locn")}, QStringLiteral("budgets")}}};
+    return kind;
+}
+
+const CodeKind& LanguageCodes()
+{
+    static const CodeKind kind{QStringLiteral("language"), {QStringLiteral("LangType")},
+                               {{QStringLiteral("MEMBERS"), {QStringLiteral("Language")}, QStringLiteral("members")}}};
+    return kind;
+}
+
+const CodeKind& CategoryCodes()
+{
+    static const CodeKind kind{QStringLiteral("category"), {QStringLiteral("Category")},
+                               {{QStringLiteral("MEMBERS"), {QStringLiteral("Category")}, QStringLiteral("members")}}};
+    return kind;
+}
+
+const CodeKind& StockStatusCodes()
+{
+    static const CodeKind kind{QStringLiteral("stock status"), {QStringLiteral("Status")},
+                               {{QStringLiteral("STOCK"), {QStringLiteral("Status")}, QStringLiteral("copies")}}};
+    return kind;
+}
+
+const CodeKind& MemberTypeCodes()
+{
+    static const CodeKind kind{QStringLiteral("member type"), {QStringLiteral("MemberType")},
+                               {{QStringLiteral("MEMBERS"), {QStringLiteral("MemberType")}, QStringLiteral("members")},
+                                {QStringLiteral("PRIVS"), {QStringLiteral("MemberType")}, QStringLiteral("loan privileges")}}};
+    return kind;
+}
+
+const CodeKind& TransactionTypeCodes()
+{
+    static const CodeKind kind{QStringLiteral("transaction type"), {QStringLiteral("TrxType")},
+                               {{QStringLiteral("RMTRANSACTIONS"), {QStringLiteral("TrxType")}, QStringLiteral("transactions")}}};
+    return kind;
+}
+
+const CodeKind& MarcCodes()
+{
+    static const CodeKind kind{QStringLiteral("MARC code"), {QStringLiteral("MARC"), QStringLiteral("Item")},
+                               {{QStringLiteral("CAT"), {QStringLiteral("MARC"), QStringLiteral("Item")},
+                                 QStringLiteral("catalogue entries")}}};
+    return kind;
+}
+
+QString CodeUse(const db::Database& db, const CodeKind& kind, const QVariantList& code)
+{
+    QStringList uses;
+    for (const CodeUsers& users : kind.users) {
+        QStringList conditions;
+        for (const QString& column : users.columns)
+            conditions.append(column + QStringLiteral(" = ?"));
+        const int count = db::scalar(db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
+                                             .arg(users.table, conditions.join(QStringLiteral(" AND "))),
+                                     code).toInt();
+        if (count > 0)
+            uses.append(QStringLiteral("%1 %2").arg(count).arg(users.noun));
+    }
+    if (uses.size() > 1)
+        return uses.mid(0, uses.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + uses.last();
+    return uses.value(0);
+}
+
+bool MayStoreCode(EditableGridModel& model, int row, const CodeKind& kind)
+{
+    if (model.isNewRow(row))
+        return true;
+    QVariantList stored;
+    bool changed = false;
+    for (const QString& field : kind.keyFields) {
+        stored.append(model.storedValue(row, field));
+        changed = changed || model.value(row, field).toString().compare(stored.last().toString(), Qt::CaseInsensitive) != 0;
+    }
+    if (!changed)
+        return true;
+    QString use;
+    try {
+        use = CodeUse(g().gDB, kind, stored);
+    } catch (const db::DbError& e) {
+        dialogs::msgBox(e.text());
+        return false;
+    }
+    if (use.isEmpty())
+        return true;
+    QStringList code;
+    for (const QVariant& part : stored)
+        code.append(part.toString());
+    dialogs::msgBox(QStringLiteral("The %1 %2 is used by %3 and cannot be changed.").arg(kind.name, code.join(u' '), use));
+    model.cancelRow(row);
+    return false;
+}
+
+void GuardCodeChanges(shell::GridWindow& window, const CodeKind& kind)
+{
+    EditableGridModel& model = window.model();
+    window.setHook([&model, &kind](GridAction action, int row) {
+        return action != GridAction::StoreRow || MayStoreCode(model, row, kind);
+    });
 }
 
 } // namespace folivar::parameters

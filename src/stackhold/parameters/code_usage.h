@@ -1,8 +1,13 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "shared/editable_grid_model.h"
+#include "stackhold/shell/grid_window.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 namespace folivar::parameters {
 
@@ -16,5 +21,43 @@ int CopiesAtLocation(const db::Database& db, const QString& locn);
 int MembersOfType(const db::Database& db, const QString& memberType);
 // Whether LOCATIONS holds the location.
 bool LocationExists(const db::Database& db, const QString& locn);
+
+// The rows of one table that use a code: their columns that hold the code's
+// key fields, in the same order, and what the rows are called ("copies").
+struct CodeUsers {
+    QString table;
+    QStringList columns;
+    QString noun;
+};
+
+// A kind of code: what it is called ("location"), the key fields of its
+// table, and the tables whose rows use it.
+struct CodeKind {
+    QString name;
+    QStringList keyFields;
+    QList<CodeUsers> users;
+};
+
+// The code kinds of the parameter windows.
+const CodeKind& LocationCodes();
+const CodeKind& LanguageCodes();
+const CodeKind& CategoryCodes();
+const CodeKind& StockStatusCodes();
+const CodeKind& MemberTypeCodes();
+const CodeKind& TransactionTypeCodes();
+const CodeKind& MarcCodes();
+
+// What uses the code, as "403 copies and 2 users"; empty when nothing does.
+QString CodeUse(const db::Database& db, const CodeKind& kind, const QVariantList& code);
+
+// Before a grid row is stored: a code that other rows use cannot be changed
+// (a change of letter case only is no change, codes comparing without
+// regard to case). The store is refused with "The location MAIN is used by
+// 403 copies and cannot be changed." and the row gets its stored values
+// back. True when the row may be stored.
+bool MayStoreCode(EditableGridModel& model, int row, const CodeKind& kind);
+
+// Makes MayStoreCode the window's only check before a store.
+void GuardCodeChanges(shell::GridWindow& window, const CodeKind& kind);
 
 } // namespace folivar::parameters

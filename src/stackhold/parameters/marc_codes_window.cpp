@@ -1,5 +1,7 @@
 #include "marc_codes_window.h"
 
+#include "code_usage.h"
+
 #include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -39,6 +41,7 @@ MaintMARCCodes::MaintMARCCodes(QWidget* parent)
     : GridWindow(marcCodesSpec([this](const QString& field) { return statement(field); }), parent)
 {
     setObjectName(QStringLiteral("MaintMARCCodes"));
+    GuardCodeChanges(*this, MarcCodes());
     QMenu* menu = popupMenu();
     menu->setTitle(QStringLiteral("Filter"));
     selectAll_ = menu->addAction(QStringLiteral("Select All"), this, &MaintMARCCodes::selectAll);

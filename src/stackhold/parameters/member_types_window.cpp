@@ -111,6 +111,8 @@ GridWindow* MaintMemberType()
     window->setObjectName(QStringLiteral("MaintMemberType"));
     EditableGridModel& model = window->model();
     window->setHook([&model](GridAction action, int row) {
+        if (action == GridAction::StoreRow && !MayStoreCode(model, row, MemberTypeCodes()))
+            return false;
         if (action == GridAction::StoreRow)
             applyDefaults(model, row);
         if (action == GridAction::DeleteRow)

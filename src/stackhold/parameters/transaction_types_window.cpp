@@ -1,5 +1,7 @@
 #include "transaction_types_window.h"
 
+#include "code_usage.h"
+
 #include "platform/dialogs/dialogs.h"
 #include "stackhold/shell/grid_window.h"
 
@@ -60,8 +62,11 @@ GridWindow* MaintTrxTypes()
     window->setObjectName(QStringLiteral("MaintTrxTypes"));
     EditableGridModel& model = window->model();
     window->setHook([&model](GridAction action, int row) {
-        if (action == GridAction::StoreRow)
+        if (action == GridAction::StoreRow) {
             beforeStore(model, row);
+            if (!MayStoreCode(model, row, TransactionTypeCodes()))
+                return false;
+        }
         if (action == GridAction::DeleteRow && isProtected(model.storedValue(row, TypeField))) {
             dialogs::msgBox(QStringLiteral("You cannot delete or change FINES, CASH or FEES"));
             return false;

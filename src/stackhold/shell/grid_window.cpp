@@ -14,27 +14,63 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 
 namespace folivar::shell {
 
 namespace {
 
-// The editor of a cell that takes no more than a number of characters: what
-// is typed or pasted beyond them is cut off.
-class CutToLength : public QStyledItemDelegate {
+// The editor of a cell: what the model refuses stays typed in the cell,
+// reopened for correction after the model's message, and a cell that takes
+// no more than a number of characters cuts off what is typed or pasted
+// beyond them (0: no limit).
+class CellEditor : public QStyledItemDelegate {
 public:
-    CutToLength(int length, QObject* parent) : QStyledItemDelegate(parent), length_(length) {}
+    CellEditor(QAbstractItemView* view, int length) : QStyledItemDelegate(view), view_(view), length_(length) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && length_ > 0)
             line->setMaxLength(length_);
         return editor;
     }
 
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && refusedAt_ == index) {
+            line->setText(refused_);
+            refusedAt_ = QPersistentModelIndex();
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        if (model->setData(index, line->text(), Qt::EditRole))
+            return;
+        refused_ = line->text();
+        refusedAt_ = index;
+        QTimer::singleShot(0, view_, [view = view_, at = refusedAt_] {
+            if (!at.isValid())
+                return;
+            view->setCurrentIndex(at);
+            view->edit(at);
+        });
+    }
+
 private:
+    QAbstractItemView* view_;
     int length_;
+    mutable QString refused_;
+    mutable QPersistentModelIndex refusedAt_;
 };
 
 } // namespace
@@ -58,8 +94,7 @@ GridWindow::GridWindow(const GridWindowSpec& spec, QWidget* parent) : ChildWindo
         const QString table = c.table == QLatin1String("-") ? QString() : (c.table.isEmpty() ? mainTable : c.table);
         columns.append({c.field, c.caption, table, {}, c.format, c.locked});
         layoutColumns.append({c.caption, c.weight, c.field});
-        if (c.maxLength > 0)
-            grid_->setItemDelegateForColumn(i + 1, new CutToLength(c.maxLength, grid_));
+        grid_->setItemDelegateForColumn(i + 1, new CellEditor(grid_, c.maxLength));
     }
     columns.append(spec.hiddenColumns);
     model_ = new EditableGridModel(g().gDB, this);

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <functional>
 #include <thread>
 
 using namespace folivar;
@@ -148,6 +149,31 @@ TEST_P(DatabaseLayer, TextKeysMatchInAnyLetterCase)
     EXPECT_EQ(scalar(db, QStringLiteral("SELECT count(*) FROM MEMBERS WHERE Surname LIKE ? ESCAPE '\\'"),
                      {likePrefix(QStringLiteral("K_"))}).toInt(),
               0);
+}
+
+TEST_P(DatabaseLayer, ATextHoldingNulIsRefusedBeforeItReachesTheEngine)
+{
+    const QString refused = QStringLiteral("The text contains a character that cannot be stored.");
+    const QString nul = QStringLiteral("Smi") + QChar(u'\0') + QStringLiteral("th");
+    const QString insert = QStringLiteral("INSERT INTO MEMBERS (MemberNo, Surname) VALUES (?, ?)");
+    const std::function<void()> uses[] = {
+        [&] { execute(db, insert, {QStringLiteral("00000001"), nul}); },
+        [&] { scalar(db, QStringLiteral("SELECT count(*) FROM MEMBERS WHERE Surname LIKE ?"), {likePrefix(nul)}); },
+        [&] { rows(db, QStringLiteral("SELECT * FROM MEMBERS WHERE MemberNo = ?"), {QString(QChar(u'\0'))}); },
+        [&] { Statement(db, insert).run({QStringLiteral("00000002"), nul}); },
+    };
+    for (const auto& use : uses) {
+        try {
+            use();
+            ADD_FAILURE() << "a text with NUL was bound";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.text(), refused);
+        }
+    }
+    QString engineText;
+    EXPECT_EQ(tryExecute(db, insert, {QStringLiteral("00000003"), nul}, &engineText), ErrorClass::Other);
+    EXPECT_EQ(engineText, refused);
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT count(*) FROM MEMBERS")).toInt(), 0);
 }
 
 TEST_P(DatabaseLayer, ALongCatalogueValueSavesWhole)

@@ -35,6 +35,63 @@ TEST(Money, RefusesWhatIsNoAmount)
         EXPECT_FALSE(Money::parse(QString::fromLatin1(text)).has_value()) << text;
 }
 
+TEST(Money, RefusesAmountsOutsideItsRange)
+{
+    const struct {
+        const char* text;
+        qint64 units;      // when taken
+        bool tooLarge;     // when refused: out of range rather than no amount
+    } cases[] = {
+        {"922337203685477.5807", 9223372036854775807, false},
+        {"-922337203685477.5807", -9223372036854775807, false},
+        {"+922337203685477.58074", 9223372036854775807, false},
+        {"922337203685477.5808", 0, true},
+        {"-922337203685477.5808", 0, true},
+        {"922337203685477.58075", 0, true},
+        {"922337203685478", 0, true},
+        {"922337203685479", 0, true},
+        {"999999999999999", 0, true},
+        {"1000000000000000", 0, true},
+        {"12345678901234567890", 0, true},
+        {"-99999999999999999999.99", 0, true},
+        {"000000000000000000001", 10000, false},
+        {"1.00000000000000000000000009", 10000, false},
+        {"  42.5  ", 425000, false},
+        {"", 0, false},
+        {"   ", 0, false},
+        {"1,234.50", 0, false},
+        {"922,337,203,685,478", 0, false},
+        {"--1", 0, false},
+        {"+-1", 0, false},
+        {"1e20", 0, false},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        const auto money = Money::parse(text);
+        EXPECT_EQ(Money::isTooLarge(text), c.tooLarge) << c.text;
+        if (c.units != 0) {
+            ASSERT_TRUE(money.has_value()) << c.text;
+            EXPECT_EQ(money->units(), c.units) << c.text;
+        } else {
+            EXPECT_FALSE(money.has_value()) << c.text;
+        }
+    }
+    EXPECT_EQ(Money::tooLargeMessage(u" 922337203685479 "), QStringLiteral("The amount 922337203685479 is too large."));
+}
+
+TEST(Money, ArithmeticRefusesToWrapRound)
+{
+    const Money most = Money::fromUnits(Money::MaxUnits);
+    EXPECT_THROW(most + Money::fromUnits(1), folivar::MoneyOverflow);
+    EXPECT_THROW(-most - Money::fromUnits(1), folivar::MoneyOverflow);
+    EXPECT_THROW(Money::fromUnits(Money::MaxUnits / 2 + 1) * 2, folivar::MoneyOverflow);
+    Money sum = most;
+    EXPECT_THROW(sum += Money::fromUnits(1), folivar::MoneyOverflow);
+    EXPECT_EQ(sum, most);
+    EXPECT_EQ((most - most).units(), 0);
+    EXPECT_EQ((-most + most).units(), 0);
+}
+
 TEST(Money, ReadsDatabaseValues)
 {
     EXPECT_EQ(Money::fromVariant(QVariant()).units(), 0);

@@ -141,6 +141,23 @@ TEST(FormulaCompiler, RefusesNestingDeeperThanItReads)
     EXPECT_NO_THROW(compile(QString(10, u'(') + QStringLiteral("{ISSUES.AccNo}='a'") + QString(10, u')')));
 }
 
+TEST(FormulaCompiler, CompilesLongChainsWithoutNesting)
+{
+    for (int terms : {90, 2000, 12000}) {
+        SCOPED_TRACE(terms);
+        const QString formula = QStringLiteral("{ISSUES.AccNo}='a'").repeated(terms).replace(QLatin1String("'{"), QLatin1String("' AND {"));
+        const CompiledFilter f = compile(formula);
+        EXPECT_EQ(f.values.size(), terms);
+        int depth = 0;
+        int deepest = 0;
+        for (QChar c : f.where) {
+            depth += c == u'(' ? 1 : c == u')' ? -1 : 0;
+            deepest = std::max(deepest, depth);
+        }
+        EXPECT_LE(deepest, 5);
+    }
+}
+
 TEST(FormulaBuilderTest, QuotesValuesAndWritesDatesAsTheLanguageReadsThem)
 {
     EXPECT_EQ(FormulaBuilder::quoted(QStringLiteral("O'Neill")), QStringLiteral("'O''Neill'"));

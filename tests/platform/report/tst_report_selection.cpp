@@ -245,4 +245,46 @@ TEST_P(ReportSelection, AFormulaReachesNoSqlBeyondItsBoundValues)
     EXPECT_EQ(db::scalar(fixture.db(), QStringLiteral("SELECT count(*) FROM MEMBERS")).toInt(), 5);
 }
 
+// A chain of `terms` conditions on members, joined by `op`; every term but the
+// last matches no member.
+QString longChain(int terms, const char* op)
+{
+    QStringList parts;
+    for (int i = 1; i < terms; ++i)
+        parts.append(QStringLiteral("{MEMBERS.MemberNo}='none%1'").arg(i));
+    parts.append(QStringLiteral("{MEMBERS.MemberNo}='00000001'"));
+    return parts.join(QLatin1String(op));
+}
+
+// `levels` brackets, alternately OR and AND around the next, each holding a
+// date comparison (the longest condition a term compiles to); selects the
+// member 00000001 only.
+QString deepBrackets(int levels)
+{
+    QString formula = QStringLiteral("{MEMBERS.MemberNo}='00000001'");
+    for (int i = 0; i < levels; ++i) {
+        formula = i % 2 ? QStringLiteral("({MEMBERS.JoinDate} <> Date(1990,1,1) OR IsNull({MEMBERS.JoinDate})) AND %1").arg(formula)
+                        : QStringLiteral("({MEMBERS.JoinDate} = Date(1990,1,1) OR %1)").arg(formula);
+        formula = u'(' + formula + u')';
+    }
+    return formula;
+}
+
+TEST_P(ReportSelection, LongAndDeepConditionsRunOrAreRefusedAsFormulas)
+{
+    const ReportTemplate members = openTemplate(test::sourceReportsFolder(), QStringLiteral("reports\\members.rpt"));
+    for (int terms : {90, 2000}) {
+        SCOPED_TRACE(terms);
+        EXPECT_EQ(selectRows(fixture.db(), members, longChain(terms, " OR ")).size(), 1u);
+        EXPECT_EQ(selectRows(fixture.db(), members, QStringLiteral("NOT (") + longChain(terms, " AND ") + u')').size(), 5u);
+    }
+    EXPECT_EQ(selectRows(fixture.db(), members, deepBrackets(12)).size(), 1u);
+    try {
+        selectRows(fixture.db(), members, deepBrackets(13));
+        ADD_FAILURE() << "nesting past the limit was accepted";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.kind(), ReportError::Kind::Formula) << e.what();
+    }
+}
+
 FOLIVAR_BOTH_ENGINES(ReportSelection);

@@ -2,10 +2,14 @@
 
 #include "platform/db/sql.h"
 #include "stackhold/parameters/code_table_windows.h"
+#include "stackhold/parameters/marc_codes_window.h"
+#include "stackhold/parameters/member_types_window.h"
+#include "stackhold/parameters/transaction_types_window.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 
 using namespace folivar;
@@ -178,3 +182,77 @@ TEST_P(CodeTableWindows, AllowIssueTakesYOrN)
 }
 
 FOLIVAR_BOTH_ENGINES(CodeTableWindows);
+
+TEST_P(CodeTableWindows, ACodeInUseCannotBeRenamed)
+{
+    const struct {
+        const char* window;
+        std::function<shell::GridWindow*()> open;
+        const char* addCode;     // a code row with the key 'ZZ1' (and Item 'a')
+        const char* useCode;     // rows of other tables using it
+        const char* field;       // the key field typed over
+        const char* renamed;
+        const char* refusal;
+    } cases[] = {
+        {"locations", parameters::MaintLocations, "INSERT INTO LOCATIONS (Locn) VALUES ('ZZ1')",
+         "INSERT INTO STOCK (AccNo, Locn) VALUES ('c1', 'ZZ1'), ('c2', 'zz1'), ('c3', 'ZZ1');"
+         "INSERT INTO USERS (UserId, Locn) VALUES ('u1', 'ZZ1')",
+         "Locn", "CENTRAL", "The location ZZ1 is used by 3 copies and 1 users and cannot be changed."},
+        {"languages", parameters::MaintLanguages, "INSERT INTO TYPELANG (LangType) VALUES ('ZZ1')",
+         "INSERT INTO MEMBERS (MemberNo, Language) VALUES ('m1', 'ZZ1')", "LangType", "ZZ2",
+         "The language ZZ1 is used by 1 members and cannot be changed."},
+        {"categories", parameters::MaintCategory, "INSERT INTO CATEGORIES (Category) VALUES ('ZZ1')",
+         "INSERT INTO MEMBERS (MemberNo, Category) VALUES ('m1', 'ZZ1'), ('m2', 'ZZ1')", "Category", "ZZ2",
+         "The category ZZ1 is used by 2 members and cannot be changed."},
+        {"stock statuses", parameters::MaintStockStatus, "INSERT INTO STOCKSTATUS (Status) VALUES ('ZZ1')",
+         "INSERT INTO STOCK (AccNo, Status) VALUES ('c1', 'ZZ1')", "Status", "ZZ2",
+         "The stock status ZZ1 is used by 1 copies and cannot be changed."},
+        {"member types", parameters::MaintMemberType, "INSERT INTO TYPEMEMBERS (MemberType) VALUES ('ZZ1')",
+         "INSERT INTO MEMBERS (MemberNo, MemberType) VALUES ('m1', 'ZZ1')", "MemberType", "ZZ2",
+         "The member type ZZ1 is used by 1 members and cannot be changed."},
+        {"transaction types", parameters::MaintTrxTypes, "INSERT INTO RMTRXTYPES (TrxType, DocNumber) VALUES ('ZZ1', 100000)",
+         "INSERT INTO RMTRANSACTIONS (TrxType, DocNumber) VALUES ('ZZ1', '1')", "TrxType", "ZZ2",
+         "The transaction type ZZ1 is used by 1 transactions and cannot be changed."},
+        {"MARC codes", [] { return new parameters::MaintMARCCodes(); }, "INSERT INTO MARC (MARC, Item) VALUES ('ZZ1', 'a')",
+         "INSERT INTO CAT (BRN, MARC, Item, Seg, ItemLevel, CATValue, KeyValue) VALUES ('00000001', 'ZZ1', 'a', '0', '0', 'x', ' ')",
+         "Item", "b", "The MARC code ZZ1 a is used by 1 catalogue entries and cannot be changed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        db::Transaction tx(db);
+        db::execute(db, QString::fromLatin1(c.addCode));
+        for (const QString& use : QString::fromLatin1(c.useCode).split(u';'))
+            db::execute(db, use);
+        const QString field = QString::fromLatin1(c.field);
+        const QString key = field == QLatin1String("Item") ? QStringLiteral("MARC") : field;
+        const QString original = field == QLatin1String("Item") ? QStringLiteral("a") : QStringLiteral("ZZ1");
+        responder.clear();
+        {
+            std::unique_ptr<shell::GridWindow> window(c.open());
+            EditableGridModel& model = window->model();
+            const int row = model.findFirst({{key, QStringLiteral("ZZ1")}});
+            ASSERT_GE(row, 0);
+            model.setData(model.index(row, model.fieldIndex(field)), QString::fromLatin1(c.renamed));
+            model.storeRow(row);
+            EXPECT_EQ(responder.messageTexts(), QStringList{QString::fromLatin1(c.refusal)});
+            EXPECT_EQ(model.value(row, field).toString(), original);
+            // A change of letter case only is no change of the code.
+            responder.clear();
+            model.setData(model.index(row, model.fieldIndex(field)), original.toLower());
+            model.storeRow(row);
+            EXPECT_TRUE(responder.messageTexts().isEmpty());
+        }
+        const QString table = QString::fromLatin1(c.addCode).section(u' ', 2, 2);
+        EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = 'ZZ1' AND %3 = ?").arg(table, key, field),
+                             {original}).toInt(), 1);
+        tx.rollback();
+    }
+    // A code nothing uses may be renamed.
+    db::execute(db, QStringLiteral("INSERT INTO LOCATIONS (Locn) VALUES ('SPARE')"));
+    std::unique_ptr<shell::GridWindow> window(parameters::MaintLocations());
+    EditableGridModel& model = window->model();
+    const int row = model.findFirst({{QStringLiteral("Locn"), QStringLiteral("SPARE")}});
+    model.setData(model.index(row, model.fieldIndex(QStringLiteral("Locn"))), QStringLiteral("ANNEX"));
+    model.storeRow(row);
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM LOCATIONS WHERE Locn = 'ANNEX'")).toInt(), 1);
+}

@@ -6,6 +6,9 @@
 #include "stackhold/parameters/member_types_window.h"
 #include "support/refuse_statements.h"
 
+#include <QAbstractItemDelegate>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <memory>
@@ -97,6 +100,8 @@ TEST_P(MemberTypes, EachStoredEditIsNormalised)
     };
     const Case cases[] = {
         {3, "12.50", "Subs", "12.5", nullptr},
+        {3, "922337203685479", "Subs", "12.5", "The amount 922337203685479 is too large."},
+        {3, "-922337203685477.5808", "Subs", "12.5", "The amount -922337203685477.5808 is too large."},
         {4, "0", "SubsCycle", "12", nullptr},
         {4, "6", "SubsCycle", "6", nullptr},
         {4, "", "SubsCycle", "1", nullptr},
@@ -125,6 +130,32 @@ TEST_P(MemberTypes, EachStoredEditIsNormalised)
         else
             EXPECT_TRUE(shown.isEmpty()) << what.toStdString();
     }
+}
+
+TEST_P(MemberTypes, ATooLargeAmountStaysTypedInItsCell)
+{
+    addType(QStringLiteral("A"), QStringLiteral("Adult"), QStringLiteral("A"));
+    const QString before = stored(QStringLiteral("A"), QStringLiteral("Subs"));
+    std::unique_ptr<shell::GridWindow> window(parameters::MaintMemberType());
+    window->show();
+    QTableView* grid = window->grid();
+    const QModelIndex subs = window->model().index(0, 3);
+    grid->setCurrentIndex(subs);
+    grid->edit(subs);
+    QPointer<QLineEdit> typed = qobject_cast<QLineEdit*>(grid->indexWidget(subs));
+    ASSERT_NE(typed, nullptr);
+    typed->setText(QStringLiteral("922337203685479"));
+    // What the editor does when the typing is accepted.
+    QAbstractItemDelegate* delegate = grid->itemDelegateForIndex(subs);
+    emit delegate->commitData(typed);
+    emit delegate->closeEditor(typed, QAbstractItemDelegate::NoHint);
+    EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("The amount 922337203685479 is too large.")});
+    // The cell's editor opens again, with the text as it was typed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return typed.isNull() && grid->indexWidget(subs) != nullptr; }, 5000));
+    auto* reopened = qobject_cast<QLineEdit*>(grid->indexWidget(subs));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->text(), QStringLiteral("922337203685479"));
+    EXPECT_EQ(stored(QStringLiteral("A"), QStringLiteral("Subs")), before);
 }
 
 TEST_P(MemberTypes, PromotionMovesMembersOnceAndOnlyToTypesThatExist)
