@@ -414,7 +414,7 @@ CREATE UNIQUE INDEX RMTRXTYPES_TrxType ON RMTRXTYPES (TrxType);
 CREATE TABLE RMTRANSACTIONS (
   DocNumber citext10 NOT NULL,
   TrxType citext6 NOT NULL,
-  MemberNo citext8,
+  MemberNo citext,
   DocDate timestamp(0),
   OriginalAmount numeric(19,4),
   CurrentAmount numeric(19,4),

@@ -4,6 +4,7 @@
 #include "platform/dialogs/widget_responder.h"
 #include "platform/report/show_report.h"
 #include "search/engine/windows/catalogue_search.h"
+#include "stackhold/members/register_member_windows.h"
 #include "stackhold/parameters/register_parameter_windows.h"
 #include "stackhold/shell/mdi_parent.h"
 #include "stackhold/shell/shell_hooks.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     dialogs::setProgramTitle(QStringLiteral("Stackhold"));
 
     parameters::registerParameterWindows();
+    members::registerMemberWindows();
     shell::hooks().showReport = report::ShowReport;
     shell::registerReportWindows();
     shell::hooks().menuReport = shell::menuReportLauncher;

@@ -48,7 +48,7 @@ void createTransactions(const db::Database& db)
     AddTable(db, table, QStringLiteral("DocNumber"), ColumnType::Text, 10);
     AddField(db, table, QStringLiteral("TrxType"), ColumnType::Text, 6, Nulls::Refused);
     AddIndex(db, table, QStringLiteral("DocNumber"), QStringLiteral("TrxType;DocNumber"), true);
-    AddField(db, table, QStringLiteral("MemberNo"), ColumnType::Text, 8);
+    AddField(db, table, QStringLiteral("MemberNo"), ColumnType::Text, 0);
     AddIndex(db, table, QStringLiteral("MemNoDoc"), QStringLiteral("MemberNo;TrxType;DocNumber"), false);
     addFields(db, table,
               {{"DocDate", ColumnType::DateTime},

@@ -1,0 +1,47 @@
+#include "member_ledger.h"
+
+#include "program_values.h"
+
+#include "platform/clock/clock.h"
+#include "platform/db/sql.h"
+
+namespace folivar {
+
+namespace {
+
+constexpr int WorkstationWidth = 15;
+
+} // namespace
+
+void PostTransaction(const db::Database& db, const LedgerPosting& posting)
+{
+    db::execute(db,
+                QStringLiteral("INSERT INTO RMTRANSACTIONS (DocNumber, TrxType, MemberNo, DocDate, OriginalAmount, "
+                               "CurrentAmount, Description, Workstation, UserName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {QString::number(posting.docNumber), posting.trxType, posting.memberNo, clock().now(),
+                 QVariant::fromValue(posting.amount), QVariant::fromValue(posting.amount), posting.description,
+                 g().gComputerName.left(WorkstationWidth), g().gUserName.left(WorkstationWidth)});
+}
+
+Money ManualPostingAmount(const QVariant& debitFlag, Money typed)
+{
+    const bool debit = !debitFlag.isNull() && debitFlag.toBool();
+    return debit ? typed : -typed;
+}
+
+Money ManualPostingAmount(const db::Database& db, const QString& trxType, Money typed)
+{
+    return ManualPostingAmount(
+        db::scalar(db, QStringLiteral("SELECT Debit FROM RMTRXTYPES WHERE TrxType = ?"), {trxType}), typed);
+}
+
+std::vector<QSqlRecord> MemberTransactions(const db::Database& db, const QString& memberNo)
+{
+    return db::rows(db,
+                    QStringLiteral("SELECT * FROM RMTRANSACTIONS WHERE MemberNo = ? "
+                                   "ORDER BY CASE WHEN DocDate IS NULL THEN 1 ELSE 0 END, DocDate DESC, "
+                                   "TrxType DESC, DocNumber DESC"),
+                    {memberNo});
+}
+
+} // namespace folivar

@@ -1,0 +1,16 @@
+#include "register_member_windows.h"
+
+#include "search/engine/windows/catalogue_search.h"
+#include "shared/bespeaks/bespeaks_window.h"
+#include "stackhold/shell/window_registry.h"
+
+namespace folivar::members {
+
+void registerMemberWindows()
+{
+    using shell::WindowKind;
+    shell::registerWindow(QStringLiteral("Bespeaks"), WindowKind::Child,
+                          [] { return new bespeaks::Bespeaks(ProgramSearchEngine()); });
+}
+
+} // namespace folivar::members
