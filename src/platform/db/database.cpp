@@ -59,14 +59,13 @@ Database Database::openSqlite(const QString& path, bool readOnly, bool mustExist
     state->path = path;
     QSqlDatabase handle = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), state->name);
     handle.setDatabaseName(path);
-    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000");
-    if (readOnly)
-        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
-    handle.setConnectOptions(options);
+    handle.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
     if (!handle.open())
         throw DbError::fromSql(Engine::SQLite, handle.lastError());
-    if (!readOnly)
-        runPragma(handle, QStringLiteral("PRAGMA journal_mode=WAL"));
+    // A reader refuses every write through SQL, yet as the last connection to
+    // close it may still remove the journal files (a connection opened on a
+    // read-only file handle would leave them behind).
+    runPragma(handle, readOnly ? QStringLiteral("PRAGMA query_only=ON") : QStringLiteral("PRAGMA journal_mode=WAL"));
     runPragma(handle, QStringLiteral("PRAGMA synchronous=NORMAL"));
     // A catalogue of half a million titles reads best from memory: the file
     // is mapped and the page cache is generous.

@@ -11,7 +11,7 @@
 
 using namespace folivar;
 using namespace folivar::test;
-using startup::SchemaVersion;
+using folivar::SchemaVersion;
 using startup::UpgradeResult;
 
 namespace {
@@ -20,7 +20,7 @@ class UpgradeChain : public ::testing::TestWithParam<db::Engine> {};
 
 QString globalVersion(const db::Database& db)
 {
-    return startup::readSchemaVersion(db).text();
+    return readSchemaVersion(db).text();
 }
 
 struct Notice {
