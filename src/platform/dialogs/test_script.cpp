@@ -25,11 +25,14 @@ void report(const char* kind, const QString& text)
     std::fflush(stdout);
 }
 
-QWidget* shownWidget(const QString& name)
+// The visible, enabled widget of that kind and objectName; nullptr while
+// there is none.
+template <typename Kind>
+Kind* shown(const QString& name)
 {
     for (QWidget* widget : QApplication::allWidgets())
-        if (widget->objectName() == name && widget->isVisible() && widget->isEnabled())
-            return widget;
+        if (auto* found = qobject_cast<Kind*>(widget); found && widget->objectName() == name && widget->isVisible() && widget->isEnabled())
+            return found;
     return nullptr;
 }
 
@@ -72,7 +75,7 @@ TestScript::TestScript(const QStringList& lines) : previous_(responder())
     }
     setResponder(this);
     timer_.setInterval(50);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { playNextStep(); });
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { playNextStep(); });
     timer_.start();
 }
 
@@ -88,18 +91,15 @@ void TestScript::playNextStep()
         return;
     }
     const QString step = windowSteps_.front().section(u' ', 0, 0);
-    QWidget* target = shownWidget(windowSteps_.front().section(u' ', 1).trimmed());
-    if (!target)
-        return;
+    const QString name = windowSteps_.front().section(u' ', 1).trimmed();
     if (step == QLatin1String("click")) {
-        auto* button = qobject_cast<QAbstractButton*>(target);
-        if (!button)
-            return;
+        if (QAbstractButton* button = shown<QAbstractButton>(name)) {
+            windowSteps_.pop_front();
+            button->click();
+        }
+    } else if (QWidget* window = shown<QWidget>(name)) {
         windowSteps_.pop_front();
-        button->click();
-    } else {
-        windowSteps_.pop_front();
-        target->close();
+        window->close();
     }
 }
 
