@@ -1,5 +1,6 @@
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/test_script.h"
 #include "platform/dialogs/widget_responder.h"
 #include "shared/connection.h"
 #include "shared/program_start.h"
@@ -14,9 +15,12 @@ using namespace folivar;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Goes before the application object, and with it the connections.
+    ProgramScope values;
     QApplication::setApplicationName(QStringLiteral("Loanhall"));
     dialogs::WidgetResponder responder;
     dialogs::setResponder(&responder);
+    const auto script = dialogs::TestScript::fromEnvironment();
     dialogs::setProgramTitle(QStringLiteral("Loanhall"));
 
     const QString working = QDir::currentPath();
@@ -28,6 +32,7 @@ int main(int argc, char** argv)
     }
 
     QMainWindow window;
+    window.setObjectName(QStringLiteral("Loanhall"));
     window.setWindowTitle(QStringLiteral("Folivar - Loanhall"));
     window.showMaximized();
     return QApplication::exec();

@@ -10,8 +10,9 @@ ProgramValues* current = nullptr;
 
 ProgramValues& g()
 {
-    static ProgramValues program;
-    return current ? *current : program;
+    if (!current)
+        qFatal("The program's values are used outside a ProgramScope.");
+    return *current;
 }
 
 ProgramScope::ProgramScope() : values_(std::make_unique<ProgramValues>()), previous_(current)

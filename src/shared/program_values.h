@@ -10,9 +10,10 @@
 
 namespace folivar {
 
-// The program-wide values of one program, under the system's own names. Each
-// lives for the whole run; a value starts empty, false or 0 until its writer
-// sets it. Tests install a fresh set with ProgramScope.
+// The program-wide values of one program, under the system's own names. A
+// program's main owns them through a ProgramScope for the whole run; a value
+// starts empty, false or 0 until its writer sets it. Each test gets a fresh
+// set.
 struct ProgramValues {
     // Database name handed to the member windows' grids; nothing assigns it.
     QString gDataDatabaseName;
@@ -50,16 +51,23 @@ struct ProgramValues {
     QString gUserName;
     QString gCurrentReportFile;
     QString gCurrentReportSelection;
+    // Loanhall: the member number the fines and loan history windows show.
+    QString gSelectedMember;
 
     // The settings store LoadSettings and SaveSettings use; the user's own
     // store unless a test or the program put another in.
     std::shared_ptr<SettingsStore> settings;
 };
 
-// The running program's values.
+// The running program's values: those of the innermost ProgramScope. Ends
+// the program with a fatal error when there is none.
 ProgramValues& g();
 
-// Installs a fresh set of program values for as long as it lives (tests).
+// Installs a fresh set of program values for as long as it lives. A
+// program's main creates one after its application object and lets it go
+// before that object goes, so the connections it holds are closed and
+// removed while Qt's SQL layer still stands; the test runner installs one
+// for every test. Scopes nest: the previous set comes back at the end.
 class ProgramScope {
 public:
     ProgramScope();

@@ -1,7 +1,9 @@
 // Stackhold, the staff program: wires the program's parts together and runs
 // its start-up; everything else lives in the libraries.
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/test_script.h"
 #include "platform/dialogs/widget_responder.h"
+#include "platform/report/report_form.h"
 #include "platform/report/show_report.h"
 #include "search/engine/windows/catalogue_search.h"
 #include "stackhold/members/register_member_windows.h"
@@ -11,6 +13,7 @@
 #include "stackhold/shell/shell_reports.h"
 #include "stackhold/startup/stackhold_startup.h"
 #include "shared/program_start.h"
+#include "shared/program_values.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,18 +23,24 @@ using namespace folivar;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Everything below goes before the application object, in reverse order:
+    // the windows, the search engine and at last the program's values with
+    // their connections.
+    ProgramScope values;
     QApplication::setApplicationName(QStringLiteral("Stackhold"));
     QApplication::setQuitOnLastWindowClosed(false);
     dialogs::WidgetResponder responder;
     dialogs::setResponder(&responder);
+    const auto script = dialogs::TestScript::fromEnvironment();
     dialogs::setProgramTitle(QStringLiteral("Stackhold"));
 
     parameters::registerParameterWindows();
     members::registerMemberWindows();
+    report::setReportDatabase([] { return g().gDB; });
     shell::hooks().showReport = report::ShowReport;
     shell::registerReportWindows();
     shell::hooks().menuReport = shell::menuReportLauncher;
-    ProgramSearchEngine();
+    ProgramSearch search;
     shell::hooks().catalogueSearch = [] { runCatalogueSearch(shell::MDIParent::instance()); };
 
     startup::StackholdStartup startup;

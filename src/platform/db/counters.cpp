@@ -30,11 +30,12 @@ qint64 advance(const Database& db, const QString& sql, const QVariantList& value
 
 } // namespace
 
-qint64 takeNextNumber(const Database& db, Counter counter)
+qint64 takeNextNumber(const Database& db, Counter counter, EmptyCounter empty)
 {
     const QString column = counterColumn(counter);
+    const QString current = empty == EmptyCounter::CountsAsZero ? QStringLiteral("COALESCE(%1, 0)").arg(column) : column;
     return advance(db,
-                   QStringLiteral("UPDATE GLOBAL SET %1 = %1 + 1 RETURNING %1 - 1").arg(column),
+                   QStringLiteral("UPDATE GLOBAL SET %1 = %2 + 1 RETURNING %1 - 1").arg(column, current),
                    {}, column);
 }
 

@@ -71,9 +71,7 @@ Database Database::openSqlite(const QString& path, bool readOnly, bool mustExist
     state->path = path;
     QSqlDatabase handle = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), state->name);
     handle.setDatabaseName(path);
-    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000");
-    if (readOnly)
-        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    const QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000");
     handle.setConnectOptions(options);
     if (!handle.open())
         throw DbError::fromSql(Engine::SQLite, handle.lastError());
@@ -83,12 +81,14 @@ Database Database::openSqlite(const QString& path, bool readOnly, bool mustExist
         handle.close();
         handle.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
                                + QStringLiteral("?immutable=1"));
-        handle.setConnectOptions(options + QStringLiteral(";QSQLITE_OPEN_URI"));
+        handle.setConnectOptions(options + QStringLiteral(";QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
         if (!handle.open() || schemaReadError(handle))
             throw DbError::fromSql(Engine::SQLite, *failure);
     }
-    if (!readOnly)
-        runPragma(handle, QStringLiteral("PRAGMA journal_mode=WAL"));
+    // A reader refuses every write through SQL, yet as the last connection to
+    // close it may still remove the journal files (a connection opened on a
+    // read-only file handle would leave them behind).
+    runPragma(handle, readOnly ? QStringLiteral("PRAGMA query_only=ON") : QStringLiteral("PRAGMA journal_mode=WAL"));
     runPragma(handle, QStringLiteral("PRAGMA synchronous=NORMAL"));
     // A catalogue of half a million titles reads best from memory: the file
     // is mapped and the page cache is generous.

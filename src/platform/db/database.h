@@ -28,7 +28,8 @@ public:
 
     // Opens an existing database file; a missing file is an error, never a new
     // empty database. WAL journal and a busy timeout let the three programs
-    // share the file on one computer.
+    // share the file on one computer. A read-only connection refuses every
+    // write.
     static Database openFile(const QString& path, bool readOnly = false);
     // Creates (or opens) a database file for a new library.
     static Database createFile(const QString& path);

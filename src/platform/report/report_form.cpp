@@ -5,7 +5,6 @@
 #include "report_page_view.h"
 
 #include "platform/dialogs/dialogs.h"
-#include "shared/program_values.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,6 +31,17 @@ QPointer<ReportForm>& instance()
     return form;
 }
 
+std::function<db::Database()>& reportDatabase()
+{
+    static std::function<db::Database()> database;
+    return database;
+}
+
+db::Database reportedDatabase()
+{
+    return reportDatabase() ? reportDatabase()() : db::Database();
+}
+
 const QList<QPair<QString, double>> zoomChoices{
     {QStringLiteral("Fit width"), 0},   {QStringLiteral("50%"), 0.5},   {QStringLiteral("75%"), 0.75},
     {QStringLiteral("100%"), 1.0},      {QStringLiteral("125%"), 1.25}, {QStringLiteral("150%"), 1.5},
@@ -55,6 +65,11 @@ void failed(const ReportFailure& failure)
 }
 
 } // namespace
+
+void setReportDatabase(std::function<db::Database()> database)
+{
+    reportDatabase() = std::move(database);
+}
 
 ReportForm* ReportForm::load()
 {
@@ -213,7 +228,7 @@ void ReportForm::PrintReport()
     lastRunState_ = windowState() & ~Qt::WindowActive;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const std::optional<ReportFailure> failure = session_.run(g().gDB, templatePath(), formula());
+    const std::optional<ReportFailure> failure = session_.run(reportedDatabase(), templatePath(), formula());
     QApplication::restoreOverrideCursor();
     lastRunOk_ = !failure;
     if (failure)
@@ -229,7 +244,7 @@ void ReportForm::FilterReport()
         return;
     running_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::optional<ReportFailure> failure = session_.filter(g().gDB, formula());
+    const std::optional<ReportFailure> failure = session_.filter(reportedDatabase(), formula());
     QApplication::restoreOverrideCursor();
     if (failure)
         failed(*failure);

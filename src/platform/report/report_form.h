@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -14,9 +16,14 @@ namespace folivar::report {
 
 class ReportPageView;
 
+// Names the database the viewer's reports read (either mode): the program's
+// shell sets it once at start-up, a test sets its own. It is asked at every
+// run, so the viewer always reads the connection its program has open.
+void setReportDatabase(std::function<db::Database()> database);
+
 // The report viewer: one window per program that runs one template with a
-// selection formula on the program's database (g().gDB, either mode) and
-// shows its pages. The launcher fills the caption, the formula box
+// selection formula on the database setReportDatabase names and shows its
+// pages. The launcher fills the caption, the formula box
 // "Option(0)" and the hidden template box "ReportFileName", then shows it.
 // The report runs when the viewer is shown, when a launcher runs it while it
 // is open, and when the window is minimised, restored or maximised; Filter

@@ -9,6 +9,7 @@
 #include "shared/connection.h"
 #include "shared/program_values.h"
 #include "shared/program_version.h"
+#include "shared/schema_version.h"
 #include "shared/settings.h"
 #include "shared/text_helpers.h"
 
@@ -18,11 +19,9 @@ namespace {
 
 // The catalogue reads a database of its own major version whose minor
 // version is not newer than its own.
-bool acceptedVersion(const QVariant& major, const QVariant& minor)
+bool acceptedVersion(const SchemaVersion& version)
 {
-    if (major.isNull() || minor.isNull() || major.toString().trimmed().isEmpty() || minor.toString().trimmed().isEmpty())
-        return false;
-    return major.toInt() == ProgramMajor && minor.toInt() <= ProgramMinor;
+    return version.major == ProgramMajor && version.minor && *version.minor <= ProgramMinor;
 }
 
 } // namespace
@@ -47,13 +46,15 @@ bool OpacStartup::run(const QString& commandLine, const QString& workingFolder)
         splash.setAttribute(Qt::WA_DeleteOnClose, false);
         showSplash(splash);
     }
+    SchemaVersion version;
     try {
         ReadGlobalRow();
+        version = readSchemaVersion(g().gDB);
     } catch (const db::DbError& e) {
         dialogs::msgBox(e.text(), dialogs::Buttons::Ok, dialogs::Icon::Critical);
         return false;
     }
-    if (!acceptedVersion(GlobalValue(QStringLiteral("dbmajor")), GlobalValue(QStringLiteral("dbminor")))) {
+    if (!acceptedVersion(version)) {
         dialogs::msgBox(QStringLiteral("The Version of the program and database differ.  The Database version must be upgraded "
                                        "using the Stackhold or OPAC must be upgraded"));
         g().gDB.close();

@@ -4,9 +4,6 @@
 
 #include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
-#include "shared/program_version.h"
-
-#include <QSqlRecord>
 
 namespace folivar::startup {
 
@@ -34,15 +31,6 @@ bool startsAt(const Block& block, const SchemaVersion& version)
     return version.major == block.fromMajor && version.minor == block.fromMinor;
 }
 
-std::optional<int> number(const QVariant& value)
-{
-    bool ok = false;
-    const int n = value.toInt(&ok);
-    if (value.isNull() || !ok)
-        return std::nullopt;
-    return n;
-}
-
 // What the blocks report to when the caller shows no progress.
 class NoProgress final : public UpgradeProgress {
 public:
@@ -54,24 +42,6 @@ public:
 };
 
 } // namespace
-
-QString SchemaVersion::text() const
-{
-    return (major ? QString::number(*major) : QString()) + u'.' + (minor ? QString::number(*minor) : QString());
-}
-
-bool SchemaVersion::isCurrent() const
-{
-    return major == ProgramMajor && minor == ProgramMinor;
-}
-
-SchemaVersion readSchemaVersion(const db::Database& db)
-{
-    const std::vector<QSqlRecord> global = db::rows(db, QStringLiteral("SELECT dbmajor, dbminor FROM GLOBAL"));
-    if (global.empty())
-        return {};
-    return {number(global.front().value(0)), number(global.front().value(1))};
-}
 
 QString upgradeRefusal(const SchemaVersion& version, bool serverMode)
 {

@@ -3,27 +3,13 @@
 #include "upgrade_progress.h"
 
 #include "platform/db/database.h"
+#include "shared/schema_version.h"
 
 #include <QString>
 
 #include <optional>
 
 namespace folivar::startup {
-
-// A schema version as the GLOBAL row holds it; a part may be missing.
-struct SchemaVersion {
-    std::optional<int> major;
-    std::optional<int> minor;
-
-    // "1.6"; a missing part is left empty ("2.").
-    QString text() const;
-    // It is the schema version this program works with.
-    bool isCurrent() const;
-    bool operator==(const SchemaVersion&) const = default;
-};
-
-// The version in the GLOBAL row; both parts missing when there is no row.
-SchemaVersion readSchemaVersion(const db::Database& db);
 
 // Why the upgrade chain cannot bring a database of this version to the
 // program's version; empty when it can, or when the version is the program's

@@ -68,6 +68,18 @@ TEST_P(DatabaseLayer, TakingANumberJoinsTheOpenTransaction)
     EXPECT_EQ(takeNextNumber(db, Counter::NextARN), 100000);
 }
 
+TEST_P(DatabaseLayer, AnEmptyCounterFailsUnlessTheCallerCountsItAsZero)
+{
+    execute(db, QStringLiteral("UPDATE GLOBAL SET NextMemberNo = NULL"));
+    EXPECT_THROW(takeNextNumber(db, Counter::NextMemberNo), DbError);
+    EXPECT_TRUE(scalar(db, QStringLiteral("SELECT NextMemberNo FROM GLOBAL")).isNull());
+    EXPECT_EQ(takeNextNumber(db, Counter::NextMemberNo, EmptyCounter::CountsAsZero), 0);
+    EXPECT_EQ(takeNextNumber(db, Counter::NextMemberNo, EmptyCounter::CountsAsZero), 1);
+    EXPECT_EQ(takeNextNumber(db, Counter::NextMemberNo), 2);
+    execute(db, QStringLiteral("DELETE FROM GLOBAL"));
+    EXPECT_THROW(takeNextNumber(db, Counter::NextMemberNo, EmptyCounter::CountsAsZero), DbError);
+}
+
 TEST_P(DatabaseLayer, TellsADuplicateKeyFromATableThatExists)
 {
     execute(db, QStringLiteral("INSERT INTO LOCATIONS (Locn) VALUES ('MAIN')"));

@@ -6,7 +6,6 @@
 #include "platform/report/show_report.h"
 #include "platform/report/template_locator.h"
 #include "report_fixture.h"
-#include "shared/program_values.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +43,6 @@ public:
 class ReportViewer : public ::testing::TestWithParam<db::Engine> {
 protected:
     TestDatabase fixture{GetParam()};
-    ProgramScope scope;
     dialogs::ScriptedResponder boxes;
     FixedClock clock{test::fixtureNow()};
     QTemporaryDir out;
@@ -53,12 +51,13 @@ protected:
     {
         setClock(&clock);
         test::fillReportFixture(fixture.db());
-        scope.values().gDB = fixture.db();
+        setReportDatabase([this] { return fixture.db(); });
         setReportsFolder(test::sourceReportsFolder());
     }
     void TearDown() override
     {
         delete ReportForm::current();
+        setReportDatabase(nullptr);
         setPrintChooser(nullptr);
         setReportsFolder(QString());
         setClock(nullptr);

@@ -3,6 +3,7 @@
 #include "parameter_window_test.h"
 
 #include "platform/db/sql.h"
+#include "platform/report/report_form.h"
 #include "platform/report/show_report.h"
 #include "stackhold/parameters/code_table_windows.h"
 #include "stackhold/parameters/marc_codes_window.h"
@@ -35,6 +36,7 @@ protected:
     QString previewAsPdf(const std::function<shell::GridWindow*()>& open, const QString& name)
     {
         std::unique_ptr<shell::GridWindow> window(open());
+        report::setReportDatabase([] { return g().gDB; });
         report::ShowReport(g().gCurrentReportFile, g().gCurrentReportSelection, false);
         QWidget* viewer = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -28,6 +28,7 @@ protected:
         setClock(&clock);
         fillReportFixture(db);
         g().gDB = db;
+        report::setReportDatabase([] { return g().gDB; });
         report::setReportsFolder(sourceReportsFolder());
     }
     void TearDown() override

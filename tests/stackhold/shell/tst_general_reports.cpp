@@ -53,6 +53,7 @@ protected:
     void SetUp() override
     {
         g().gDB = db;
+        report::setReportDatabase([] { return g().gDB; });
         for (const shell::UserReport& r : {
                  userReport("Fines", "Unpaid fines", "({ISSUES.FineDue}<>0) AND Isnull({ISSUES.FinePaid})", "reports\\i&rfines.rpt"),
                  userReport("Members", "All members", Null, "reports\\members.rpt"),

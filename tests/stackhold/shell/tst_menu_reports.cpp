@@ -176,6 +176,7 @@ protected:
         fillWithStockTake(app.fixture.db());
         app.registerFakeWindows();
         shell::hooks().menuReport = shell::menuReportLauncher;
+        report::setReportDatabase([] { return g().gDB; });
         report::setReportsFolder(test::sourceReportsFolder());
         ASSERT_TRUE(app.start());
         app.clock.set(test::fixtureNow());

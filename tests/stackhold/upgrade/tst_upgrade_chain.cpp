@@ -12,7 +12,7 @@
 
 using namespace folivar;
 using namespace folivar::test;
-using startup::SchemaVersion;
+using folivar::SchemaVersion;
 using startup::UpgradeResult;
 
 namespace {
@@ -21,7 +21,7 @@ class UpgradeChain : public ::testing::TestWithParam<db::Engine> {};
 
 QString globalVersion(const db::Database& db)
 {
-    return startup::readSchemaVersion(db).text();
+    return readSchemaVersion(db).text();
 }
 
 struct Notice {

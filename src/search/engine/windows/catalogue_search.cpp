@@ -1,45 +1,49 @@
 #include "catalogue_search.h"
 
-#include "widget_search_windows.h"
-
-#include "search/engine/engine.h"
 #include "shared/program_values.h"
-
-#include <QCoreApplication>
 
 namespace folivar {
 
 namespace {
 
-WidgetSearchWindows& programWindows()
+ProgramSearch* living = nullptr;
+
+ProgramSearch& programSearch()
 {
-    static WidgetSearchWindows windows;
-    return windows;
+    if (!living)
+        qFatal("The program's search engine is used before its ProgramSearch was created.");
+    return *living;
 }
 
 } // namespace
 
+ProgramSearch::ProgramSearch() : engine_(windows_)
+{
+    living = this;
+    setSearchEngine(&engine_);
+}
+
+ProgramSearch::~ProgramSearch()
+{
+    windows_.closeAll();
+    if (gSearchEngine() == &engine_)
+        setSearchEngine(nullptr);
+    if (living == this)
+        living = nullptr;
+}
+
 cSearchEngine& ProgramSearchEngine()
 {
-    static cSearchEngine engine(programWindows());
-    static const bool installed = [] {
-        setSearchEngine(&engine);
-        // The windows go with the application, before its widgets can no
-        // longer be destroyed.
-        qAddPostRoutine([] { programWindows().closeAll(); });
-        return true;
-    }();
-    Q_UNUSED(installed);
-    return engine;
+    return programSearch().engine();
 }
 
 bool runCatalogueSearch(QWidget* parent)
 {
-    cSearchEngine& engine = ProgramSearchEngine();
-    programWindows().setParent(parent);
-    engine.seNewSearch = true;
-    engine.seField = 1;
-    return engine.seSearch(g().gDB);
+    ProgramSearch& search = programSearch();
+    search.windows().setParent(parent);
+    search.engine().seNewSearch = true;
+    search.engine().seField = 1;
+    return search.engine().seSearch(g().gDB);
 }
 
 } // namespace folivar
