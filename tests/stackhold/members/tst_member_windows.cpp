@@ -1,4 +1,5 @@
 #include "platform/dialogs/scripted_responder.h"
+#include "search/engine/windows/catalogue_search.h"
 #include "shared/program_values.h"
 #include "stackhold/members/register_member_windows.h"
 #include "stackhold/shell/mdi_parent.h"
@@ -18,6 +19,7 @@ protected:
     TestDatabase fixture{GetParam()};
     ProgramScope scope;
     dialogs::ScriptedResponder responder;
+    ProgramSearch search;
 
     void SetUp() override { g().gDB = fixture.db(); }
     void TearDown() override { shell::clearRegistry(); }
