@@ -1,14 +1,16 @@
-#include "platform/db/db_error.h"
+// Loanhall, the circulation desk: wires the program's parts together and
+// runs its start-up.
+#include "loanhall_startup.h"
+
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/test_script.h"
 #include "platform/dialogs/widget_responder.h"
-#include "shared/connection.h"
+#include "search/engine/windows/catalogue_search.h"
 #include "shared/program_start.h"
 #include "shared/program_values.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QMainWindow>
 
 using namespace folivar;
 
@@ -18,22 +20,15 @@ int main(int argc, char** argv)
     // Goes before the application object, and with it the connections.
     ProgramScope values;
     QApplication::setApplicationName(QStringLiteral("Loanhall"));
+    QApplication::setQuitOnLastWindowClosed(false);
     dialogs::WidgetResponder responder;
     dialogs::setResponder(&responder);
     const auto script = dialogs::TestScript::fromEnvironment();
     dialogs::setProgramTitle(QStringLiteral("Loanhall"));
 
-    const QString working = QDir::currentPath();
-    try {
-        OpenMainDatabase(commandLineOf(QApplication::arguments()), working);
-    } catch (const db::DbError& e) {
-        dialogs::msgBox(e.text(), dialogs::Buttons::Ok, dialogs::Icon::Critical);
-        return 1;
-    }
-
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("Loanhall"));
-    window.setWindowTitle(QStringLiteral("Folivar - Loanhall"));
-    window.showMaximized();
+    ProgramSearch search;
+    loanhall::LoanhallStartup startup;
+    if (!startup.run(commandLineOf(QApplication::arguments()), QDir::currentPath()))
+        return 0;
     return QApplication::exec();
 }

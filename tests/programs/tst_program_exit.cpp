@@ -139,7 +139,7 @@ TEST_P(ProgramExit, EveryProgramEndsCleanlyThroughItsNormalPath)
     } programs[] = {
         {"stackhold", "click O\nclose MDIParent\n"},
         {"opac", "click O\nclick SSCommand1(0)\n"},
-        {"loanhall", "close Loanhall\n"},
+        {"loanhall", "close MDIParent\n"},
     };
     for (const auto& p : programs)
         expectCleanEnd(run(QLatin1String(p.program), QLatin1String(p.script)), p.program);

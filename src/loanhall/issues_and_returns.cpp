@@ -1,0 +1,215 @@
+#include "issues_and_returns.h"
+
+#include "platform/clock/clock.h"
+#include "shared/grid/grid_view.h"
+#include "shared/program_values.h"
+#include "shared/program_version.h"
+
+#include <QCloseEvent>
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace folivar::loanhall {
+
+namespace {
+
+QLineEdit* lockedBox(QWidget* parent, const QString& name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    return box;
+}
+
+} // namespace
+
+IssuesandReturns::IssuesandReturns(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("IssuesandReturns"));
+    setWindowTitle(QStringLiteral("Issues and Returns"));
+    sizeToScreen(this, 0.8);
+
+    grid_ = makeWindowGrid(this);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setVisible(false);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    loansLayout_ = MakeGridLayout(grid_,
+                                  {{QStringLiteral("Stock Type"), 2, QStringLiteral("Description")},
+                                   {QStringLiteral("Stock No."), 2, QStringLiteral("AccNo")},
+                                   {QStringLiteral("Title"), 8, QStringLiteral("ISBD")},
+                                   {QStringLiteral("Due Date"), 3, QStringLiteral("DateDue")}},
+                                  {0, 10, 100, 100});
+
+    auto* whole = new QVBoxLayout(this);
+    whole->addWidget(buildMemberBand());
+    whole->addWidget(grid_->parentWidget(), 1);
+    whole->addWidget(buildButtonRow());
+    whole->addWidget(buildStatusStrip());
+    LayoutGrid(loansLayout_);
+
+    panels_[5]->setText(QStringLiteral("Version ") + ProgramVersionText()
+                        + (g().gODBC ? QStringLiteral(" : Professional") : QString()));
+    showClock();
+    auto* ticker = new QTimer(this);
+    connect(ticker, &QTimer::timeout, this, &IssuesandReturns::showClock);
+    ticker->start(1000);
+    setWindowState(Qt::WindowMaximized);
+}
+
+QWidget* IssuesandReturns::buildMemberBand()
+{
+    auto* band = new QWidget(this);
+    band->setObjectName(QStringLiteral("Picture2"));
+    auto* bandLayout = new QHBoxLayout(band);
+
+    auto* memberFrame = new QFrame(band);
+    memberFrame->setObjectName(QStringLiteral("MemberFrame"));
+    auto* members = new QFormLayout(memberFrame);
+    memberNumber_ = new QLineEdit(memberFrame);
+    memberNumber_->setObjectName(QStringLiteral("MemberNumber"));
+    memberNumber_->setToolTip(QStringLiteral("Enter a member number or an accession or barcode number of an item"));
+    members->addRow(QStringLiteral("Member Number"), memberNumber_);
+    const struct {
+        int index;
+        const char* label;
+    } details[] = {{1, "Name"}, {3, "Phone"}, {2, "Type"}, {0, "Category"}, {5, "ID No"}, {7, "Addr"}};
+    for (const auto& d : details)
+        members->addRow(QString::fromLatin1(d.label), lockedBox(memberFrame, QStringLiteral("Text1(%1)").arg(d.index)));
+    bandLayout->addWidget(memberFrame, 1);
+
+    stockFrame_ = new QFrame(band);
+    stockFrame_->setObjectName(QStringLiteral("StockFrame"));
+    auto* stock = new QFormLayout(stockFrame_);
+    auto* accNumber = new QLineEdit(stockFrame_);
+    accNumber->setObjectName(QStringLiteral("AccNumber"));
+    stock->addRow(QStringLiteral("AccNo/BCode"), accNumber);
+    stock->addRow(QStringLiteral("Barcode"), lockedBox(stockFrame_, QStringLiteral("Text2")));
+    auto* title = new QTextEdit(stockFrame_);
+    title->setObjectName(QStringLiteral("Text1(4)"));
+    title->setReadOnly(true);
+    title->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    stock->addRow(title);
+    auto* returnDate = new QDateTimeEdit(stockFrame_);
+    returnDate->setObjectName(QStringLiteral("ReturnDate"));
+    returnDate->setCalendarPopup(true);
+    stock->addRow(QStringLiteral("Return Date"), returnDate);
+    auto* dueDate = new QDateEdit(stockFrame_);
+    dueDate->setObjectName(QStringLiteral("DueDate"));
+    dueDate->setCalendarPopup(true);
+    stock->addRow(QStringLiteral("Renew"), dueDate);
+    stockFrame_->setVisible(false);
+    bandLayout->addWidget(stockFrame_, 1);
+
+    photo_ = new QLabel(band);
+    photo_->setObjectName(QStringLiteral("OLE1"));
+    photo_->setScaledContents(true);
+    bandLayout->addWidget(photo_);
+    return band;
+}
+
+QWidget* IssuesandReturns::buildButtonRow()
+{
+    auto* row = new QWidget(this);
+    row->setObjectName(QStringLiteral("Picture3"));
+    auto* buttons = new QHBoxLayout(row);
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* tip;
+        bool enabled;
+    } specs[] = {
+        {"FindButton", "&Find", "Search for a member", true},
+        {"NextButton", "&Next", "Clear the screen and get next member", true},
+        {"IssueButton", "&Issue", "Issue an Item", false},
+        {"ReturnButton", "&Return", "Return an Item", false},
+        {"ReNewButton", "R&enew", "Renew an item by returning and then reissuing it", false},
+        {"SSCommand2", "&All", "Renew all items by returning and then reissuing", false},
+        {"FinesButton", "F&ines", "Payment of Fines", false},
+        {"BespeaksButton", "&Bespks", "Reserve an item for a member", true},
+        {"OutButton", "&Out", "Review what items a members has in their possesion", false},
+        {"HistoryButton", "&Member", "Loan history of a member", false},
+        {"SSCommand1", "&Item", "Loan History of a stock item", true},
+        {"OPAC", "OPA&C", "Search the OPAC catalogue", true},
+    };
+    for (const auto& s : specs) {
+        auto* button = new QPushButton(QString::fromLatin1(s.caption), row);
+        button->setObjectName(QString::fromLatin1(s.name));
+        button->setToolTip(QString::fromLatin1(s.tip));
+        button->setEnabled(s.enabled);
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    return row;
+}
+
+QWidget* IssuesandReturns::buildStatusStrip()
+{
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("Picture4"));
+    auto* layout = new QVBoxLayout(strip);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* status = new QLabel(strip);
+    status->setObjectName(QStringLiteral("StatusBar"));
+    layout->addWidget(status);
+    statusBar2_ = new QStatusBar(strip);
+    statusBar2_->setObjectName(QStringLiteral("StatusBar2"));
+    statusBar2_->setSizeGripEnabled(false);
+    // Caps Lock, Num Lock and Insert (the platform does not report them:
+    // left empty), the date, the time and the version.
+    for (int i = 0; i < 6; ++i) {
+        auto* panel = new QLabel(statusBar2_);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        statusBar2_->addPermanentWidget(panel, i == 5 ? 2 : 1);
+        panels_.append(panel);
+    }
+    layout->addWidget(statusBar2_);
+    return strip;
+}
+
+void IssuesandReturns::showClock()
+{
+    const QDateTime now = clock().now();
+    panels_[3]->setText(QLocale().toString(now.date(), QLocale::ShortFormat));
+    panels_[4]->setText(QLocale().toString(now.time(), QLocale::ShortFormat));
+}
+
+void IssuesandReturns::fitPhotoBox()
+{
+    photo_->setFixedWidth(photo_->height() / 3 * 2);
+}
+
+void IssuesandReturns::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    fitPhotoBox();
+    LayoutGrid(loansLayout_);
+}
+
+void IssuesandReturns::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitPhotoBox();
+    LayoutGrid(loansLayout_);
+}
+
+void IssuesandReturns::closeEvent(QCloseEvent* event)
+{
+    g().gDB.close();
+    event->accept();
+    if (endProgram)
+        endProgram();
+}
+
+} // namespace folivar::loanhall

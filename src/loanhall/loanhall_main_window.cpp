@@ -1,0 +1,74 @@
+#include "loanhall_main_window.h"
+
+#include "platform/db/db_error.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPalette>
+#include <QStyle>
+#include <QToolBar>
+
+namespace folivar::loanhall {
+
+MDIParent::MDIParent(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MDIParent"));
+    setWindowTitle(QStringLiteral("Folivar - Loanhall System"));
+    endProgram = [] { QApplication::exit(0); };
+
+    area_ = new QMdiArea(this);
+    area_->setBackground(palette().brush(QPalette::Button));
+    setCentralWidget(area_);
+
+    toolbar_ = addToolBar(QStringLiteral("Toolbar1"));
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setMovable(false);
+    QAction* exit = toolbar_->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Exit"));
+    exit->setObjectName(QStringLiteral("Exit"));
+    exit->setToolTip(QStringLiteral("Exit"));
+    connect(exit, &QAction::triggered, this, &MDIParent::exitActiveChild);
+}
+
+QMdiSubWindow* MDIParent::addChild(QWidget* child, bool closable)
+{
+    Qt::WindowFlags flags = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
+    if (closable)
+        flags |= Qt::WindowCloseButtonHint;
+    QMdiSubWindow* sub = area_->addSubWindow(child, flags);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    return sub;
+}
+
+QWidget* MDIParent::activeChild() const
+{
+    QMdiSubWindow* sub = area_->activeSubWindow();
+    if (!sub) {
+        const auto all = area_->subWindowList(QMdiArea::StackingOrder);
+        sub = all.isEmpty() ? nullptr : all.last();
+    }
+    return sub ? sub->widget() : nullptr;
+}
+
+void MDIParent::exitActiveChild()
+{
+    try {
+        if (QWidget* child = activeChild())
+            if (QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget()))
+                sub->close();
+    } catch (const db::DbError& e) {
+        dialogs::msgBox(QStringLiteral("Toolbar action failed") + e.text(), dialogs::Buttons::Ok,
+                        dialogs::Icon::Critical);
+    }
+}
+
+void MDIParent::closeEvent(QCloseEvent* event)
+{
+    area_->closeAllSubWindows();
+    event->accept();
+}
+
+} // namespace folivar::loanhall
