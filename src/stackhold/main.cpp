@@ -9,6 +9,7 @@
 #include "stackhold/shell/shell_hooks.h"
 #include "stackhold/shell/shell_reports.h"
 #include "stackhold/startup/stackhold_startup.h"
+#include "stackhold/tools/windows/register_tool_windows.h"
 #include "shared/program_start.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     dialogs::setProgramTitle(QStringLiteral("Stackhold"));
 
     parameters::registerParameterWindows();
+    tools::registerToolWindows();
     shell::hooks().showReport = report::ShowReport;
     shell::registerReportWindows();
     shell::hooks().menuReport = shell::menuReportLauncher;
