@@ -176,6 +176,8 @@ QList<RawField> readFields(QByteArrayView record)
     const qsizetype entries = entryCount(base - kLeader - 1);
     for (qsizetype i = 0; i < entries; ++i) {
         const QByteArrayView entry = cut(directory, i * kEntry, kEntry);
+        if (entry.isEmpty())
+            break;
         const qint64 length = leadingNumber(cut(entry, 3, 4));
         const qint64 start = leadingNumber(cut(entry, 7, 5));
         fields.append({cut(entry, 0, 3).toByteArray(), cut(record, base + start, length - 1).toByteArray()});
