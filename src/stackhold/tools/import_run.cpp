@@ -1,5 +1,6 @@
 #include "import_run.h"
 
+#include "exchange_file_check.h"
 #include "stackhold/tools/iso2709/iso2709_reader.h"
 #include "platform/db/counters.h"
 #include "platform/db/sql.h"
@@ -12,22 +13,6 @@
 #include <QFile>
 
 namespace folivar::tools {
-
-QString checkExchangeFile(QIODevice& file)
-{
-    iso2709::RecordReader reader(file);
-    QString fault;
-    while (const auto record = reader.next()) {
-        fault = iso2709::frameFault(*record);
-        if (!fault.isEmpty())
-            break;
-    }
-    if (fault.isEmpty())
-        fault = reader.failure();
-    if (fault.isEmpty())
-        return {};
-    return QStringLiteral("Record %1 cannot be read: ").arg(reader.recordNumber()) + fault;
-}
 
 QString ImportUSBRN(const db::Database& db, QByteArrayView record, const MarcCodeMap& codes,
                     const QVariant& pubType, const std::function<void(const QString& brn)>& showBrn)

@@ -14,11 +14,6 @@
 
 namespace folivar::tools {
 
-// Checks every record's frame in one pass over the file; an empty text when
-// all can be read, else "Record " + its position (from 1) + " cannot be
-// read: " + the reason, for the first that cannot.
-QString checkExchangeFile(QIODevice& file);
-
 // Imports one record as a new catalogue record: takes the next BRN (used up
 // even when the record then fails), hands it to `showBrn`, maps the record in
 // memory, shows its "Bad MARC : " and "Bad Addition" boxes, then writes its

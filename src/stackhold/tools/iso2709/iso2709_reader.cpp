@@ -9,7 +9,7 @@ namespace folivar::iso2709 {
 
 namespace {
 
-constexpr qsizetype kBlock = 64 * 1024;
+constexpr qsizetype kBlock = 16 * 1024;
 constexpr qsizetype kLeader = 24;
 constexpr qsizetype kEntry = 12;
 constexpr qsizetype kMaxBaseAddress = 32767;
@@ -77,12 +77,15 @@ bool RecordReader::fill()
         buffer_.remove(0, pos_);
         pos_ = 0;
     }
-    const QByteArray block = device_.read(kBlock);
-    if (block.isEmpty()) {
+    // Read into the buffer itself: no block of its own is allocated per read.
+    const qsizetype held = buffer_.size();
+    buffer_.resize(held + kBlock);
+    const qint64 got = device_.read(buffer_.data() + held, kBlock);
+    buffer_.resize(held + qMax<qint64>(got, 0));
+    if (got <= 0) {
         atEnd_ = true;
         return false;
     }
-    buffer_.append(block);
     return true;
 }
 
