@@ -56,17 +56,26 @@ void loadTable(const QString& sql, QList<Entry>& table, Read read)
         read(all[size_t(i)], table[i]);
 }
 
+void readCode(const QSqlRecord& row, MarcCodeEntry& entry)
+{
+    readFixed(row, QStringLiteral("MARC"), 3, entry.Marc);
+    readFixed(row, QStringLiteral("Item"), 1, entry.Item);
+    readFixed(row, QStringLiteral("Description"), 30, entry.Description);
+    readFlag(row, QStringLiteral("Lookup"), entry.Lookup);
+    readFlag(row, QStringLiteral("IsRepeatable"), entry.IsRepeatable);
+    readFixed(row, QStringLiteral("ARNType"), 4, entry.ARNType);
+    readFixed(row, QStringLiteral("USMARC"), 3, entry.USMARC);
+    readFixed(row, QStringLiteral("USItem"), 1, entry.USItem);
+}
+
+const QString kCodesQuery = QStringLiteral("SELECT * FROM MARC ORDER BY MARC, Item");
+
 void loadCodes()
 {
-    loadTable(QStringLiteral("SELECT * FROM MARC ORDER BY MARC, Item"), gMarcCodeTable(),
-              [](const QSqlRecord& row, MarcCodeEntry& entry) {
-                  readFixed(row, QStringLiteral("MARC"), 3, entry.Marc);
-                  readFixed(row, QStringLiteral("Item"), 1, entry.Item);
-                  readFixed(row, QStringLiteral("Description"), 30, entry.Description);
-                  readFlag(row, QStringLiteral("Lookup"), entry.Lookup);
-                  readFlag(row, QStringLiteral("IsRepeatable"), entry.IsRepeatable);
-                  readFixed(row, QStringLiteral("ARNType"), 4, entry.ARNType);
-              });
+    QList<MarcCodeEntry> codes = ReadMARCCodes(g().gDB);
+    if (codes.isEmpty())
+        throw db::DbError(db::ErrorClass::Other, kNoCurrentRecord);
+    gMarcCodeTable() = std::move(codes);
 }
 
 void loadAreas()
@@ -94,6 +103,15 @@ QList<MarcAreaEntry>& gMarcAreaTable()
 void ResetMARCTables()
 {
     tables() = MarcTables();
+}
+
+QList<MarcCodeEntry> ReadMARCCodes(const db::Database& db)
+{
+    const auto all = db::rows(db, kCodesQuery);
+    QList<MarcCodeEntry> codes(qsizetype(all.size()));
+    for (qsizetype i = 0; i < codes.size(); ++i)
+        readCode(all[size_t(i)], codes[i]);
+    return codes;
 }
 
 bool MARCTablesLoaded()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/database.h"
+
 #include <QList>
 #include <QString>
 
@@ -16,6 +18,8 @@ struct MarcCodeEntry {
     bool Lookup = false;                          // indexed, may link to an authority
     bool IsRepeatable = false;                    // the tag may repeat
     QString ARNType = QString(4, QChar(0));       // authority type controlling the subfield
+    QString USMARC = QString(3, QChar(0));        // MARC 21 tag of the exchange record
+    QString USItem = QString(1, QChar(0));        // MARC 21 subfield code
 };
 
 // One tag of an area of the record editor's tree (table MARCAREAS).
@@ -45,6 +49,11 @@ bool MARCTablesLoaded();
 // MARC details", CR LF and the engine's text. An empty MARC table leaves the
 // code table as it was, so the next window that needs it tries again.
 void LoadMARCTables();
+
+// The rows of MARC in `db`, by tag and then subfield, filled in like the
+// entries of the code table; no row gives an empty list. A failure of the
+// engine throws db::DbError.
+QList<MarcCodeEntry> ReadMARCCodes(const db::Database& db);
 
 // The index of the first code table entry whose tag and subfield equal `tag`
 // and `item` character for character (letter case counts, no padding is

@@ -1,0 +1,116 @@
+#include "export_run.h"
+
+#include "byte_order.h"
+#include "export_brn.h"
+
+#include "stackhold/tools/iso2709/iso2709_writer.h"
+#include "platform/db/system_path.h"
+#include "platform/db/sql.h"
+#include "platform/dialogs/dialogs.h"
+#include "shared/database_error_box.h"
+#include "shared/marc_tables.h"
+#include "shared/status_label.h"
+
+#include <QElapsedTimer>
+#include <QSaveFile>
+#include <QSqlQuery>
+
+namespace folivar::tools {
+
+namespace {
+
+constexpr qint64 kPauseEveryMs = 50;
+
+QStringList recordsInRange(const db::Database& db, const QString& first, const QString& last)
+{
+    const QString brn = byteOrder(db, QStringLiteral("BRN"));
+    QSqlQuery query = db::exec(db,
+                               QStringLiteral("SELECT BRN FROM PUBS WHERE %1 >= ? AND %1 <= ? ORDER BY %1").arg(brn),
+                               {first, last});
+    QStringList brns;
+    while (query.next())
+        brns.append(query.value(0).toString());
+    return brns;
+}
+
+void tellCannotWrite(const QString& why)
+{
+    dialogs::msgBox(QStringLiteral("Cannot write USMARC.TXT\r\n") + why, dialogs::Buttons::Ok,
+                    dialogs::Icon::Critical);
+}
+
+} // namespace
+
+ExportOutcome runMarcExport(const db::Database& db, const QString& workingFolder, const QString& first,
+                            const QString& last, const ExportHooks& hooks)
+{
+    ExportOutcome outcome;
+    QStringList brns;
+    std::optional<MarcCodeMap> codes;
+    try {
+        codes.emplace(ReadMARCCodes(db));
+        brns = recordsInRange(db, first, last);
+    } catch (const db::DbError& e) {
+        tellDatabaseError(e);
+        return outcome;
+    }
+
+    QSaveFile file(db::resolveSystemPath(workingFolder, ExchangeFileName));
+    if (!file.open(QIODevice::WriteOnly)) {
+        tellCannotWrite(file.errorString());
+        return outcome;
+    }
+
+    QElapsedTimer sinceYield;
+    sinceYield.start();
+    const Pause pause = [&sinceYield] {
+        if (sinceYield.elapsed() >= kPauseEveryMs) {
+            YieldToWindows();
+            sinceYield.restart();
+        }
+    };
+
+    QStringList tooLong;
+    for (qsizetype i = 0; i < brns.size(); ++i) {
+        const QString& brn = brns[i];
+        hooks.showCurrent(brn);
+        std::optional<QByteArray> record;
+        try {
+            record = ExportBRN(db, brn, *codes, pause);
+        } catch (const db::DbError& e) {
+            file.cancelWriting();
+            dialogs::msgBox(QStringLiteral("Cannot export BRN ") + brn + QStringLiteral("\r\n") + e.text(),
+                            dialogs::Buttons::Ok, dialogs::Icon::Critical);
+            return outcome;
+        }
+        if (!record)
+            tooLong.append(brn);
+        else if (file.write(*record) != record->size())
+            break;
+        YieldToWindows();
+        sinceYield.restart();
+        if (!hooks.running()) {
+            outcome.stopped = true;
+            outcome.resumeAt = i + 1 < brns.size() ? brns[i + 1] : QString();
+            break;
+        }
+    }
+
+    file.write(iso2709::FileEnd);
+    if (!file.commit()) {
+        tellCannotWrite(file.errorString());
+        return outcome;
+    }
+    if (!tooLong.isEmpty()) {
+        dialogs::msgBox(QStringLiteral("Records too long for the exchange file were not exported: ")
+                            + tooLong.join(QStringLiteral(", ")),
+                        dialogs::Buttons::Ok, dialogs::Icon::Exclamation);
+    }
+    if (outcome.stopped)
+        dialogs::msgBox(QStringLiteral("Processing Stopped"), dialogs::Buttons::Ok, dialogs::Icon::Information);
+    else
+        dialogs::msgBox(QStringLiteral("Completed"));
+    return outcome;
+}
+
+} // namespace folivar::tools

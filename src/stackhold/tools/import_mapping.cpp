@@ -1,0 +1,69 @@
+#include "import_mapping.h"
+
+#include "stackhold/tools/iso2709/exchange_record.h"
+#include "stackhold/tools/iso2709/iso2709_reader.h"
+
+namespace folivar::tools {
+
+namespace {
+
+// Occurrences 0 to this one are tried for each subfield.
+constexpr int kLastOccurrence = 101;
+
+QString occurrenceKey(const TagCode& code, int seg)
+{
+    return code.tag.toUpper() + QChar(0x1F) + code.code.toUpper() + QChar(0x1F) + QString::number(seg);
+}
+
+} // namespace
+
+QString cleanPiece(const QString& piece)
+{
+    if (piece.isEmpty())
+        return piece;
+    const QChar last = piece.back();
+    const char16_t c = last.unicode();
+    const bool unwanted = c < u'0' || (c > u'9' && c < u'A') || (c > u'z' && !last.isLetterOrNumber());
+    return unwanted ? piece.chopped(1) : piece;
+}
+
+void RecordMapping::ProcessUSTAG(const QString& tag, const QString& piece)
+{
+    if (!codes_.mapsTag(tag))
+        return;
+    const auto target = codes_.toUnimarc(tag, piece.left(1));
+    if (!target || piece.isEmpty()) {
+        record_.messages.append(QStringLiteral("Bad MARC : ") + tag + QLatin1Char('/') + piece);
+        return;
+    }
+    const QString value = cleanPiece(piece).mid(1);
+    for (int seg = 0; seg <= kLastOccurrence; ++seg) {
+        const QString key = occurrenceKey(*target, seg);
+        if (taken_.contains(key))
+            continue;
+        taken_.insert(key);
+        record_.rows.append({target->tag, target->code, QString::number(seg), value});
+        return;
+    }
+    record_.messages.append(QStringLiteral("Bad Addition"));
+}
+
+ImportedRecord mapRecord(QByteArrayView record, const MarcCodeMap& codes)
+{
+    const bool utf8 = iso2709::isUtf8Record(record);
+    RecordMapping mapping(codes);
+    for (const iso2709::RawField& field : iso2709::readFields(record)) {
+        const QString tag = iso2709::decodeValue(field.tag, utf8);
+        const QByteArray& content = field.content;
+        const qsizetype first = content.indexOf(iso2709::SubfieldDelimiter);
+        if (first < 0) {
+            mapping.ProcessUSTAG(tag, iso2709::decodeValue(content, utf8));
+            continue;
+        }
+        for (const QByteArray& piece : content.sliced(first + 1).split(iso2709::SubfieldDelimiter))
+            mapping.ProcessUSTAG(tag, iso2709::decodeValue(piece, utf8));
+    }
+    return mapping.result();
+}
+
+} // namespace folivar::tools

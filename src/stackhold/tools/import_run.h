@@ -1,0 +1,38 @@
+#pragma once
+
+#include "import_mapping.h"
+#include "marc_code_map.h"
+
+#include "platform/db/database.h"
+
+#include <QByteArrayView>
+#include <QIODevice>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace folivar::tools {
+
+// Imports one record as a new catalogue record: takes the next BRN (used up
+// even when the record then fails), hands it to `showBrn`, maps the record in
+// memory, shows its "Bad MARC : " and "Bad Addition" boxes, then writes its
+// PUBS row (PubType `pubType`) and CAT rows in one transaction. Returns the
+// new BRN; throws db::DbError, leaving none of the record's rows.
+QString ImportUSBRN(const db::Database& db, QByteArrayView record, const MarcCodeMap& codes,
+                    const QVariant& pubType, const std::function<void(const QString& brn)>& showBrn);
+
+// What the import window shows and decides during a run.
+struct ImportHooks {
+    std::function<void(const QString& brn)> showBrn;
+    std::function<bool()> stopRequested;  // true once the window closes
+};
+
+// One import run: the file chosen in the file box (a cancel ends with "No
+// file was chosen"), its frames checked first (a bad one ends the run with
+// nothing written), then every record imported in file order with the
+// window system let in after each, and "Finished" at the end. A database
+// failure ends the run in the database error box; the records before stay.
+void runMarcImport(const db::Database& db, const ImportHooks& hooks);
+
+} // namespace folivar::tools

@@ -1,0 +1,207 @@
+#include "iso2709_reader.h"
+
+#include "exchange_record.h"
+#include "windows1252.h"
+
+#include <QStringDecoder>
+
+namespace folivar::iso2709 {
+
+namespace {
+
+constexpr qsizetype kBlock = 16 * 1024;
+constexpr qsizetype kLeader = 24;
+constexpr qsizetype kEntry = 12;
+constexpr qsizetype kMaxBaseAddress = 32767;
+
+bool isSeparator(char c)
+{
+    return c == '\r' || c == '\n' || c == ' ' || c == '\0' || c == 0x1A;
+}
+
+bool allDigits(QByteArrayView text)
+{
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return !text.isEmpty();
+}
+
+// The number its leading digits make, after leading blanks; 0 without digits.
+qint64 leadingNumber(QByteArrayView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    qint64 value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+// The bytes of the record from `from`, at most `length`, never past its end.
+QByteArrayView cut(QByteArrayView record, qint64 from, qint64 length)
+{
+    if (from < 0 || from >= record.size() || length <= 0)
+        return {};
+    return record.sliced(from, qMin<qint64>(length, record.size() - from));
+}
+
+// How many directory entries a directory of `length` bytes holds: the index
+// of the last is length / 12 - 1 rounded half to even.
+qsizetype entryCount(qsizetype length)
+{
+    const qsizetype n = length - kEntry;
+    qsizetype q = n >= 0 ? n / kEntry : -((-n + kEntry - 1) / kEntry);
+    const qsizetype r = n - q * kEntry;
+    if (r > kEntry / 2 || (r == kEntry / 2 && q % 2 != 0))
+        ++q;
+    return q < 0 ? 0 : q + 1;
+}
+
+qint64 baseAddressOf(QByteArrayView record)
+{
+    return leadingNumber(cut(record, 12, 5));
+}
+
+} // namespace
+
+RecordReader::RecordReader(QIODevice& device) : device_(device) {}
+
+bool RecordReader::fill()
+{
+    if (atEnd_)
+        return false;
+    if (pos_ > 0) {
+        buffer_.remove(0, pos_);
+        pos_ = 0;
+    }
+    // Read into the buffer itself: no block of its own is allocated per read.
+    const qsizetype held = buffer_.size();
+    buffer_.resize(held + kBlock);
+    const qint64 got = device_.read(buffer_.data() + held, kBlock);
+    buffer_.resize(held + qMax<qint64>(got, 0));
+    if (got <= 0) {
+        atEnd_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool RecordReader::skipSeparators()
+{
+    bool inComment = false;
+    for (;;) {
+        while (pos_ < buffer_.size()) {
+            const char c = buffer_[pos_];
+            if (inComment) {
+                ++pos_;
+                inComment = c != '\r';
+            } else if (isSeparator(c)) {
+                ++pos_;
+            } else if (c == '%') {
+                inComment = true;
+                ++pos_;
+            } else {
+                return true;
+            }
+        }
+        if (!fill())
+            return false;
+    }
+}
+
+std::optional<QByteArray> RecordReader::next()
+{
+    if (!failure_.isEmpty() || !skipSeparators())
+        return std::nullopt;
+    ++count_;
+    qsizetype scanned = 0;  // bytes of the record under way searched already
+    for (;;) {
+        const qsizetype end = buffer_.indexOf(RecordTerminator, pos_ + scanned);
+        const qsizetype length = end < 0 ? buffer_.size() - pos_ : end + 1 - pos_;
+        if (length > MaxRecordLength) {
+            failure_ = QStringLiteral("it has no record terminator within %1 bytes").arg(MaxRecordLength);
+            return std::nullopt;
+        }
+        if (end >= 0) {
+            QByteArray record = buffer_.mid(pos_, length);
+            pos_ = end + 1;
+            return record;
+        }
+        scanned = length;
+        if (!fill()) {
+            failure_ = QStringLiteral("the file ends inside it");
+            return std::nullopt;
+        }
+    }
+}
+
+QString frameFault(QByteArrayView record)
+{
+    const QByteArrayView length = cut(record, 0, 5);
+    if (!allDigits(length) || length.size() < 5 || leadingNumber(length) != record.size()) {
+        return QStringLiteral("its record length \"%1\" does not match its %2 bytes")
+            .arg(QString::fromLatin1(length), QString::number(record.size()));
+    }
+    const qint64 base = baseAddressOf(record);
+    if (base < kLeader + 1 || base > kMaxBaseAddress)
+        return QStringLiteral("its base address %1 is outside 25 to 32767").arg(base);
+    if (base > record.size() - 1)
+        return QStringLiteral("its base address %1 lies past its %2 bytes").arg(base).arg(record.size());
+
+    const qsizetype directory = base - kLeader - 1;
+    const qsizetype entries = entryCount(directory);
+    for (qsizetype i = 0; i < entries && (i + 1) * kEntry <= directory; ++i) {
+        const QByteArrayView entry = record.sliced(kLeader + i * kEntry, kEntry);
+        const QString name = QStringLiteral("directory entry %1 (tag %2)")
+                                 .arg(i + 1)
+                                 .arg(decodeWindows1252(entry.first(3)));
+        if (!allDigits(entry.sliced(3, 4)) || !allDigits(entry.sliced(7, 5)))
+            return name + QStringLiteral(" has a length or start that is not a number");
+        const qint64 fieldLength = leadingNumber(entry.sliced(3, 4));
+        if (fieldLength == 0)
+            return name + QStringLiteral(" has the length 0");
+        if (base + leadingNumber(entry.sliced(7, 5)) + fieldLength > record.size())
+            return name + QStringLiteral(" runs past the record");
+    }
+    return {};
+}
+
+QList<RawField> readFields(QByteArrayView record)
+{
+    QList<RawField> fields;
+    const qint64 base = baseAddressOf(record);
+    if (base > kMaxBaseAddress)
+        return fields;
+    const QByteArrayView directory = cut(record, kLeader, base - kLeader - 1);
+    const qsizetype entries = entryCount(base - kLeader - 1);
+    for (qsizetype i = 0; i < entries; ++i) {
+        const QByteArrayView entry = cut(directory, i * kEntry, kEntry);
+        if (entry.isEmpty())
+            break;
+        const qint64 length = leadingNumber(cut(entry, 3, 4));
+        const qint64 start = leadingNumber(cut(entry, 7, 5));
+        fields.append({cut(entry, 0, 3).toByteArray(), cut(record, base + start, length - 1).toByteArray()});
+    }
+    return fields;
+}
+
+bool isUtf8Record(QByteArrayView record)
+{
+    if (record.size() <= 9 || record[9] != 'a')
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(record);
+    return !decoder.hasError();
+}
+
+QString decodeValue(QByteArrayView bytes, bool utf8)
+{
+    if (utf8)
+        return QString::fromUtf8(bytes).normalized(QString::NormalizationForm_C);
+    return decodeWindows1252(bytes);
+}
+
+} // namespace folivar::iso2709

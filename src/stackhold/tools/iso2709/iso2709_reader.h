@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QIODevice>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace folivar::iso2709 {
+
+// Takes the records of an exchange file one at a time, holding no more than
+// one record (and one read block) in memory. A record runs from its first
+// byte through its record terminator. Between records the reader skips line
+// ends, blanks, NUL and the end-of-file mark 0x1A, and a line that begins
+// with "%" up to its carriage return; so records back to back on one line,
+// one per line, or separated by line feeds alone all come out whole, and a
+// blank line is no record.
+class RecordReader {
+public:
+    explicit RecordReader(QIODevice& device);
+
+    // The next record; nullopt at the end of the file or when the file cannot
+    // be read further (failure() then says why).
+    std::optional<QByteArray> next();
+    // The position in the file (from 1) of the record last returned, or of
+    // the one that could not be read.
+    int recordNumber() const { return count_; }
+    // Why reading stopped early; empty at a clean end.
+    const QString& failure() const { return failure_; }
+
+private:
+    bool fill();
+    bool skipSeparators();
+
+    QIODevice& device_;
+    QByteArray buffer_;
+    qsizetype pos_ = 0;
+    bool atEnd_ = false;
+    int count_ = 0;
+    QString failure_;
+};
+
+// Why a record's frame cannot be read, or an empty text when it can: the
+// record length (leader 0-4) must equal its bytes; the base address must lie
+// in 25-32767 and inside the record; every whole directory entry needs a
+// length and start of digits, a length above 0 and a field inside the record.
+QString frameFault(QByteArrayView record);
+
+// One field as the directory finds it, its field terminator left off.
+struct RawField {
+    QByteArray tag;
+    QByteArray content;
+};
+
+// The fields of a record, read as the import reads them: the base address
+// from leader 12-16 (at most 32767), the directory from 24 up to the byte
+// before the directory terminator, its entry count rounded half to even and a
+// short last entry read as far as it goes, each field's content taken at base
+// address + start for length - 1 bytes. Every position stays inside the
+// record; what lies outside is left off.
+QList<RawField> readFields(QByteArrayView record);
+
+// Whether the record's values are UTF-8: leader position 9 is "a" and its
+// bytes are valid UTF-8. Every other record is Windows-1252.
+bool isUtf8Record(QByteArrayView record);
+
+// One value of a record as text: UTF-8 values normalised to NFC.
+QString decodeValue(QByteArrayView bytes, bool utf8);
+
+} // namespace folivar::iso2709

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+
+class QBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace folivar::tools {
+
+// The frame the BRN range tools share: "Starting BRN" (Text1, 00000000) and
+// "Ending BRN" (Text2, 99999999), Ok (Command1) and Cancel (Command2, the
+// default and the cancel button, so Enter and Esc press it), the hidden
+// Text3 and the hidden staging buttons Command3-Command7. One run at a time;
+// closing the window during a run stops the run after the record in hand and
+// closes the window when it has ended.
+class RangeToolWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit RangeToolWindow(const QString& caption, QWidget* parent = nullptr);
+
+    bool isRunning() const { return busy_; }
+
+protected:
+    // One run of the tool, started by Ok.
+    virtual void runOnce() = 0;
+    // Cancel pressed during a run.
+    virtual void cancelRun() = 0;
+
+    // Ends the run under way after the record in hand.
+    void requestStop() { stopRequested_ = true; }
+    bool stopRequested() const { return stopRequested_; }
+
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+
+    QLineEdit* text1_;
+    QLineEdit* text2_;
+    QLineEdit* text3_;
+    QPushButton* ok_;
+    QPushButton* cancel_;
+    QBoxLayout* lower_;  // where a tool adds its own controls
+
+private:
+    void onOk();
+
+    bool busy_ = false;
+    bool stopRequested_ = false;
+    bool closeAfterRun_ = false;
+};
+
+} // namespace folivar::tools

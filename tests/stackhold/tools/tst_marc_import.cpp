@@ -1,0 +1,162 @@
+#include "exchange_fixture.h"
+
+#include "stackhold/tools/import_run.h"
+
+#include <gtest/gtest.h>
+
+using namespace folivar;
+using test::rawRecord;
+
+namespace {
+
+class MarcImport : public test::ExchangeTest {
+protected:
+    QStringList pubsBrns()
+    {
+        QStringList brns;
+        for (const QSqlRecord& r : db::rows(db, QStringLiteral("SELECT BRN FROM PUBS")))
+            brns.append(r.value(0).toString());
+        brns.sort();
+        return brns;
+    }
+    QString firstNew() { return QStringLiteral("%1").arg(nextBrn(), 8, 10, QLatin1Char('0')); }
+};
+
+} // namespace
+
+TEST_P(MarcImport, MapsPiecesCleansValuesAndTellsBadCodes)
+{
+    const QByteArray record = rawRecord({
+        {"245", "10\x1f" "aZo\xeb\x1f" "qfoo\x1f\x1f" "cJane Smith /"},
+        {"260", "  \x1f" "acaf\xe9\x1f" "bDunod,\x1f" "c1999."},
+        {"650", " 0\x1f" "aBirds\x1f" "xAfrica\x1f" "xNests"},
+        {"100", "1 \x1f" "aSmith\xbb"},
+        {"090", "  \x1f" "a598"},
+        {"949", "  \x1f" "aunmapped"},
+        {"001", "12345"},
+    });
+    const QString brn = firstNew();
+    QStringList shown;
+    EXPECT_EQ(importBytes(record, &shown),
+              QStringList({"Bad MARC : 245/qfoo", "Bad MARC : 245/", "Bad MARC : 001/12345", "Finished"}));
+    EXPECT_EQ(shown, QStringList{brn});
+    EXPECT_EQ(catRows(brn), QStringList({"200 a 0=Zo\u00eb", "200 f 0=Jane Smith ", "210 a 0=caf\u00e9",
+                                          "210 c 0=Dunod", "210 d 0=1999", "600 a 0=Birds", "600 x 0=Africa",
+                                          "600 x 1=Nests", "676 b 0=598", "700 a 0=Smith"}));
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT PubType FROM PUBS WHERE BRN = ?"), {brn}).toString(),
+              db::scalar(db, QStringLiteral("SELECT DefaultPubType FROM GLOBAL")).toString());
+}
+
+TEST_P(MarcImport, GivesUpOnASubfieldAfterOccurrence101)
+{
+    QByteArray content = "  ";
+    for (int i = 0; i < 103; ++i)
+        content += "\x1f" "a" + QByteArray::number(i);
+    const QString brn = firstNew();
+    EXPECT_EQ(importBytes(rawRecord({{"650", content}})), QStringList({"Bad Addition", "Finished"}));
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM CAT WHERE BRN = ?"), {brn}).toInt(), 102);
+}
+
+TEST_P(MarcImport, ImportsRealFilesWholeInFileOrder)
+{
+    const qint64 first = nextBrn();
+    QStringList brns;
+    importFile(test::marcFixture(QStringLiteral("loc-10.mrc")), &brns);
+    ASSERT_EQ(brns.size(), 10);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(brns[i], QStringLiteral("%1").arg(first + i, 8, 10, QLatin1Char('0')));
+    const QStringList rows = catRows(brns[0]);
+    EXPECT_TRUE(rows.contains(QStringLiteral("200 a 0=ActivePerl with ASP and ADO "))) << rows.join('\n').toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("200 f 0=Tobias Martinsson")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("210 c 0=John Wiley & Sons")));
+
+    brns.clear();
+    importFile(test::marcFixture(QStringLiteral("loc-20.mrc")), &brns);
+    EXPECT_EQ(brns.size(), 20);
+
+    brns.clear();
+    importFile(test::marcFixture(QStringLiteral("utf8-1.mrc")), &brns);
+    ASSERT_EQ(brns.size(), 1);
+    EXPECT_TRUE(catRows(brns[0]).contains(QStringLiteral("500 a 0=De la solitude \u00e0 la communaut\u00e9")));
+}
+
+TEST_P(MarcImport, RejectsABadFileWholeWithNothingWritten)
+{
+    const QByteArray loc = test::readAll(test::marcFixture(QStringLiteral("loc-10.mrc")));
+    QList<qsizetype> starts{0};
+    for (qsizetype i = 0; i < loc.size() - 1; ++i)
+        if (loc[i] == '\x1d')
+            starts.append(i + 1);
+    ASSERT_EQ(starts.size(), 10);
+    const auto changed = [&](int record, qsizetype at, const QByteArray& text) {
+        QByteArray file = loc;
+        file.replace(starts[record] + at, text.size(), text);
+        return file;
+    };
+    QByteArray longer = loc;
+    longer.replace(starts[4], 5, QByteArray::number(loc.mid(starts[4], 5).toInt() + 1).rightJustified(5, '0'));
+    const struct {
+        const char* name;
+        QByteArray file;
+        const char* message;
+    } cases[] = {
+        {"base address 20", changed(2, 12, "00020"), "Record 3 cannot be read: its base address 20 is outside 25 to 32767"},
+        {"leader length too long", longer, "Record 5 cannot be read: its record length"},
+        {"entry past its record", changed(6, 24 + 7, "99999"), "Record 7 cannot be read: directory entry 1 (tag 001) runs past the record"},
+        {"cut inside the last record", loc.chopped(40), "Record 10 cannot be read: the file ends inside it"},
+    };
+    const qint64 next = nextBrn();
+    for (const auto& c : cases) {
+        const QStringList messages = importBytes(c.file);
+        ASSERT_EQ(messages.size(), 1) << c.name;
+        EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(c.message))) << c.name << ": " << messages[0].toStdString();
+        EXPECT_EQ(count(QStringLiteral("PUBS")), 0) << c.name;
+        EXPECT_EQ(count(QStringLiteral("CAT")), 0) << c.name;
+        EXPECT_EQ(nextBrn(), next) << c.name;
+    }
+}
+
+TEST_P(MarcImport, ARecordFailingWhileWrittenLeavesNoRowButKeepsTheOnesBefore)
+{
+    if (GetParam() == db::Engine::SQLite) {
+        db::execute(db, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CAT WHEN NEW.CATValue = 'boom' "
+                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    } else {
+        db::execute(db, QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN IF NEW.CATValue = 'boom' "
+                                       "THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
+        db::execute(db, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CAT FOR EACH ROW EXECUTE FUNCTION refuse()"));
+    }
+    const QString first = firstNew();
+    const QByteArray good = rawRecord({{"245", "10\x1f" "aGood"}});
+    const QByteArray bad = rawRecord({{"245", "10\x1f" "aFine\x1f" "cboom"}});
+    QStringList brns;
+    const QStringList messages = importBytes(good + "\r\n" + bad + "\r\n" + good, &brns);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("There was an error accessing the database"))) << messages[0].toStdString();
+    EXPECT_EQ(brns.size(), 2);
+    EXPECT_EQ(pubsBrns(), QStringList{first});
+    EXPECT_EQ(count(QStringLiteral("CAT")), 1);
+    EXPECT_EQ(nextBrn(), first.toLongLong() + 2);
+}
+
+TEST_P(MarcImport, TwoConnectionsImportingAtOnceGetTheirOwnNumbers)
+{
+    const db::Database other = fixture.connectAgain();
+    const tools::MarcCodeMap codes(ReadMARCCodes(db));
+    const QByteArray record = rawRecord({{"245", "10\x1f" "aShared"}});
+    QSet<QString> brns;
+    for (int i = 0; i < 5; ++i) {
+        brns.insert(tools::ImportUSBRN(db, record, codes, QVariant(), [](const QString&) {}));
+        brns.insert(tools::ImportUSBRN(other, record, codes, QVariant(), [](const QString&) {}));
+    }
+    EXPECT_EQ(brns.size(), 10);
+    EXPECT_EQ(count(QStringLiteral("PUBS")), 10);
+}
+
+TEST_P(MarcImport, ACancelledFileBoxEndsTheRun)
+{
+    EXPECT_EQ(importFile(QString()), QStringList{QStringLiteral("No file was chosen")});
+    EXPECT_EQ(count(QStringLiteral("PUBS")), 0);
+}
+
+FOLIVAR_BOTH_ENGINES(MarcImport);
