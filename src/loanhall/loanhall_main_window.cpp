@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
+#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 
@@ -19,6 +20,9 @@ MDIParent::MDIParent(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("MDIParent"));
     setWindowTitle(QStringLiteral("Folivar - Loanhall System"));
     endProgram = [] { QApplication::exit(0); };
+    // Fills the screen also where no window manager maximises it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
 
     area_ = new QMdiArea(this);
     area_->setBackground(palette().brush(QPalette::Button));
@@ -35,9 +39,9 @@ MDIParent::MDIParent(QWidget* parent) : QMainWindow(parent)
 
 QMdiSubWindow* MDIParent::addChild(QWidget* child, bool closable)
 {
-    Qt::WindowFlags flags = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
+    Qt::WindowFlags flags = Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint;
     if (closable)
-        flags |= Qt::WindowCloseButtonHint;
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     QMdiSubWindow* sub = area_->addSubWindow(child, flags);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     return sub;
