@@ -335,10 +335,10 @@ void MDIParent::onChildActivated(QMdiSubWindow* window)
         child->activated();
 }
 
-void MDIParent::shutDown()
+bool MDIParent::shutDown()
 {
     if (shuttingDown_)
-        return;
+        return true;
     shuttingDown_ = true;
     // The record editors first, each saving the record it shows, then every
     // other working window as its own close does.
@@ -346,19 +346,27 @@ void MDIParent::shutDown()
     for (auto it = windows_.cbegin(); it != windows_.cend(); ++it)
         if (!order.contains(it.key()))
             order.append(it.key());
-    for (const QString& name : order)
-        if (QWidget* window = windows_.value(name))
-            window->close();
+    for (const QString& name : order) {
+        QWidget* window = windows_.value(name);
+        if (window && !window->close()) {
+            // The window keeps what it could not store: the program goes on.
+            shuttingDown_ = false;
+            return false;
+        }
+    }
     for (QMdiSubWindow* sub : area_->subWindowList())
         sub->hide();
     g().gDB.close();
     endProgram();
+    return true;
 }
 
 void MDIParent::closeEvent(QCloseEvent* event)
 {
-    shutDown();
-    event->accept();
+    if (shutDown())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void MDIParent::changeEvent(QEvent* event)

@@ -56,8 +56,10 @@ public:
 
     // Ends the program the way closing the main menu does: the record editors
     // save, every other open window closes as its own close does, the
-    // database is closed. The last step calls endProgram.
-    void shutDown();
+    // database is closed. The last step calls endProgram. False, and the
+    // program goes on, when a window would not close (it keeps a change it
+    // could not store).
+    bool shutDown();
     std::function<void()> endProgram;
 
 protected:

@@ -4,7 +4,10 @@
 #include "stackhold/parameters/code_table_windows.h"
 #include "stackhold/parameters/marc_codes_window.h"
 #include "stackhold/parameters/member_types_window.h"
+#include "stackhold/parameters/register_parameter_windows.h"
 #include "stackhold/parameters/transaction_types_window.h"
+#include "stackhold/shell/mdi_parent.h"
+#include "stackhold/shell/window_registry.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -151,6 +154,31 @@ TEST_P(CodeTableWindows, ANewLocationWithoutACodeCanBeAbandoned)
     EXPECT_TRUE(window->close());  // and "discard"
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM LOCATIONS")).toInt(), 1);
+}
+
+TEST_P(CodeTableWindows, TheProgramDoesNotEndOverARowTheUserKeeps)
+{
+    parameters::registerParameterWindows();
+    shell::MDIParent main;
+    int ended = 0;
+    main.endProgram = [&ended] { ++ended; };
+    main.show();
+    auto* window = static_cast<shell::GridWindow*>(main.openWindow(QStringLiteral("MaintLocations")));
+    ASSERT_NE(window, nullptr);
+    typeIntoCell(window->grid(), window->model().index(0, 2), QStringLiteral("Branch"));
+
+    responder.clear();
+    responder.answer(dialogs::Answer::Ok).answer(dialogs::Answer::No);
+    EXPECT_FALSE(main.shutDown());
+    EXPECT_EQ(responder.lastMessage().text, QStringLiteral("Discard the changes to this row?"));
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(g().gDB.isOpen());
+    EXPECT_EQ(main.openedWindow(QStringLiteral("MaintLocations")), window);
+
+    responder.answer(dialogs::Answer::Ok).answer(dialogs::Answer::Yes);
+    EXPECT_TRUE(main.shutDown());
+    EXPECT_EQ(ended, 1);
+    shell::clearRegistry();
 }
 
 TEST_P(CodeTableWindows, UpdateAddsOnlyTheMissingCodesInUse)
