@@ -7,9 +7,11 @@
 // into a fresh file library, timing both; with a server, does the same with
 // DATABASE as the exported library and DATABASE_import as the fresh one
 // (both are created, and must not exist yet). Prints records per second and
-// the process's peak resident memory at each quarter of every run, so a
-// peak that stays put shows that memory stays flat. When yaz-marcdump is on
-// the path, it reads the same file for comparison.
+// the process's peak resident memory (getrusage) and its anonymous resident
+// memory at each quarter of every run: the peak grows with the part of the
+// library file SQLite maps into memory; the anonymous part, our own memory
+// and SQLite's page cache (64 MiB at most as shipped), stays flat.
+// When yaz-marcdump is on the path, it reads the same file for comparison.
 #include "common/catalogue_generator.h"
 #include "common/server_database.h"
 
@@ -22,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -94,22 +97,44 @@ long peakResidentKiB()
     return usage.ru_maxrss;
 }
 
-// Notes the peak resident memory as a run passes each quarter of its records.
+// The resident memory that is no file's pages (the heap, SQLite's page
+// cache), from /proc/self/status; the library file SQLite maps into memory
+// counts in the peak but not here.
+long anonymousResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("RssAnon:"))
+            return line.mid(8).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+QString mebibytes(const QList<long>& kibs)
+{
+    QStringList parts;
+    for (long kib : kibs)
+        parts.append(QString::number(kib / 1024.0, 'f', 1));
+    return parts.join(QStringLiteral(" / ")) + QStringLiteral(" MiB");
+}
+
+// Notes the peak resident memory and the anonymous resident memory as a run
+// passes each quarter of its records.
 class QuarterPeaks {
 public:
     explicit QuarterPeaks(qint64 records) : records_(records) {}
     void step()
     {
         ++done_;
-        if (records_ > 0 && done_ * 4 >= records_ * (qint64(peaks_.size()) + 1))
+        if (records_ > 0 && done_ * 4 >= records_ * (qint64(peaks_.size()) + 1)) {
             peaks_.append(peakResidentKiB());
+            anonymous_.append(anonymousResidentKiB());
+        }
     }
     QString text() const
     {
-        QStringList parts;
-        for (long kib : peaks_)
-            parts.append(QString::number(kib / 1024.0, 'f', 1));
-        return parts.join(QStringLiteral(" / ")) + QStringLiteral(" MiB");
+        return QStringLiteral("peak RSS %1, anonymous RSS %2").arg(mebibytes(peaks_), mebibytes(anonymous_));
     }
     qint64 done() const { return done_; }
 
@@ -117,12 +142,13 @@ private:
     qint64 records_;
     qint64 done_ = 0;
     QList<long> peaks_;
+    QList<long> anonymous_;
 };
 
 void printRun(const char* mode, const char* what, qint64 records, qint64 ms, const QuarterPeaks& peaks, const QString& ending)
 {
     const double perSecond = ms > 0 ? records * 1000.0 / ms : 0;
-    std::printf("%-6s %-6s %8lld records %9.3f s %9.0f records/s  peak RSS at 1/4..4/4: %s  (%s)\n", mode, what,
+    std::printf("%-6s %-6s %8lld records %9.3f s %9.0f records/s\n       at 1/4..4/4: %s  (%s)\n", mode, what,
                 static_cast<long long>(records), ms / 1000.0, perSecond, qPrintable(peaks.text()), qPrintable(ending));
     std::fflush(stdout);
 }
