@@ -14,6 +14,7 @@
 // differ. --mmap maps that much of the file into memory (SQLite's
 // mmap_size) before measuring.
 #include "common/catalogue_generator.h"
+#include "common/server_database.h"
 #include "search_timings.h"
 
 #include "newlibrary/new_library.h"
@@ -51,13 +52,8 @@ std::optional<Arguments> parse(const QStringList& args)
         if (option == QLatin1String("--file") && hasValue) {
             a.folder = args[i + 1];
             i += 2;
-        } else if (option == QLatin1String("--server") && i + 4 < args.size()) {
-            db::ServerAddress server;
-            server.host = args[i + 1];
-            server.port = args[i + 2].toInt();
-            server.user = args[i + 3];
-            server.database = args[i + 4];
-            a.server = server;
+        } else if (option == QLatin1String("--server") && bench::serverOption(args, i)) {
+            a.server = bench::serverOption(args, i);
             i += 5;
         } else if (option == QLatin1String("--prices") || option == QLatin1String("--stock-dates")) {
             (option == QLatin1String("--prices") ? a.catalogue.prices : a.catalogue.stockDates) = true;
@@ -87,22 +83,6 @@ std::optional<Arguments> parse(const QStringList& args)
     if (a.command == QLatin1String("run") && (!a.folder.isEmpty() || a.server))
         return a;
     return std::nullopt;
-}
-
-QString connectString(const db::ServerAddress& s)
-{
-    return QStringLiteral("DSN=;UID=%1;PWD=;DATABASE=%2;SERVER=%3;PORT=%4").arg(s.user, s.database, s.host).arg(s.port);
-}
-
-void createServerDatabase(const db::ServerAddress& address)
-{
-    db::ServerAddress maintenance = address;
-    maintenance.database = QStringLiteral("postgres");
-    db::Database db = db::Database::openServer(maintenance);
-    const bool exists = db::scalar(db, QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {address.database}).toInt() > 0;
-    if (!exists)
-        db::execute(db, QStringLiteral("CREATE DATABASE \"%1\"").arg(QString(address.database).remove(u'"')));
-    db.close();
 }
 
 bench::SearchFigures measure(const db::Database& db, const Arguments& a)
@@ -139,8 +119,9 @@ int main(int argc, char** argv)
     try {
         if (arguments->command == QLatin1String("generate")) {
             if (arguments->server) {
-                createServerDatabase(*arguments->server);
-                createServerLibrary(connectString(*arguments->server), QDir::temp().filePath(QStringLiteral("bench_search")),
+                if (!bench::serverDatabaseExists(*arguments->server))
+                    bench::createServerDatabase(*arguments->server);
+                createServerLibrary(bench::connectString(*arguments->server), QDir::temp().filePath(QStringLiteral("bench_search")),
                                     std::nullopt);
                 bench::GenerateCatalogue(db::Database::openServer(*arguments->server), arguments->catalogue);
             } else {

@@ -4,7 +4,12 @@
 #include "platform/db/system_path.h"
 #include "platform/dialogs/scripted_responder.h"
 #include "shared/program_values.h"
+#include "shared/text_helpers.h"
+#include "stackhold/shell/menu_catalogue.h"
+#include "stackhold/shell/menu_dispatcher.h"
+#include "stackhold/shell/menu_main.h"
 #include "stackhold/shell/window_registry.h"
+#include "stackhold/support_frame.h"
 #include "stackhold/tools/windows/register_tool_windows.h"
 #include "stackhold/tools/windows/tool_export_brns.h"
 #include "stackhold/tools/windows/tool_import_brns.h"
@@ -37,6 +42,19 @@ protected:
     T* control(QWidget& window, const char* name)
     {
         return window.findChild<T*>(QString::fromLatin1(name));
+    }
+    void addRecords(int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            db::execute(db, QStringLiteral("INSERT INTO PUBS (BRN) VALUES (?)"), {PadNumber(QString::number(i))});
+    }
+    // Presses Cancel as soon as the export shows `brn` in Text3.
+    void cancelOn(QWidget& window, const QString& brn)
+    {
+        QObject::connect(control<QLineEdit>(window, "Text3"), &QLineEdit::textChanged, [this, &window, brn](const QString& shown) {
+            if (shown == brn)
+                control<QPushButton>(window, "Command2")->click();
+        });
     }
     QByteArray exchangeFile() const
     {
@@ -76,21 +94,29 @@ TEST_P(MarcWindows, ExportPadsTheRangeAndWritesAnEmptyFile)
 
 TEST_P(MarcWindows, CancelDuringAnExportStopsAfterTheRecordInHand)
 {
-    for (int i = 1; i <= 5; ++i)
-        db::execute(db, QStringLiteral("INSERT INTO PUBS (BRN) VALUES (?)"), {QStringLiteral("0000000%1").arg(i)});
+    addRecords(5);
     tools::ToolExportBRNs window(folder.path());
     window.show();
-    QLineEdit* current = control<QLineEdit>(window, "Text3");
-    QObject::connect(current, &QLineEdit::textChanged, [&](const QString& brn) {
-        if (brn == QLatin1String("00000003"))
-            control<QPushButton>(window, "Command2")->click();
-    });
+    cancelOn(window, QStringLiteral("00000003"));
     QTest::mouseClick(control<QPushButton>(window, "Command1"), Qt::LeftButton);
     EXPECT_EQ(exchangeFile().count('\x1d'), 3);
     EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("Processing Stopped")});
     EXPECT_EQ(control<QLineEdit>(window, "Text1")->text(), QStringLiteral("00000004"));
-    EXPECT_EQ(current->text(), QStringLiteral("00000003"));
+    EXPECT_EQ(control<QLineEdit>(window, "Text3")->text(), QStringLiteral("00000003"));
     EXPECT_TRUE(window.isVisible());
+}
+
+TEST_P(MarcWindows, CancelDuringTheLastRecordLeavesTheStartBoxAsItWas)
+{
+    addRecords(3);
+    tools::ToolExportBRNs window(folder.path());
+    window.show();
+    control<QLineEdit>(window, "Text1")->setText(QStringLiteral("1"));
+    cancelOn(window, QStringLiteral("00000003"));
+    QTest::mouseClick(control<QPushButton>(window, "Command1"), Qt::LeftButton);
+    EXPECT_EQ(exchangeFile().count('\x1d'), 3);
+    EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("Processing Stopped")});
+    EXPECT_EQ(control<QLineEdit>(window, "Text1")->text(), QStringLiteral("00000001"));
 }
 
 TEST_P(MarcWindows, EnterInTheStartBoxClosesAnIdleWindow)
@@ -124,3 +150,55 @@ TEST_P(MarcWindows, ImportShowsEachNewRecordAndFinishes)
 }
 
 FOLIVAR_BOTH_ENGINES(MarcWindows);
+
+namespace {
+
+// Stackhold started as the program starts, with the real tool windows.
+class MarcToolsMenu : public ::testing::TestWithParam<db::Engine> {
+protected:
+    test::StartedStackhold app{GetParam()};
+
+    void SetUp() override
+    {
+        tools::registerToolWindows();
+        ASSERT_TRUE(app.start());
+    }
+
+    QWidget* runToolsEntry(int position)
+    {
+        constexpr int toolsPage = 8;
+        shell::MenuMain* page = shell::gMenuPages(toolsPage);
+        page->selectEntry(position);
+        shell::RunMenuEntry(*page);
+        return app.main()->openedWindow(shell::menuAction(toolsPage, position).window);
+    }
+};
+
+} // namespace
+
+TEST_P(MarcToolsMenu, ToolsEntriesSevenAndEightOpenTheRealWindows)
+{
+    QWidget* exporter = runToolsEntry(7);
+    ASSERT_NE(qobject_cast<tools::ToolExportBRNs*>(exporter), nullptr);
+    EXPECT_TRUE(exporter->isVisible());
+    QWidget* importer = runToolsEntry(8);
+    ASSERT_NE(qobject_cast<tools::ToolImportBRNs*>(importer), nullptr);
+    EXPECT_TRUE(importer->isVisible());
+    EXPECT_TRUE(app.responder.messageTexts().isEmpty());
+
+    // The window the menu opened imports into the program's library.
+    const qint64 next = db::scalar(g().gDB, QStringLiteral("SELECT nextbrn FROM GLOBAL")).toLongLong();
+    app.responder.pickFile(test::marcFixture(QStringLiteral("loc-10.mrc")));
+    QTest::mouseClick(importer->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    EXPECT_EQ(app.responder.messageTexts().last(), QStringLiteral("Finished"));
+    EXPECT_EQ(importer->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(),
+              QStringLiteral("%1").arg(next + 9, 8, 10, QLatin1Char('0')));
+    EXPECT_EQ(db::scalar(g().gDB, QStringLiteral("SELECT count(*) FROM PUBS WHERE BRN >= ?"),
+                         {QStringLiteral("%1").arg(next, 8, 10, QLatin1Char('0'))}).toInt(),
+              10);
+
+    // A second choice of the entry brings the open window forward.
+    EXPECT_EQ(runToolsEntry(7), exporter);
+}
+
+FOLIVAR_BOTH_ENGINES(MarcToolsMenu);

@@ -1,0 +1,50 @@
+#include "server_database.h"
+
+#include "platform/db/sql.h"
+
+namespace folivar::bench {
+
+namespace {
+
+db::Database openMaintenance(const db::ServerAddress& address)
+{
+    db::ServerAddress maintenance = address;
+    maintenance.database = QStringLiteral("postgres");
+    return db::Database::openServer(maintenance);
+}
+
+} // namespace
+
+std::optional<db::ServerAddress> serverOption(const QStringList& args, qsizetype at)
+{
+    if (at + 4 >= args.size())
+        return std::nullopt;
+    db::ServerAddress server;
+    server.host = args[at + 1];
+    server.port = args[at + 2].toInt();
+    server.user = args[at + 3];
+    server.database = args[at + 4];
+    return server;
+}
+
+QString connectString(const db::ServerAddress& s)
+{
+    return QStringLiteral("DSN=;UID=%1;PWD=;DATABASE=%2;SERVER=%3;PORT=%4").arg(s.user, s.database, s.host).arg(s.port);
+}
+
+bool serverDatabaseExists(const db::ServerAddress& address)
+{
+    db::Database db = openMaintenance(address);
+    const bool exists = db::scalar(db, QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {address.database}).toInt() > 0;
+    db.close();
+    return exists;
+}
+
+void createServerDatabase(const db::ServerAddress& address)
+{
+    db::Database db = openMaintenance(address);
+    db::execute(db, QStringLiteral("CREATE DATABASE \"%1\"").arg(QString(address.database).remove(u'"')));
+    db.close();
+}
+
+} // namespace folivar::bench

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace folivar::bench {
+
+// The address of the "--server HOST PORT USER DATABASE" option whose name
+// stands at args[at]; none when its four values are not all there.
+std::optional<db::ServerAddress> serverOption(const QStringList& args, qsizetype at);
+
+// The connect string of a server address, as the programs take it.
+QString connectString(const db::ServerAddress& address);
+
+// Whether the server holds the address's database, asked of its "postgres"
+// maintenance database.
+bool serverDatabaseExists(const db::ServerAddress& address);
+
+// Creates the address's database on its server.
+void createServerDatabase(const db::ServerAddress& address);
+
+} // namespace folivar::bench
