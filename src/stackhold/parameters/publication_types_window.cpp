@@ -58,7 +58,7 @@ MaintPublications::MaintPublications(QWidget* parent) : GridWindow(publicationsS
 {
     setObjectName(QStringLiteral("MaintPublications"));
     panel_ = new QWidget(this);
-    panel_->setObjectName(QStringLiteral("Picture2"));
+    panel_->setObjectName(QStringLiteral("IconPanel"));
     tree_ = new QTreeWidget(panel_);
     tree_->setObjectName(QStringLiteral("TreeView1"));
     tree_->setHeaderHidden(true);
@@ -91,10 +91,10 @@ MaintPublications::MaintPublications(QWidget* parent) : GridWindow(publicationsS
 void MaintPublications::resizeEvent(QResizeEvent* event)
 {
     GridWindow::resizeEvent(event);
-    // Docked to the right edge, beside the grid; the tree starts a tenth of
-    // the grid's height down.
+    // Docked to the right edge, beside the grid and above the window's
+    // buttons; the tree starts a tenth of the grid's height down.
     const int left = width() * 85 / 100;
-    panel_->setGeometry(left, 0, width() - left, height());
+    panel_->setGeometry(left, 0, width() - left, buttonPanel()->y());
     const int top = grid()->height() / 10;
     tree_->setGeometry(0, top, panel_->width(), panel_->height() - top);
 }
