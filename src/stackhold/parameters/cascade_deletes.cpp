@@ -37,4 +37,10 @@ void DeleteMemberTypeWithPrivileges(const db::Database& db, const QString& membe
                          QStringLiteral("DELETE FROM TYPEMEMBERS WHERE MemberType = ?"), memberType);
 }
 
+void DeletePublicationTypeWithPrivileges(const db::Database& db, const QString& pubType)
+{
+    deleteWithDependents(db, QStringLiteral("DELETE FROM PRIVS WHERE PubType = ?"),
+                         QStringLiteral("DELETE FROM TYPEPUBS WHERE PubType = ?"), pubType);
+}
+
 } // namespace folivar::parameters

@@ -30,4 +30,9 @@ void DeleteUserWithRights(const db::Database& db, const QString& userId);
 // Throws CascadeError, or DbError when the transaction cannot be begun or ended.
 void DeleteMemberTypeWithPrivileges(const db::Database& db, const QString& memberType);
 
+// Deletes a publication type's loan privileges (PRIVS) and the type
+// (TYPEPUBS); its budgets and templates keep the code. Throws CascadeError,
+// or DbError when the transaction cannot be begun or ended.
+void DeletePublicationTypeWithPrivileges(const db::Database& db, const QString& pubType);
+
 } // namespace folivar::parameters

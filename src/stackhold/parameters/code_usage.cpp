@@ -16,6 +16,11 @@ int MembersOfType(const db::Database& db, const QString& memberType)
     return db::scalar(db, QStringLiteral("SELECT count(*) FROM MEMBERS WHERE MemberType = ?"), {memberType}).toInt();
 }
 
+int RecordsOfType(const db::Database& db, const QString& pubType)
+{
+    return db::scalar(db, QStringLiteral("SELECT count(*) FROM PUBS WHERE PubType = ?"), {pubType}).toInt();
+}
+
 bool LocationExists(const db::Database& db, const QString& locn)
 {
     return db::scalar(db, QStringLiteral("SELECT count(*) FROM LOCATIONS WHERE Locn = ?"), {locn}).toInt() > 0;
@@ -75,6 +80,18 @@ const CodeKind& MarcCodes()
     return kind;
 }
 
+const CodeKind& PublicationTypeCodes()
+{
+    static const CodeKind kind{QStringLiteral("publication type"), {QStringLiteral("PubType")},
+                               {{QStringLiteral("PUBS"), {QStringLiteral("PubType")}, QStringLiteral("records")},
+                                {QStringLiteral("PRIVS"), {QStringLiteral("PubType")}, QStringLiteral("loan privileges")},
+                                {QStringLiteral("BUDGETS"), {QStringLiteral("PubType")}, QStringLiteral("budgets")},
+                                {QStringLiteral("PUBMARCS"), {QStringLiteral("PubType")}, QStringLiteral("templates")},
+                                {QStringLiteral("GLOBAL"), {QStringLiteral("DefaultPubType")}, QStringLiteral("defaults")}},
+                               QStringLiteral("You cannot change the code of a publication type that is in use")};
+    return kind;
+}
+
 QString CodeUse(const db::Database& db, const CodeKind& kind, const QVariantList& code)
 {
     QStringList uses;
@@ -117,7 +134,9 @@ bool MayStoreCode(EditableGridModel& model, int row, const CodeKind& kind)
     QStringList code;
     for (const QVariant& part : stored)
         code.append(part.toString());
-    dialogs::msgBox(QStringLiteral("The %1 %2 is used by %3 and cannot be changed.").arg(kind.name, code.join(u' '), use));
+    dialogs::msgBox(kind.refusal.isEmpty()
+                        ? QStringLiteral("The %1 %2 is used by %3 and cannot be changed.").arg(kind.name, code.join(u' '), use)
+                        : kind.refusal);
     model.cancelRow(row);
     return false;
 }

@@ -19,6 +19,8 @@ namespace folivar::parameters {
 int CopiesAtLocation(const db::Database& db, const QString& locn);
 // The members (MEMBERS) of a member type.
 int MembersOfType(const db::Database& db, const QString& memberType);
+// The catalogue records (PUBS) of a publication type.
+int RecordsOfType(const db::Database& db, const QString& pubType);
 // Whether LOCATIONS holds the location.
 bool LocationExists(const db::Database& db, const QString& locn);
 
@@ -36,6 +38,9 @@ struct CodeKind {
     QString name;
     QStringList keyFields;
     QList<CodeUsers> users;
+    // The refusal of a change of a code in use; empty: "The location MAIN is
+    // used by 403 copies and cannot be changed."
+    QString refusal = {};
 };
 
 // The code kinds of the parameter windows.
@@ -46,15 +51,15 @@ const CodeKind& StockStatusCodes();
 const CodeKind& MemberTypeCodes();
 const CodeKind& TransactionTypeCodes();
 const CodeKind& MarcCodes();
+const CodeKind& PublicationTypeCodes();
 
 // What uses the code, as "403 copies and 2 users"; empty when nothing does.
 QString CodeUse(const db::Database& db, const CodeKind& kind, const QVariantList& code);
 
 // Before a grid row is stored: a code that other rows use cannot be changed
 // (a change of letter case only is no change, codes comparing without
-// regard to case). The store is refused with "The location MAIN is used by
-// 403 copies and cannot be changed." and the row gets its stored values
-// back. True when the row may be stored.
+// regard to case). The store is refused with the kind's refusal and the row
+// gets its stored values back. True when the row may be stored.
 bool MayStoreCode(EditableGridModel& model, int row, const CodeKind& kind);
 
 // Makes MayStoreCode the window's only check before a store.

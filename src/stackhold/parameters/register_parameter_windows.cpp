@@ -3,6 +3,8 @@
 #include "code_table_windows.h"
 #include "marc_codes_window.h"
 #include "member_types_window.h"
+#include "privileges_window.h"
+#include "publication_types_window.h"
 #include "transaction_types_window.h"
 #include "users_windows.h"
 
@@ -23,6 +25,8 @@ void registerParameterWindows()
     shell::registerWindow(QStringLiteral("Securities"), WindowKind::Child, Securities);
     shell::registerWindow(QStringLiteral("MaintMemberType"), WindowKind::Child, MaintMemberType);
     shell::registerWindow(QStringLiteral("MaintTrxTypes"), WindowKind::Child, MaintTrxTypes);
+    shell::registerWindow(QStringLiteral("MaintPrivileges"), WindowKind::Child, [] { return new MaintPrivileges; });
+    shell::registerWindow(QStringLiteral("MaintPublications"), WindowKind::Child, [] { return new MaintPublications; });
 }
 
 } // namespace folivar::parameters

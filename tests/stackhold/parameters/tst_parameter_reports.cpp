@@ -7,12 +7,15 @@
 #include "platform/report/show_report.h"
 #include "stackhold/parameters/code_table_windows.h"
 #include "stackhold/parameters/marc_codes_window.h"
+#include "stackhold/parameters/privileges_window.h"
+#include "stackhold/parameters/publication_types_window.h"
 
 #include <QApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -67,6 +70,35 @@ TEST_P(ParameterReports, LanguagesAndMarcCodesListEveryCode)
     for (const QSqlRecord& row : rows)
         EXPECT_TRUE(codes.contains(row.value(0).toString())) << row.value(0).toString().toStdString();
     EXPECT_TRUE(codes.contains(QStringLiteral("Title proper")));
+}
+
+TEST_P(ParameterReports, PrivilegesListEveryPairWhateverTheFilterAndPublicationTypesEveryType)
+{
+    db::execute(db, QStringLiteral("DELETE FROM PRIVS"));
+    const QString privileges = previewAsPdf(
+        [] {
+            auto* window = new parameters::MaintPrivileges;
+            window->selectMember(0);
+            return window;
+        },
+        QStringLiteral("privileges"));
+    ASSERT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM PRIVS")).toInt(), 24);
+    // The report groups by member type: a heading per member type, a line per
+    // publication type under each.
+    const QStringList lines = privileges.split(u'\n');
+    for (const QSqlRecord& member : db::rows(db, QStringLiteral("SELECT MemberType, Description FROM TYPEMEMBERS"))) {
+        const QString heading = member.value(0).toString() + u' ' + member.value(1).toString();
+        EXPECT_TRUE(lines.contains(heading)) << heading.toStdString();
+    }
+    for (const QSqlRecord& pub : db::rows(db, QStringLiteral("SELECT Description FROM TYPEPUBS"))) {
+        const QString name = pub.value(0).toString();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(name); }), 4)
+            << name.toStdString();
+    }
+
+    const QString types = previewAsPdf([] { return new parameters::MaintPublications; }, QStringLiteral("pubtypes"));
+    for (const QSqlRecord& row : db::rows(db, QStringLiteral("SELECT Description FROM TYPEPUBS")))
+        EXPECT_TRUE(types.contains(row.value(0).toString())) << row.value(0).toString().toStdString();
 }
 
 FOLIVAR_BOTH_ENGINES(ParameterReports);

@@ -38,6 +38,8 @@ TEST_P(ParameterWindows, EachOpensByItsNameWithItsCaptionAndToolbar)
         {"Securities", "Securities", true, false},  // shown although it names no report
         {"MaintMemberType", "Maintain Member Types", true, false},
         {"MaintTrxTypes", "Maintain Transaction Types", false, false},
+        {"MaintPrivileges", "Maintain privileges", true, true},
+        {"MaintPublications", "Maintain Publication Types", true, false},
     };
     parameters::registerParameterWindows();
     MDIParent main;
