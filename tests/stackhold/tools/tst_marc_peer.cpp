@@ -107,4 +107,41 @@ TEST_P(MarcPeer, TellsEveryUnmappedCodeOfAMappedTagInFileOrder)
     EXPECT_EQ(responder.messageTexts(), expected);
 }
 
+// Accented records written by yaz-marcdump in Windows-1252 and in UTF-8 import
+// whole in every layout (back to back, one a line with CR LF, apart by LF
+// alone), and all give the same rows, accents in NFC.
+TEST_P(MarcPeer, AccentedRecordsFromYazImportAlikeInEitherCharacterSetAndLayout)
+{
+    const QString xml = test::marcFixture(QStringLiteral("accents.xml"));
+    const QByteArray windows = run(QStringLiteral("yaz-marcdump"),
+                                   {QStringLiteral("-i"), QStringLiteral("marcxml"), QStringLiteral("-o"), QStringLiteral("marc"),
+                                    QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"), QStringLiteral("CP1252"),
+                                    QStringLiteral("-l"), QStringLiteral("9=32"), xml});
+    const QByteArray unicode = run(QStringLiteral("yaz-marcdump"), {QStringLiteral("-i"), QStringLiteral("marcxml"),
+                                                                    QStringLiteral("-o"), QStringLiteral("marc"), xml});
+    ASSERT_EQ(windows.count('\x1d'), 2);
+    ASSERT_EQ(unicode.count('\x1d'), 2);
+    ASSERT_TRUE(windows.contains("Caf\xe9"));
+
+    const auto apart = [](QByteArray bytes, const QByteArray& between) { return bytes.replace("\x1d", "\x1d" + between); };
+    QStringList first;
+    for (const QByteArray& records : {windows, unicode}) {
+        for (const QByteArray& between : {QByteArray(), QByteArray("\r\n"), QByteArray("\n")}) {
+            QStringList brns;
+            const QStringList messages = importBytes(apart(records, between), &brns);
+            SCOPED_TRACE(("leader 9 '" + records.mid(9, 1) + "', between " + between.toHex()).toStdString());
+            EXPECT_EQ(messages.last(), QStringLiteral("Finished"));
+            ASSERT_EQ(brns.size(), 2);
+            const QStringList rows = catRows(brns[0]) + catRows(brns[1]);
+            if (first.isEmpty())
+                first = rows;
+            EXPECT_EQ(rows, first);
+        }
+    }
+    for (const QString& row : {QStringLiteral("200 a 0=Caf\u00e9 society"), QStringLiteral("200 f 0=Zo\u00eb Bront\u00eb"),
+                               QStringLiteral("210 a 0=Gen\u00e8ve"), QStringLiteral("210 c 0=\u00c9ditions \u00c7\u00e0 et l\u00e0"),
+                               QStringLiteral("200 a 0=No\u00ebl \u00e0 M\u00e1laga")})
+        EXPECT_TRUE(first.contains(row)) << row.toStdString() << "\n" << first.join(u'\n').toStdString();
+}
+
 FOLIVAR_BOTH_ENGINES(MarcPeer);
