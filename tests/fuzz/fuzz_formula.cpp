@@ -4,22 +4,15 @@
 // of the formula's quoted text.
 #include "platform/report/formula_compiler.h"
 #include "platform/report/report_error.h"
+#include "platform/report/formula_fields.h"
 
 #include <cstdlib>
 
 namespace {
 
-using folivar::report::FieldType;
 using folivar::report::ReportField;
 
-const QList<ReportField> Fields{
-    {QStringLiteral("ISSUES.AccNo"), QStringLiteral("ISSUES.AccNo"), FieldType::Text},
-    {QStringLiteral("ISSUES.DateReturned"), QStringLiteral("ISSUES.DateReturned"), FieldType::DateTime},
-    {QStringLiteral("ISSUES.DateDue"), QStringLiteral("ISSUES.DateDue"), FieldType::Date},
-    {QStringLiteral("ISSUES.FineDue"), QStringLiteral("ISSUES.FineDue"), FieldType::Money},
-    {QStringLiteral("STOCK.OverNight"), QStringLiteral("STOCK.OverNight"), FieldType::YesNo},
-    {QStringLiteral("STOCK.IssueStatus"), QStringLiteral("STOCK.IssueStatus"), FieldType::Number},
-};
+const QList<ReportField>& Fields = folivar::test::formulaFields();
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/report/formula_builder.h"
 #include "platform/report/formula_compiler.h"
 #include "platform/report/report_error.h"
+#include "formula_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,7 @@ namespace {
 
 const QDate Today(2024, 2, 29);
 
-const QList<ReportField> Fields{
-    {QStringLiteral("ISSUES.AccNo"), QStringLiteral("ISSUES.AccNo"), FieldType::Text},
-    {QStringLiteral("ISSUES.DateReturned"), QStringLiteral("ISSUES.DateReturned"), FieldType::DateTime},
-    {QStringLiteral("ISSUES.DateDue"), QStringLiteral("ISSUES.DateDue"), FieldType::Date},
-    {QStringLiteral("ISSUES.FineDue"), QStringLiteral("ISSUES.FineDue"), FieldType::Money},
-    {QStringLiteral("STOCK.OverNight"), QStringLiteral("STOCK.OverNight"), FieldType::YesNo},
-    {QStringLiteral("STOCK.IssueStatus"), QStringLiteral("STOCK.IssueStatus"), FieldType::Number},
-    {QStringLiteral("MEMBERS.FineReceiptNo"), QStringLiteral("RMTRANSACTIONS.Description"), FieldType::Text},
-};
+const QList<ReportField>& Fields = folivar::test::formulaFields();
 
 CompiledFilter compile(const QString& formula)
 {
