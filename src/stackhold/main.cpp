@@ -1,5 +1,6 @@
 // Stackhold, the staff program: wires the program's parts together and runs
 // its start-up; everything else lives in the libraries.
+#include "platform/camera/program_camera.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/test_script.h"
 #include "platform/dialogs/widget_responder.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv)
     dialogs::setResponder(&responder);
     const auto script = dialogs::TestScript::fromEnvironment();
     dialogs::setProgramTitle(QStringLiteral("Stackhold"));
+    const std::unique_ptr<camera::FrameDevice> camera = camera::makeProgramCamera();
+    camera::setMciDevice(camera.get());
 
     parameters::registerParameterWindows();
     members::registerMemberWindows();

@@ -47,6 +47,21 @@ std::optional<Code39> encodeCode39(const QString& text, QString* error)
     return code;
 }
 
+Code39 code39StartStopTwice()
+{
+    // Any one character: five bars of the start, five of the character and
+    // five of the stop; the stop is moved back over the character.
+    const std::optional<Code39> one = encodeCode39(QStringLiteral("0"));
+    const double shift = one->bars[10].left - one->bars[5].left;
+    Code39 twice;
+    for (std::size_t i = 0; i < 5; ++i)
+        twice.bars.push_back(one->bars[i]);
+    for (std::size_t i = 10; i < 15; ++i)
+        twice.bars.push_back({one->bars[i].left - shift, one->bars[i].width});
+    twice.modules = one->modules - shift;
+    return twice;
+}
+
 bool drawCode39(QPainter& painter, const QRectF& area, const QString& text)
 {
     const std::optional<Code39> code = encodeCode39(text);

@@ -26,6 +26,10 @@ struct Code39 {
 // a character Code 39 cannot carry; *error then says why.
 std::optional<Code39> encodeCode39(const QString& text, QString* error = nullptr);
 
+// The start/stop character twice ("**", the symbol of an empty text), which
+// zint will not encode: its bars taken from a symbol that zint did encode.
+Code39 code39StartStopTwice();
+
 // Draws the bars of the symbol black across the whole height of `area`,
 // centred, with the module width chosen so that a quiet zone of ten modules
 // stays clear on either side. Returns false (and draws nothing) when the text

@@ -4,6 +4,8 @@
 
 namespace folivar::camera {
 
+class FrameSource;
+
 // The video device the member photograph window drives with command strings
 // ("open", "window", "capture" …), one command at a time.
 class MciDevice {
@@ -14,6 +16,8 @@ public:
     virtual int send(const QString& command, QString* reply) = 0;
     // The device's text for an error code that send() returned.
     virtual QString errorText(int code) const = 0;
+    // The pictures of a device that has them; nullptr for one without.
+    virtual FrameSource* frames() { return nullptr; }
 };
 
 // The program's video device. Without an installed one, every command fails

@@ -2,6 +2,7 @@
 
 #include "search/engine/windows/catalogue_search.h"
 #include "shared/bespeaks/bespeaks_window.h"
+#include "stackhold/members/photo_take.h"
 #include "stackhold/shell/window_registry.h"
 
 namespace folivar::members {
@@ -11,6 +12,7 @@ void registerMemberWindows()
     using shell::WindowKind;
     shell::registerWindow(QStringLiteral("Bespeaks"), WindowKind::Child,
                           [] { return new bespeaks::Bespeaks(ProgramSearchEngine()); });
+    shell::registerWindow(QStringLiteral("PhotoTake"), WindowKind::Child, [] { return new PhotoTake; });
 }
 
 } // namespace folivar::members
