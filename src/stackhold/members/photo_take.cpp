@@ -72,6 +72,7 @@ PhotoTake::PhotoTake(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PhotoTake"));
     setWindowTitle(QStringLiteral("Photo Take"));
+    setWindowState(Qt::WindowMaximized);
 
     memberBox_ = nameBox(this, QStringLiteral("Text1(0)"), 32767);
     namePanel_ = new QWidget(this);
