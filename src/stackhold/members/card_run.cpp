@@ -44,7 +44,8 @@ CardMember cardOf(const db::Database& main, const QSqlRecord& member, const QIma
 }
 
 CardRun printWaitingCards(const db::Database& main, const db::Database& photos, const CardLibrary& library,
-                          const std::function<std::unique_ptr<QPagedPaintDevice>()>& openDevice)
+                          const std::function<std::unique_ptr<QPagedPaintDevice>()>& openDevice,
+                          const std::function<void(const QSqlRecord&)>& onCard)
 {
     CardRun run;
     run.rows = waitingCards(photos);
@@ -56,6 +57,8 @@ CardRun printWaitingCards(const db::Database& main, const db::Database& photos, 
         const std::optional<QSqlRecord> member = memberRow(main, memberNo);
         if (!member)
             continue;
+        if (onCard)
+            onCard(*member);
         const std::optional<PhotoRow> photo = photoRow(photos, memberNo);
         const CardMember card = cardOf(main, *member, photo ? photo->picture : QImage());
         if (!device) {

@@ -31,9 +31,11 @@ struct CardRun {
 
 // Prints a card for each waiting photo row (by MemberNo) whose member exists,
 // four to a page; the device is opened at the first card and the job ends
-// with the run. Database failures reach the caller as db::DbError; a device
-// that cannot be drawn on, as std::runtime_error.
+// with the run; onCard sees each member row as its card is printed. Database
+// failures reach the caller as db::DbError; a device that cannot be drawn on,
+// as std::runtime_error.
 CardRun printWaitingCards(const db::Database& main, const db::Database& photos, const CardLibrary& library,
-                          const std::function<std::unique_ptr<QPagedPaintDevice>()>& openDevice);
+                          const std::function<std::unique_ptr<QPagedPaintDevice>()>& openDevice,
+                          const std::function<void(const QSqlRecord&)>& onCard = {});
 
 } // namespace folivar::members

@@ -215,13 +215,18 @@ void PhotoTake::LoadMemberPhoto(QString& text)
         if (!photo)
             addEmptyPhotoRow(g().gPhotosDB, memberNo_);
         showPhoto(photo);
-        surname_->setText(TrimNull(member->value(QStringLiteral("Surname"))));
-        firstNames_->setText(TrimNull(member->value(QStringLiteral("FirstNames"))));
-        title_->setText(TrimNull(member->value(QStringLiteral("TITLE"))));
+        showNames(*member);
         namePanel_->show();
     } catch (const db::DbError& e) {
         tellDatabaseError(e);
     }
+}
+
+void PhotoTake::showNames(const QSqlRecord& member)
+{
+    surname_->setText(TrimNull(member.value(QStringLiteral("Surname"))));
+    firstNames_->setText(TrimNull(member.value(QStringLiteral("FirstNames"))));
+    title_->setText(TrimNull(member.value(QStringLiteral("TITLE"))));
 }
 
 void PhotoTake::showPhoto(const std::optional<PhotoRow>& photo)
@@ -301,9 +306,12 @@ void PhotoTake::print()
 {
     CardRun run;
     try {
-        run = printWaitingCards(g().gDB, g().gPhotosDB, libraryOnCards(), [] {
-            return print::openPrintDevice(QStringLiteral("IDCards.pdf"), QStringLiteral("ID Cards"));
-        });
+        // The name panel, when shown, follows the members of the run; the
+        // current member number stays.
+        run = printWaitingCards(
+            g().gDB, g().gPhotosDB, libraryOnCards(),
+            [] { return print::openPrintDevice(QStringLiteral("IDCards.pdf"), QStringLiteral("ID Cards")); },
+            [this](const QSqlRecord& member) { showNames(member); });
     } catch (const db::DbError& e) {
         tellDatabaseError(e);
         return;

@@ -31,6 +31,7 @@ private:
     // Finds the member whose number or bar code is `text`; on success `text`
     // becomes the member number.
     void LoadMemberPhoto(QString& text);
+    void showNames(const QSqlRecord& member);
     void showPhoto(const std::optional<PhotoRow>& photo);
     void enableCapture(bool enabled);
     void find();

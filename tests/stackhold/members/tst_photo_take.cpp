@@ -274,9 +274,16 @@ TEST_P(PhotoStation, FiveWaitingCardsPrintOnTwoPagesAndYesMarksTheWholeRun)
     for (const char* no : {"00000001", "00000002", "00000003", "00000004", "00000005", "00000099"})
         waiting(QString::fromLatin1(no));  // 00000099 has left the library
     open();
+    enter(QStringLiteral("00000002"));
 
     boxes.answer(dialogs::Answer::No);
     click("SSCommand1(2)");
+    // The name panel followed the run to its last card; a capture still
+    // belongs to the member looked up.
+    EXPECT_EQ(find<QLineEdit>("Text1(11)")->text(), QStringLiteral("Lind"));
+    click("SSCommand1(1)");
+    EXPECT_NE(members::photoRow(photos, QStringLiteral("00000002"))->picture.pixelColor(0, 0), QColor(Qt::darkCyan));
+    EXPECT_EQ(members::photoRow(photos, QStringLiteral("00000005"))->picture.pixelColor(0, 0), QColor(Qt::darkCyan));
     const QString pdf = QDir::current().absoluteFilePath(QStringLiteral("IDCards.pdf"));
     EXPECT_EQ(pdfPages(pdf), 2);
     ASSERT_GE(boxes.messages().size(), 2);
