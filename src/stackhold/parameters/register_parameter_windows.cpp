@@ -5,6 +5,7 @@
 #include "member_types_window.h"
 #include "privileges_window.h"
 #include "publication_types_window.h"
+#include "pubmarcs_window.h"
 #include "transaction_types_window.h"
 #include "users_windows.h"
 
@@ -27,6 +28,7 @@ void registerParameterWindows()
     shell::registerWindow(QStringLiteral("MaintTrxTypes"), WindowKind::Child, MaintTrxTypes);
     shell::registerWindow(QStringLiteral("MaintPrivileges"), WindowKind::Child, [] { return new MaintPrivileges; });
     shell::registerWindow(QStringLiteral("MaintPublications"), WindowKind::Child, [] { return new MaintPublications; });
+    shell::registerWindow(QStringLiteral("MaintPubMARCS"), WindowKind::Child, [] { return new MaintPubMARCS; });
 }
 
 } // namespace folivar::parameters

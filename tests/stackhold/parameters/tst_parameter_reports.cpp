@@ -9,9 +9,11 @@
 #include "stackhold/parameters/marc_codes_window.h"
 #include "stackhold/parameters/privileges_window.h"
 #include "stackhold/parameters/publication_types_window.h"
+#include "stackhold/parameters/pubmarcs_window.h"
 
 #include <QApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -99,6 +101,33 @@ TEST_P(ParameterReports, PrivilegesListEveryPairWhateverTheFilterAndPublicationT
     const QString types = previewAsPdf([] { return new parameters::MaintPublications; }, QStringLiteral("pubtypes"));
     for (const QSqlRecord& row : db::rows(db, QStringLiteral("SELECT Description FROM TYPEPUBS")))
         EXPECT_TRUE(types.contains(row.value(0).toString())) << row.value(0).toString().toStdString();
+}
+
+TEST_P(ParameterReports, TemplatesListTheGeneratedTemplateUnderItsType)
+{
+    db::execute(db, QStringLiteral("DELETE FROM PUBMARCS WHERE PubType = '05'"));
+    const QString templates = previewAsPdf(
+        [] {
+            auto* window = new parameters::MaintPubMARCS;
+            window->selectPublication(QStringLiteral("05"));
+            window->generate();  // the question answered OK
+            return window;
+        },
+        QStringLiteral("templates"));
+    const qsizetype start = templates.indexOf(QRegularExpression(QStringLiteral("^\\s*05\\s+Printed music"),
+                                                                 QRegularExpression::MultilineOption));
+    ASSERT_GE(start, 0) << templates.toStdString();
+    const qsizetype end = templates.indexOf(QStringLiteral("Fields in this template: 18"), start);
+    ASSERT_GT(end, start);
+    const QString section = templates.mid(start, end - start);
+    const char* const pairs[][2] = {{"010", "a"}, {"101", "a"}, {"200", "a"}, {"200", "f"}, {"200", "g"}, {"205", "a"},
+                                    {"210", "a"}, {"210", "c"}, {"210", "d"}, {"215", "a"}, {"215", "e"}, {"225", "a"},
+                                    {"225", "v"}, {"300", "a"}, {"600", "a"}, {"676", "b"}, {"700", "a"}, {"700", "b"}};
+    for (const auto& pair : pairs) {
+        const QRegularExpression line(QStringLiteral("^\\s*%1\\s+%2(\\s|$)").arg(QLatin1String(pair[0]), QLatin1String(pair[1])),
+                                      QRegularExpression::MultilineOption);
+        EXPECT_TRUE(line.match(section).hasMatch()) << pair[0] << pair[1];
+    }
 }
 
 FOLIVAR_BOTH_ENGINES(ParameterReports);

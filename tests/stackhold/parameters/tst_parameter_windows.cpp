@@ -40,6 +40,7 @@ TEST_P(ParameterWindows, EachOpensByItsNameWithItsCaptionAndToolbar)
         {"MaintTrxTypes", "Maintain Transaction Types", false, false},
         {"MaintPrivileges", "Maintain privileges", true, true},
         {"MaintPublications", "Maintain Publication Types", true, false},
+        {"MaintPubMARCS", "Templates", true, true},
     };
     parameters::registerParameterWindows();
     MDIParent main;
