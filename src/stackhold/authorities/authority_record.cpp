@@ -1,5 +1,6 @@
 #include "authority_record.h"
 
+#include "authority_messages.h"
 #include "authority_store.h"
 
 #include "platform/dialogs/dialogs.h"
@@ -84,7 +85,7 @@ void AuthorityRecord::hide()
 void AuthorityRecord::showOrComplain(const QString& arnType, const QString& arn)
 {
     if (!showAuthority(arnType, arn))
-        dialogs::msgBox(QStringLiteral("The new ARN could not be loaded"), dialogs::Buttons::Ok, dialogs::Icon::Critical);
+        tellNotLoaded();
 }
 
 void AuthorityRecord::enterNumber()
@@ -258,9 +259,7 @@ void AuthorityRecord::activated()
         return;
     thesaurusEnabled_ = showAuthority(g().gCurrentARNType, g().gCurrentARN);
     if (!thesaurusEnabled_)
-        dialogs::msgBox(QStringLiteral("Authority ") + g().gCurrentARN
-                            + QStringLiteral(" could not be loaded\r\nYou may have to relink this item"),
-                        dialogs::Buttons::Ok, dialogs::Icon::Exclamation);
+        tellMissingOnActivation(g().gCurrentARN);
 }
 
 } // namespace folivar::authorities

@@ -1,5 +1,6 @@
 #include "thesaurus_term.h"
 
+#include "authority_messages.h"
 #include "authority_store.h"
 #include "thesaurus_store.h"
 
@@ -60,7 +61,7 @@ bool ThesaurusTerm::showTerm(const QString& arnType, const QString& arn)
 void ThesaurusTerm::showOrComplain(const QString& arnType, const QString& arn)
 {
     if (!showTerm(arnType, arn))
-        dialogs::msgBox(QStringLiteral("The new ARN could not be loaded"), dialogs::Buttons::Ok, dialogs::Icon::Critical);
+        tellNotLoaded();
 }
 
 void ThesaurusTerm::enterNumber()
@@ -246,9 +247,7 @@ void ThesaurusTerm::activated()
     const QString arnType = g().gCurrentARNType;
     const QString arn = g().gLinkedARN;
     if (!showTerm(arnType, arn))
-        dialogs::msgBox(QStringLiteral("Authority ") + arnType + QStringLiteral(", ") + arn
-                            + QStringLiteral(" could not be loaded\r\nYou may have to relink this item"),
-                        dialogs::Buttons::Ok, dialogs::Icon::Exclamation);
+        tellMissingOnActivation(arnType + QStringLiteral(", ") + arn);
 }
 
 } // namespace folivar::authorities

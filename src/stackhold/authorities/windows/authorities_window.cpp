@@ -47,6 +47,7 @@ AuthoritiesWindow::AuthoritiesWindow(NewAuthority newAuthority, QWidget* parent)
             });
     grid_->parentWidget()->hide();
 
+    column->addStretch(0);  // takes the room while the grid panel is hidden
     QWidget* buttons = makeButtonPanel(this);
     column->addWidget(buttons);
     connect(addButton(buttons, QStringLiteral("E&xit"), QStringLiteral("SSCommand1(3)")), &QPushButton::clicked, this,

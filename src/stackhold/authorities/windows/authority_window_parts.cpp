@@ -22,6 +22,7 @@ AuthorityBoxes makeAuthorityBoxes(QWidget* window, const db::Database& db)
     AuthorityBoxes boxes;
     boxes.panel = new QWidget(window);
     boxes.panel->setObjectName(QStringLiteral("Picture2"));
+    boxes.panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* grid = new QGridLayout(boxes.panel);
     boxes.types = new QComboBox(boxes.panel);
     boxes.types->setObjectName(QStringLiteral("DBCombo1"));
@@ -66,6 +67,7 @@ QWidget* makeButtonPanel(QWidget* window)
 {
     auto* panel = new QWidget(window);
     panel->setObjectName(QStringLiteral("Picture3"));
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(panel);
     row->addStretch();
     return panel;

@@ -50,6 +50,7 @@ ThesaurusWindow::ThesaurusWindow(NewAuthority newAuthority, QWidget* parent)
     LayoutGrid(layout_);
     grid_->parentWidget()->hide();
 
+    column->addStretch(0);  // takes the room while the grid panel is hidden
     QWidget* buttons = makeButtonPanel(this);
     column->addWidget(buttons);
     connect(addButton(buttons, QStringLiteral("E&xit"), QStringLiteral("SSCommand1(3)")), &QPushButton::clicked, this, [this] {
