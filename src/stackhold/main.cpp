@@ -7,6 +7,7 @@
 #include "platform/report/report_form.h"
 #include "platform/report/show_report.h"
 #include "search/engine/windows/catalogue_search.h"
+#include "stackhold/authorities/windows/register_authority_windows.h"
 #include "stackhold/members/register_member_windows.h"
 #include "stackhold/parameters/register_parameter_windows.h"
 #include "stackhold/shell/mdi_parent.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv)
     camera::setMciDevice(camera.get());
 
     parameters::registerParameterWindows();
+    // New authorities: none yet; the record dialogs bring the dialog.
+    authorities::registerAuthorityWindows([](const QString&) { return QString(); });
     members::registerMemberWindows();
     tools::registerToolWindows();
     report::setReportDatabase([] { return g().gDB; });

@@ -1,0 +1,19 @@
+#include "register_authority_windows.h"
+
+#include "authorities_window.h"
+#include "thesaurus_window.h"
+
+#include "stackhold/shell/window_registry.h"
+
+namespace folivar::authorities {
+
+void registerAuthorityWindows(NewAuthority newAuthority)
+{
+    using shell::WindowKind;
+    shell::registerWindow(QStringLiteral("Authorities"), WindowKind::Child,
+                          [newAuthority] { return new AuthoritiesWindow(newAuthority); });
+    shell::registerWindow(QStringLiteral("Thesaurus"), WindowKind::Child,
+                          [newAuthority] { return new ThesaurusWindow(newAuthority); });
+}
+
+} // namespace folivar::authorities
