@@ -1,5 +1,7 @@
 #include "register_member_windows.h"
 
+#include "members_window.h"
+
 #include "search/engine/windows/catalogue_search.h"
 #include "shared/bespeaks/bespeaks_window.h"
 #include "stackhold/shell/window_registry.h"
@@ -11,6 +13,7 @@ void registerMemberWindows()
     using shell::WindowKind;
     shell::registerWindow(QStringLiteral("Bespeaks"), WindowKind::Child,
                           [] { return new bespeaks::Bespeaks(ProgramSearchEngine()); });
+    shell::registerWindow(QStringLiteral("Members"), WindowKind::Child, [] { return new Members; });
 }
 
 } // namespace folivar::members
