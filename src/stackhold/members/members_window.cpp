@@ -137,14 +137,16 @@ Members::Members(QWidget* parent) : ChildWindow(parent)
     setWindowTitle(QStringLiteral("Members"));
 
     member_ = new EditableGridModel(g().gDB, this);
-    QList<EditableGridModel::Column> columns;
-    QStringList fields;
+    // The member number leads the row unbound: the window loads by it.
+    QList<EditableGridModel::Column> columns{{QStringLiteral("MemberNo"), QStringLiteral("Member No"),
+                                              QStringLiteral("MEMBERS"), QString(), EditableGridModel::Format::Plain, true}};
+    QStringList fields{QStringLiteral("MemberNo")};
     for (const Box& box : Boxes) {
         columns.append({name(box.column), name(box.label).remove(u':'), QStringLiteral("MEMBERS")});
         fields.append(name(box.column));
     }
     member_->setColumns(columns);
-    member_->setTables({{QStringLiteral("MEMBERS"), {}}});
+    member_->setTables({{QStringLiteral("MEMBERS"), {QStringLiteral("MemberNo")}}});
     member_->setStoreRule(EditableGridModel::StoreRule::WhenRowLeft);
     member_->setAllowAdd(false);
     member_->setAllowDelete(false);
@@ -283,7 +285,7 @@ void Members::buildPages()
         }
         control->setObjectName(b.name ? name(b.name) : name(b.column));
         if (b.kind != Kind::ReadOnly)
-            boxes_->addMapping(control, i);
+            boxes_->addMapping(control, i + 1);
         if (b.page == 0) {
             namePanel_->layout()->addWidget(new QLabel(name(b.label), namePanel_));
             namePanel_->layout()->addWidget(control);
