@@ -11,6 +11,7 @@
 #include "shared/member_helpers.h"
 #include "shared/program_values.h"
 #include "shared/search_engine.h"
+#include "shared/twips.h"
 
 #include <QCloseEvent>
 #include <QDataWidgetMapper>
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeView>
@@ -171,14 +173,24 @@ Members::Members(QWidget* parent) : ChildWindow(parent)
 
     auto* outer = new QVBoxLayout(this);
     buildTopStrip();
-    auto* middle = new QHBoxLayout;
+    // The tree's panel starts at its designed width; the user may widen it to
+    // read longer names.
+    auto* middle = new QSplitter(Qt::Horizontal, this);
+    middle->setChildrenCollapsible(false);
     buildTree();
     middle->addWidget(tree_->parentWidget());
+    // The member area's place stays when the area hides, so the tree keeps
+    // to the left edge.
+    auto* place = new QWidget(this);
+    auto* placeLayout = new QVBoxLayout(place);
+    placeLayout->setContentsMargins(0, 0, 0, 0);
     buildPages();
-    middle->addWidget(memberArea_, 1);
+    placeLayout->addWidget(memberArea_);
+    middle->addWidget(place);
+    middle->setStretchFactor(1, 1);
     buildButtons();
     outer->addWidget(findChild<QWidget*>(QStringLiteral("Picture1")));
-    outer->addLayout(middle, 1);
+    outer->addWidget(middle, 1);
     outer->addWidget(findChild<QWidget*>(QStringLiteral("Picture3")));
     buildPopup();
 
@@ -188,30 +200,41 @@ Members::Members(QWidget* parent) : ChildWindow(parent)
     memberBox_->setFocus();
 }
 
-void Members::buildTopStrip()
+// A strip along the top or bottom edge; the right mouse button on it opens
+// the pop-up menu.
+QWidget* Members::makeStrip(const QString& objectName)
 {
     auto* strip = new QWidget(this);
-    strip->setObjectName(QStringLiteral("Picture1"));
+    strip->setObjectName(objectName);
     strip->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(strip, &QWidget::customContextMenuRequested, this,
             [this, strip](const QPoint& at) { popup_->popup(strip->mapToGlobal(at)); });
+    return strip;
+}
+
+void Members::buildTopStrip()
+{
+    QWidget* strip = makeStrip(QStringLiteral("Picture1"));
     auto* row = new QHBoxLayout(strip);
     row->addWidget(new QLabel(QStringLiteral("Member No:"), strip));
     memberBox_ = new QLineEdit(strip);
     memberBox_->setObjectName(QStringLiteral("Text1(0)"));
+    memberBox_->setFixedWidth(120);
     connect(memberBox_, &QLineEdit::returnPressed, this, &Members::enterMemberBox);
     row->addWidget(memberBox_);
     namePanel_ = new QWidget(strip);
     namePanel_->setObjectName(QStringLiteral("Picture4"));
     new QHBoxLayout(namePanel_);
-    row->addWidget(namePanel_, 1);
+    row->addWidget(namePanel_);
+    row->addStretch(1);
 }
 
 void Members::buildTree()
 {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Picture5"));
-    panel->setFixedWidth(105 * 2);
+    panel->setMinimumWidth(twipsToPixels(1575));
+    panel->resize(twipsToPixels(1575) * 2, panel->height());
     auto* box = new QVBoxLayout(panel);
     box->setContentsMargins(0, 0, 0, 0);
     tree_ = new QTreeView(panel);
@@ -219,6 +242,8 @@ void Members::buildTree()
     tree_->setHeaderHidden(true);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree_->setExpandsOnDoubleClick(false);
+    tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree_->header()->setStretchLastSection(false);
     nodes_ = new QStandardItemModel(this);
     tree_->setModel(nodes_);
     box->addWidget(tree_);
@@ -264,8 +289,12 @@ void Members::buildPages()
         case Kind::Line:
         case Kind::ReadOnly: {
             auto* line = new QLineEdit(parent);
-            if (const int width = widthOf(name(b.column)))
+            if (const int width = widthOf(name(b.column))) {
                 line->setMaxLength(width);
+                line->setMaximumWidth(line->fontMetrics().averageCharWidth() * (width + 4));
+            } else {
+                line->setMaximumWidth(line->fontMetrics().averageCharWidth() * 24);
+            }
             line->setReadOnly(b.kind == Kind::ReadOnly);
             control = line;
             if (b.kind == Kind::ReadOnly)
@@ -280,6 +309,7 @@ void Members::buildPages()
         }
         case Kind::List:
             control = new CodeComboBox(parent);
+            control->setMaximumWidth(control->fontMetrics().averageCharWidth() * 40);
             lookUps_.append(control);
             break;
         }
@@ -316,11 +346,7 @@ void Members::buildPages()
 
 void Members::buildButtons()
 {
-    auto* strip = new QWidget(this);
-    strip->setObjectName(QStringLiteral("Picture3"));
-    strip->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(strip, &QWidget::customContextMenuRequested, this,
-            [this, strip](const QPoint& at) { popup_->popup(strip->mapToGlobal(at)); });
+    QWidget* strip = makeStrip(QStringLiteral("Picture3"));
     auto* row = new QHBoxLayout(strip);
     const struct {
         const char* name;
@@ -418,8 +444,10 @@ bool Members::saveCurrentMember()
         if (!(isEmptyValue(now) && isEmptyValue(before)) && now != before)
             changes.insert(field, isEmptyValue(now) ? QVariant() : now);
     }
+    const QString memberNo = member_->storedValue(0, QStringLiteral("MemberNo")).toString();
     try {
-        saveMember(g().gDB, member_->storedValue(0, QStringLiteral("MemberNo")).toString(), changes);
+        saveMember(g().gDB, memberNo, changes);
+        readMember(memberNo);
     } catch (const db::DbError& e) {
         dialogs::msgBox(QStringLiteral("The changes to this member could not be saved\n") + e.text(),
                         dialogs::Buttons::Ok, dialogs::Icon::Critical);

@@ -55,6 +55,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* makeStrip(const QString& objectName);
     void buildTopStrip();
     void buildPages();
     void buildButtons();
