@@ -1,6 +1,7 @@
 #include "member_fixture.h"
 
 #include "platform/db/counters.h"
+#include "shared/column_fit.h"
 #include "search/engine/windows/catalogue_search.h"
 #include "stackhold/members/member_details.h"
 #include "stackhold/members/members_window.h"
@@ -241,6 +242,25 @@ TEST_P(MemberWindows, LeavingTheReasonStampsItAndTheNextSaveStoresIt)
     stored = db::rows(db, QStringLiteral("SELECT DefaultReason, DefaultBy, DefaultDate FROM MEMBERS WHERE MemberNo = '00000123'"));
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(stored[0].value(i).isNull() || stored[0].value(i).toString().isEmpty()) << i;
+}
+
+TEST_P(MemberWindows, DatesAreReadAsTypedAndAnEmptyDateStoresNoValue)
+{
+    db::execute(db, QStringLiteral("UPDATE MEMBERS SET ExpiryDate = ? WHERE MemberNo = '00000123'"), {QDate(2027, 1, 31)});
+    enter(QStringLiteral("00000123"));
+    EXPECT_EQ(parseTypedDate(box("ExpiryDate")->text()), QDate(2027, 1, 31));
+    box("DateOfBirth")->setText(QStringLiteral("17/12/1990"));
+    box("ExpiryDate")->clear();
+    box("Addr1")->setText(QStringLiteral("2 Long Street"));
+    enter(QStringLiteral("123"));
+    EXPECT_TRUE(responder.asked().isEmpty());
+    const auto stored = db::rows(db, QStringLiteral("SELECT DateOfBirth, ExpiryDate, Addr1, Surname FROM MEMBERS "
+                                                    "WHERE MemberNo = '00000123'"));
+    EXPECT_EQ(db::readDate(stored[0].value(0)), QDate(1990, 12, 17));
+    EXPECT_TRUE(stored[0].value(1).isNull());
+    EXPECT_EQ(stored[0].value(2).toString(), QStringLiteral("2 Long Street"));
+    EXPECT_EQ(stored[0].value(3).toString(), QStringLiteral("Zulu"));  // unchanged boxes write nothing
+    EXPECT_EQ(box("Addr1")->maxLength(), 30);
 }
 
 TEST_P(MemberWindows, TheTreeOpensTypesAndCategoriesOnDemand)
