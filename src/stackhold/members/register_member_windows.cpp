@@ -1,5 +1,7 @@
 #include "register_member_windows.h"
 
+#include "members_window.h"
+
 #include "search/engine/windows/catalogue_search.h"
 #include "shared/bespeaks/bespeaks_window.h"
 #include "stackhold/members/photo_take.h"
@@ -13,6 +15,7 @@ void registerMemberWindows()
     shell::registerWindow(QStringLiteral("Bespeaks"), WindowKind::Child,
                           [] { return new bespeaks::Bespeaks(ProgramSearchEngine()); });
     shell::registerWindow(QStringLiteral("PhotoTake"), WindowKind::Child, [] { return new PhotoTake; });
+    shell::registerWindow(QStringLiteral("Members"), WindowKind::Child, [] { return new Members; });
 }
 
 } // namespace folivar::members
