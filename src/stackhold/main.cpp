@@ -8,6 +8,7 @@
 #include "platform/report/show_report.h"
 #include "search/engine/windows/catalogue_search.h"
 #include "stackhold/authorities/windows/register_authority_windows.h"
+#include "stackhold/fastcat/windows/widget_record_dialogs.h"
 #include "stackhold/members/register_member_windows.h"
 #include "stackhold/parameters/register_parameter_windows.h"
 #include "stackhold/shell/mdi_parent.h"
@@ -40,8 +41,10 @@ int main(int argc, char** argv)
     camera::setMciDevice(camera.get());
 
     parameters::registerParameterWindows();
-    // New authorities: none yet; the record dialogs bring the dialog.
-    authorities::registerAuthorityWindows([](const QString&) { return QString(); });
+    authorities::registerAuthorityWindows([](const QString& heading) {
+        fastcat::WidgetRecordDialogs().newARN(heading);
+        return g().gCreatedARN;
+    });
     members::registerMemberWindows();
     tools::registerToolWindows();
     report::setReportDatabase([] { return g().gDB; });
