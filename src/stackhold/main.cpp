@@ -12,6 +12,7 @@
 #include "stackhold/shell/shell_hooks.h"
 #include "stackhold/shell/shell_reports.h"
 #include "stackhold/startup/stackhold_startup.h"
+#include "stackhold/stock/register_stock_windows.h"
 #include "stackhold/tools/windows/register_tool_windows.h"
 #include "shared/program_start.h"
 #include "shared/program_values.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     parameters::registerParameterWindows();
     members::registerMemberWindows();
     tools::registerToolWindows();
+    stock::registerStockWindows();
     report::setReportDatabase([] { return g().gDB; });
     shell::hooks().showReport = report::ShowReport;
     shell::registerReportWindows();
