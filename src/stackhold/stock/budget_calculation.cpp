@@ -69,6 +69,10 @@ void CalculateBudgets(const db::Database& db, const BudgetPeriods& periods)
     const QHash<PairKey, QVariant> current = spendByPair(db, periods.currentStart, {});
     const QHash<PairKey, QVariant> previous = spendByPair(db, periods.previousStart, periods.currentStart);
 
+    // Prepared before the transaction, so that it is released after the
+    // transaction has ended, whichever way.
+    db::Statement write(db, QStringLiteral("UPDATE BUDGETS SET CurrentExpend = ?, PreviousExpend = ? "
+                                           "WHERE PubType = ? AND Locn = ?"));
     db::Transaction transaction(db);
     db::execute(db, QStringLiteral("DELETE FROM BUDGETS WHERE Previous = 0 AND Current = 0 "
                                    "AND PreviousExpend = 0 AND CurrentExpend = 0"));
@@ -83,8 +87,6 @@ void CalculateBudgets(const db::Database& db, const BudgetPeriods& periods)
                         "INTO BUDGETS (PubType, Locn) SELECT DISTINCT PUBS.PubType, STOCK.Locn "
                         "FROM PUBS INNER JOIN STOCK ON PUBS.BRN = STOCK.BRN "
                         "WHERE PUBS.PubType IS NOT NULL AND STOCK.Locn IS NOT NULL")));
-    db::Statement write(db, QStringLiteral("UPDATE BUDGETS SET CurrentExpend = ?, PreviousExpend = ? "
-                                           "WHERE PubType = ? AND Locn = ?"));
     for (const QSqlRecord& row : db::rows(db, QStringLiteral("SELECT PubType, Locn FROM BUDGETS"))) {
         const QVariant pubType = row.value(0);
         const QVariant locn = row.value(1);

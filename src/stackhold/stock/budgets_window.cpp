@@ -24,6 +24,11 @@ namespace {
 const QStringList AmountFields{QStringLiteral("Previous"), QStringLiteral("PreviousExpend"), QStringLiteral("Current"),
                                QStringLiteral("CurrentExpend")};
 
+bool isEmptyCell(const QVariant& value)
+{
+    return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
+}
+
 GridWindowSpec budgetsSpec()
 {
     GridWindowSpec spec;
@@ -69,7 +74,7 @@ MaintBudgets::MaintBudgets(QWidget* parent) : GridWindow(budgetsSpec(), parent)
     setHook([&grid](GridAction action, int row) {
         if (action == GridAction::StoreRow)
             for (const QString& field : AmountFields)
-                if (grid.value(row, field).toString().trimmed().isEmpty())
+                if (isEmptyCell(grid.value(row, field)))
                     grid.setValue(row, field, QVariant::fromValue(Money::fromUnits(0)));
         return true;
     });

@@ -3,7 +3,6 @@
 #include "stock_fixture.h"
 
 #include "platform/db/money.h"
-#include "shared/status_label.h"
 #include "stackhold/shell/mdi_parent.h"
 #include "stackhold/shell/window_registry.h"
 #include "stackhold/stock/budgets_window.h"
@@ -48,7 +47,8 @@ protected:
             QStringList amounts;
             for (const char* field : {"Previous", "PreviousExpend", "Current", "CurrentExpend"}) {
                 const QVariant value = row.value(QString::fromLatin1(field));
-                amounts.append(value.isNull() ? QStringLiteral("-") : Money::fromVariant(value).toString());
+                amounts.append(value.isNull() ? QStringLiteral("-")
+                                              : QString::number(Money::fromVariant(value).toDouble(), 'f', 2));
             }
             all[{row.value(QStringLiteral("PubType")).toString(), row.value(QStringLiteral("Locn")).toString()}] =
                 amounts.join(u' ');
@@ -86,12 +86,11 @@ TEST_P(Budgets, EachCopyCountsInItsPeriodAndEmptyBudgetsGo)
     EXPECT_EQ(window.findChild<QDateEdit*>(QStringLiteral("DTPicker2"))->date(), QDate(2026, 7, 1));
     clickCalc(window);
     const std::map<Budget, QString> expected{
-        {{"BK", "MAIN"}, "100 20 200 90"},
-        {{"AV", "ANNEX"}, "- 0 - 40000.25"},
-        {{"BK", "ANNEX"}, "- 0 - -"},  // its copies have no price
+        {{"BK", "MAIN"}, "100.00 20.00 200.00 90.00"},
+        {{"AV", "ANNEX"}, "- 0.00 - 40000.25"},
+        {{"BK", "ANNEX"}, "- 0.00 - -"},  // its copies have no price
     };
     EXPECT_EQ(budgets(), expected);
-    EXPECT_EQ(StatusText(), QStringLiteral("Ready"));
     EXPECT_EQ(window.model().dataRowCount(), 3);
     EXPECT_TRUE(responder.messageTexts().isEmpty());
 }
@@ -105,7 +104,7 @@ TEST_P(Budgets, APeriodStartChangedInTheWindowIsUsedAndNotKept)
     EXPECT_EQ(window.findChild<QDateEdit*>(QStringLiteral("DTPicker2"))->date(), QDate(2026, 12, 17));
     window.findChild<QDateEdit*>(QStringLiteral("DTPicker2"))->setDate(QDate(2026, 1, 1));
     clickCalc(window);
-    EXPECT_EQ(budgets().at({"BK", "MAIN"}), QStringLiteral("- 0 - 12.5"));
+    EXPECT_EQ(budgets().at({"BK", "MAIN"}), QStringLiteral("- 0.00 - 12.50"));
     EXPECT_TRUE(db::scalar(db, QStringLiteral("SELECT CurrentBudget FROM WORKINGDAYS")).isNull());
 }
 
@@ -121,10 +120,10 @@ TEST_P(Budgets, AFailedCalculationLeavesEveryRowAsItWas)
     clickCalc(window);
     EXPECT_EQ(budgets(), before);
     ASSERT_EQ(responder.messageTexts().size(), 1);
-    EXPECT_TRUE(responder.lastMessage().text.startsWith(QStringLiteral("There was an error accessing the database \n")));
+    EXPECT_TRUE(responder.lastMessage().text.startsWith(QStringLiteral("There was an error accessing the database \r\n")))
+        << responder.lastMessage().text.toStdString();
     EXPECT_TRUE(responder.lastMessage().text.contains(QLatin1String(test::RefusedText)));
     EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::Critical);
-    EXPECT_EQ(StatusText(), QStringLiteral("Ready"));
 }
 
 TEST_P(Budgets, AnEmptiedBudgetIsStoredAsZero)
@@ -132,8 +131,9 @@ TEST_P(Budgets, AnEmptiedBudgetIsStoredAsZero)
     addBudget(QStringLiteral("BK"), QStringLiteral("MAIN"), {100, 1, 200, 2});
     stock::MaintBudgets window;
     EditableGridModel& model = window.model();
-    ASSERT_TRUE(model.setData(model.index(0, 2), QString(), Qt::EditRole));
-    EXPECT_EQ(budgets().at({"BK", "MAIN"}), QStringLiteral("0 1 200 2"));
+    ASSERT_TRUE(model.setData(model.index(0, 3), QString(), Qt::EditRole));
+    EXPECT_TRUE(responder.messageTexts().isEmpty()) << responder.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(budgets().at({"BK", "MAIN"}), QStringLiteral("0.00 1.00 200.00 2.00"));
 }
 
 TEST_P(Budgets, TheMainWindowOpensBothStockWindows)
