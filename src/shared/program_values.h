@@ -53,6 +53,10 @@ struct ProgramValues {
     QString gCurrentReportSelection;
     // Loanhall: the member number the fines and loan history windows show.
     QString gSelectedMember;
+    // Stackhold: the handheld stock take's totals since the program started,
+    // kept when the stock-take window closes.
+    qint32 gHandheldUpdated = 0;
+    qint32 gHandheldNotFound = 0;
 
     // The settings store LoadSettings and SaveSettings use; the user's own
     // store unless a test or the program put another in.

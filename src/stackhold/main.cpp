@@ -15,6 +15,7 @@
 #include "stackhold/shell/shell_hooks.h"
 #include "stackhold/shell/shell_reports.h"
 #include "stackhold/startup/stackhold_startup.h"
+#include "stackhold/stock/register_stock_windows.h"
 #include "stackhold/tools/windows/register_tool_windows.h"
 #include "shared/program_start.h"
 #include "shared/program_values.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     });
     members::registerMemberWindows();
     tools::registerToolWindows();
+    stock::registerStockWindows();
     report::setReportDatabase([] { return g().gDB; });
     shell::hooks().showReport = report::ShowReport;
     shell::registerReportWindows();
