@@ -1,10 +1,12 @@
 #include "register_parameter_windows.h"
 
 #include "code_table_windows.h"
+#include "global_parameters_window.h"
 #include "marc_codes_window.h"
 #include "member_types_window.h"
 #include "privileges_window.h"
 #include "publication_types_window.h"
+#include "trading_days_window.h"
 #include "transaction_types_window.h"
 #include "users_windows.h"
 
@@ -27,6 +29,8 @@ void registerParameterWindows()
     shell::registerWindow(QStringLiteral("MaintTrxTypes"), WindowKind::Child, MaintTrxTypes);
     shell::registerWindow(QStringLiteral("MaintPrivileges"), WindowKind::Child, [] { return new MaintPrivileges; });
     shell::registerWindow(QStringLiteral("MaintPublications"), WindowKind::Child, [] { return new MaintPublications; });
+    shell::registerWindow(QStringLiteral("MaintGlobal"), WindowKind::Child, [] { return new MaintGlobal; });
+    shell::registerWindow(QStringLiteral("MaintTradingDays"), WindowKind::Child, [] { return new MaintTradingDays; });
 }
 
 } // namespace folivar::parameters

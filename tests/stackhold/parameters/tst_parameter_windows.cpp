@@ -40,6 +40,8 @@ TEST_P(ParameterWindows, EachOpensByItsNameWithItsCaptionAndToolbar)
         {"MaintTrxTypes", "Maintain Transaction Types", false, false},
         {"MaintPrivileges", "Maintain privileges", true, true},
         {"MaintPublications", "Maintain Publication Types", true, false},
+        {"MaintGlobal", "Global Parameters", false, false},
+        {"MaintTradingDays", "Maintain System Dates", true, false},
     };
     parameters::registerParameterWindows();
     MDIParent main;
