@@ -8,14 +8,19 @@
 #include "stackhold/parameters/reinitialisation.h"
 #include "support/refuse_statements.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QHash>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -345,6 +350,76 @@ TEST_P(GlobalParametersFile, AFailedCompactionLeavesTheEmptiedLibraryWorking)
     EXPECT_EQ(global("NextAccNo").toInt(), 500000);
     db::execute(db, QStringLiteral("INSERT INTO PUBS (BRN, PubType) VALUES ('00100008', '01')"));
     EXPECT_EQ(db::scalar(fixture.connectAgain(), QStringLiteral("SELECT count(*) FROM PUBS")).toInt(), 1);
+}
+
+TEST_P(GlobalParameters, ODBCWritesTheServiceOrShowsTheDatabaseFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pg_service.conf"));
+    const QByteArray other = "[elsewhere]\nhost=db.example.org\n";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(other);
+    }
+    qputenv("PGSERVICEFILE", path.toLocal8Bit());
+    auto window = open();
+    window->show();
+    // Answers the data source dialog once it is shown: OK or Cancel.
+    const auto press = [](QDialogButtonBox::StandardButton which, QString* shownDatabase) {
+        QTimer::singleShot(0, [which, shownDatabase] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            *shownDatabase = dialog->findChild<QLineEdit*>(QStringLiteral("Database"))->text();
+            dialog->findChild<QDialogButtonBox*>()->button(which)->click();
+        });
+    };
+    QString shown;
+    if (GetParam() == db::Engine::SQLite) {
+        press(QDialogButtonBox::Ok, &shown);
+        click(*window, "SSCommand2");
+        EXPECT_EQ(shown, QFileInfo(fixture.location()).absoluteFilePath());
+    } else {
+        press(QDialogButtonBox::Cancel, &shown);
+        click(*window, "SSCommand2");
+        EXPECT_EQ(responder.messageTexts(),
+                  QStringList{QStringLiteral("Until an ODBC Data Set Name is installed for Folivar, reports will not function")});
+        EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::Information);
+        responder.clear();
+        press(QDialogButtonBox::Ok, &shown);
+        click(*window, "SSCommand2");
+        EXPECT_EQ(shown, fixture.location());
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray written = f.readAll();
+    EXPECT_TRUE(written.startsWith(other));
+    EXPECT_EQ(written.contains("[Folivar_SQL]"), GetParam() == db::Engine::PostgreSQL);
+    EXPECT_FALSE(written.contains("password"));
+    EXPECT_TRUE(responder.messages().isEmpty());
+    qunsetenv("PGSERVICEFILE");
+}
+
+TEST_P(GlobalParameters, TheScriptStoresANewPasswordThatInitialiseThenTakes)
+{
+    QProcess script;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_DIRS"), installation.path());
+    script.setProcessEnvironment(env);
+    script.start(qEnvironmentVariable("FOLIVAR_SOURCE_DIR") + QStringLiteral("/scripts/set-reinit-password"));
+    script.write("Quill&Ink\n");
+    script.closeWriteChannel();
+    ASSERT_TRUE(script.waitForFinished(60000));
+    ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+
+    db::execute(db, QStringLiteral("INSERT INTO PUBS (BRN, PubType) VALUES ('00000001', '01')"));
+    auto window = open();
+    responder.answer(dialogs::Answer::Ok).type(Delivered);
+    click(*window, "SSCommand4");
+    EXPECT_EQ(count(QStringLiteral("PUBS")), 1);
+    responder.answer(dialogs::Answer::Ok).type(QStringLiteral("Quill&Ink"));
+    click(*window, "SSCommand4");
+    EXPECT_EQ(count(QStringLiteral("PUBS")), 0);
 }
 
 FOLIVAR_BOTH_ENGINES(GlobalParameters);
