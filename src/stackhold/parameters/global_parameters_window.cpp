@@ -11,10 +11,11 @@
 #include "shared/database_error_box.h"
 #include "shared/program_values.h"
 #include "shared/secrets.h"
-#include "stackhold/shell/code_list_box.h"
+#include "shared/grid/code_combo_box.h"
 #include "stackhold/shell/form_fields.h"
 #include "stackhold/shell/mdi_parent.h"
 #include "stackhold/shell/user_settings.h"
+#include "stackhold/shell/yes_no_list_box.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -144,9 +145,9 @@ MaintGlobal::MaintGlobal(const QString& workingFolder, QWidget* parent)
     frames->addWidget(loans, 0, 1);
 
     QGroupBox* defaults = frame(QStringLiteral("Default Cataloguing Values"), this);
-    auto* memberType = new shell::CodeListBox(defaults);
+    auto* memberType = new CodeComboBox(defaults);
     memberType->setObjectName(QStringLiteral("DBCombo1"));
-    auto* pubType = new shell::CodeListBox(defaults);
+    auto* pubType = new CodeComboBox(defaults);
     pubType->setObjectName(QStringLiteral("DBCombo2"));
     formOf(defaults)->addRow(QStringLiteral("Member Type"), memberType);
     formOf(defaults)->addRow(QStringLiteral("Stock Type"), pubType);
@@ -184,8 +185,8 @@ MaintGlobal::MaintGlobal(const QString& workingFolder, QWidget* parent)
     connect(optionsButton, &QPushButton::clicked, this, &MaintGlobal::showOptions);
 
     try {
-        memberType->load(g().gDB, QStringLiteral("SELECT MemberType, Description FROM TYPEMEMBERS ORDER BY Description"));
-        pubType->load(g().gDB, QStringLiteral("SELECT PubType, Description FROM TYPEPUBS ORDER BY Description"));
+        memberType->fill(g().gDB, QStringLiteral("SELECT MemberType, Description FROM TYPEMEMBERS ORDER BY Description"));
+        pubType->fill(g().gDB, QStringLiteral("SELECT PubType, Description FROM TYPEPUBS ORDER BY Description"));
         model_->select();
     } catch (const db::DbError& e) {
         tellDatabaseError(e);

@@ -38,7 +38,11 @@ shell::GridWindowSpec tradingDaysSpec()
     spec.columns = {{QStringLiteral("Date"), 4, QStringLiteral("Date"), Format::ShortDate},
                     {QStringLiteral("Description"), 4, QStringLiteral("Description")}};
     spec.tables = {{QStringLiteral("HOLIDAYS"), {QStringLiteral("Date")}}};
-    spec.statement = QStringLiteral("SELECT * FROM HOLIDAYS");
+    // In date order from the start, so that an added range shows where it falls.
+    spec.statement = QStringLiteral("SELECT * FROM HOLIDAYS ORDER BY Date");
+    spec.sortStatement = [](const QString& field) {
+        return shell::GridStatement{QStringLiteral("SELECT * FROM HOLIDAYS ORDER BY ") + field, {}};
+    };
     spec.report = QStringLiteral("reports\\Holidays.rpt");
     spec.afterStore = shell::GridWindowSpec::AfterStore::FocusGrid;
     return spec;
