@@ -22,6 +22,12 @@ SettingsStore::SettingsStore()
 {
 }
 
+SettingsStore::SettingsStore(SystemWide)
+    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::SystemScope,
+                                            QStringLiteral("Folivar"), QStringLiteral("Folivar")))
+{
+}
+
 SettingsStore::SettingsStore(const QString& iniFile)
     : settings_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
 {

@@ -12,8 +12,13 @@ namespace folivar {
 // section and key, names compared without regard to letter case.
 class SettingsStore {
 public:
+    struct SystemWide {};
     // The user's own store.
     SettingsStore();
+    // The installation's store, shared by every user of the computer (under
+    // the first folder of XDG_CONFIG_DIRS, /etc/xdg by default); only an
+    // administrator may write it.
+    explicit SettingsStore(SystemWide);
     // A store kept in the given INI file (tests, or a chosen location).
     explicit SettingsStore(const QString& iniFile);
     ~SettingsStore();

@@ -1,11 +1,14 @@
 #include "register_parameter_windows.h"
 
 #include "code_table_windows.h"
+#include "global_parameters_window.h"
 #include "marc_codes_window.h"
 #include "member_types_window.h"
 #include "privileges_window.h"
 #include "publication_types_window.h"
 #include "pubmarcs_window.h"
+
+#include "trading_days_window.h"
 #include "transaction_types_window.h"
 #include "users_windows.h"
 
@@ -29,6 +32,9 @@ void registerParameterWindows()
     shell::registerWindow(QStringLiteral("MaintPrivileges"), WindowKind::Child, [] { return new MaintPrivileges; });
     shell::registerWindow(QStringLiteral("MaintPublications"), WindowKind::Child, [] { return new MaintPublications; });
     shell::registerWindow(QStringLiteral("MaintPubMARCS"), WindowKind::Child, [] { return new MaintPubMARCS; });
+
+    shell::registerWindow(QStringLiteral("MaintGlobal"), WindowKind::Child, [] { return new MaintGlobal; });
+    shell::registerWindow(QStringLiteral("MaintTradingDays"), WindowKind::Child, [] { return new MaintTradingDays; });
 }
 
 } // namespace folivar::parameters

@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace folivar::shell {
 
 namespace {
@@ -234,8 +236,11 @@ void GridWindow::toggleCell(const QModelIndex& index)
 void GridWindow::resizeEvent(QResizeEvent* event)
 {
     ChildWindow::resizeEvent(event);
-    if (picture2_)
-        picture2_->setGeometry(0, height() - 48, width(), 48);
+    if (picture2_) {
+        // A panel of frames is as tall as they need.
+        const int panelHeight = std::max(48, picture2_->sizeHint().height());
+        picture2_->setGeometry(0, height() - panelHeight, width(), panelHeight);
+    }
     LayoutGrid(layout_);
 }
 

@@ -340,6 +340,20 @@ bool MDIParent::shutDown()
     if (shuttingDown_)
         return true;
     shuttingDown_ = true;
+    if (!closeWorkingWindowsExcept(nullptr)) {
+        // The window keeps what it could not store: the program goes on.
+        shuttingDown_ = false;
+        return false;
+    }
+    for (QMdiSubWindow* sub : area_->subWindowList())
+        sub->hide();
+    g().gDB.close();
+    endProgram();
+    return true;
+}
+
+bool MDIParent::closeWorkingWindowsExcept(const QWidget* kept)
+{
     // The record editors first, each saving the record it shows, then every
     // other working window as its own close does.
     QStringList order{QStringLiteral("VuruViv"), QStringLiteral("FastCat")};
@@ -348,16 +362,9 @@ bool MDIParent::shutDown()
             order.append(it.key());
     for (const QString& name : order) {
         QWidget* window = windows_.value(name);
-        if (window && !window->close()) {
-            // The window keeps what it could not store: the program goes on.
-            shuttingDown_ = false;
+        if (window && window != kept && !window->close())
             return false;
-        }
     }
-    for (QMdiSubWindow* sub : area_->subWindowList())
-        sub->hide();
-    g().gDB.close();
-    endProgram();
     return true;
 }
 

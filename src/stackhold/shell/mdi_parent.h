@@ -60,6 +60,9 @@ public:
     // program goes on, when a window would not close (it keeps a change it
     // could not store).
     bool shutDown();
+    // Closes every open working window but one, in shutDown's order, each as
+    // its own close does; false when a window would not close.
+    bool closeWorkingWindowsExcept(const QWidget* kept);
     std::function<void()> endProgram;
 
 protected:

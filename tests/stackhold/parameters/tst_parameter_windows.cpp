@@ -41,6 +41,9 @@ TEST_P(ParameterWindows, EachOpensByItsNameWithItsCaptionAndToolbar)
         {"MaintPrivileges", "Maintain privileges", true, true},
         {"MaintPublications", "Maintain Publication Types", true, false},
         {"MaintPubMARCS", "Templates", true, true},
+
+        {"MaintGlobal", "Global Parameters", false, false},
+        {"MaintTradingDays", "Maintain System Dates", true, false},
     };
     parameters::registerParameterWindows();
     MDIParent main;

@@ -1,0 +1,91 @@
+#include "form_fields.h"
+
+#include "platform/db/sql.h"
+
+#include <QKeyEvent>
+#include <QMetaProperty>
+
+namespace folivar::shell {
+
+NullableCheckBox::NullableCheckBox(const QString& text, QWidget* parent)
+    : QCheckBox(text, parent)
+{
+    setTristate(true);
+    setCheckState(Qt::PartiallyChecked);
+}
+
+QVariant NullableCheckBox::value() const
+{
+    return checkState() == Qt::PartiallyChecked ? QVariant() : QVariant(checkState() == Qt::Checked);
+}
+
+void NullableCheckBox::setValue(const QVariant& value)
+{
+    setCheckState(value.isNull() ? Qt::PartiallyChecked : (value.toBool() ? Qt::Checked : Qt::Unchecked));
+}
+
+void NullableCheckBox::nextCheckState()
+{
+    setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+namespace {
+// Stands for an empty field; no library date comes near it.
+const QDate NoDate(1752, 9, 14);
+} // namespace
+
+OptionalDateEdit::OptionalDateEdit(QWidget* parent)
+    : QDateEdit(parent)
+{
+    setCalendarPopup(true);
+    setMinimumDate(NoDate);
+    setSpecialValueText(QStringLiteral(" "));
+    setDate(NoDate);
+    setToolTip(QStringLiteral("Delete empties the date"));
+}
+
+QVariant OptionalDateEdit::value() const
+{
+    return isEmpty() ? QVariant() : QVariant(date());
+}
+
+void OptionalDateEdit::setValue(const QVariant& value)
+{
+    const QDate given = value.isNull() ? QDate() : db::readDate(value);
+    setDate(given.isValid() ? given : NoDate);
+}
+
+void OptionalDateEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        setDate(NoDate);
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
+}
+
+namespace {
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    const auto empty = [](const QVariant& v) {
+        return v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().isEmpty());
+    };
+    if (empty(a) || empty(b))
+        return empty(a) == empty(b);
+    if (a.metaType() == b.metaType())
+        return a == b;
+    return a.canConvert<QString>() && b.canConvert<QString>() && a.toString() == b.toString();
+}
+
+} // namespace
+
+void EditedOnlyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    const QMetaProperty user = editor->metaObject()->userProperty();
+    const QVariant value = user.read(editor);
+    if (!sameValue(value, model->data(index, Qt::EditRole)))
+        model->setData(index, value, Qt::EditRole);
+}
+
+} // namespace folivar::shell

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QStyledItemDelegate>
+#include <QVariant>
+
+namespace folivar::shell {
+
+// A check box bound to a Yes/No column that may be Null: Null shows partly
+// checked and stays Null until the box is ticked or cleared; a click then
+// turns it between ticked and cleared. Its user property is the value.
+class NullableCheckBox : public QCheckBox {
+    Q_OBJECT
+    Q_PROPERTY(QVariant value READ value WRITE setValue USER true)
+public:
+    explicit NullableCheckBox(const QString& text, QWidget* parent = nullptr);
+
+    QVariant value() const;
+    void setValue(const QVariant& value);
+
+protected:
+    void nextCheckState() override;
+};
+
+// A date field that may be empty: empty shows blank and gives Null; the
+// Delete key empties it. Its user property is the date.
+class OptionalDateEdit : public QDateEdit {
+    Q_OBJECT
+    Q_PROPERTY(QVariant value READ value WRITE setValue USER true)
+public:
+    explicit OptionalDateEdit(QWidget* parent = nullptr);
+
+    QVariant value() const;
+    void setValue(const QVariant& value);
+    bool isEmpty() const { return date() == minimumDate(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The delegate of a form's QDataWidgetMapper: a box hands its value to the
+// model only when it differs from the model's (Null and an empty text
+// alike), so a store writes only the boxes that were edited.
+class EditedOnlyDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+};
+
+} // namespace folivar::shell
