@@ -297,7 +297,6 @@ void IssuesandReturns::findMember()
 void IssuesandReturns::nextMember()
 {
     setMember(std::nullopt);
-    armed_.reset();
     memberNumber_->clear();
     setStatus(QString(), nullptr);
     accNumber_->clear();
