@@ -36,6 +36,24 @@ TEST_P(DeskLookups, FindsAMemberByNumberBarCodeOrIdNumberExactlyAsTyped)
     EXPECT_EQ(loanhall::DetailsOf(*member(QStringLiteral("555"))).type, QString());
 }
 
+TEST_P(DeskLookups, ReadsThePhotographOfTheMemberFound)
+{
+    const bool server = GetParam() == db::Engine::PostgreSQL;
+    db::execute(db, QStringLiteral("CREATE TABLE PHOTOS (MemberNo VARCHAR(20) PRIMARY KEY, Picture %1)")
+                        .arg(server ? QStringLiteral("BYTEA") : QStringLiteral("BLOB")));
+    const QByteArray picture("\x89PNG\r\n\x1a\n\0picture", 17);
+    db::execute(db, QStringLiteral("INSERT INTO PHOTOS (MemberNo, Picture) VALUES ('123', ?)"), {picture});
+    const auto found = loanhall::LookupMember(db, &db, QStringLiteral("B123"));
+    ASSERT_TRUE(found.photo.has_value());
+    EXPECT_EQ(*found.photo, picture);
+    EXPECT_FALSE(loanhall::LookupMember(db, &db, QStringLiteral("456")).photo.has_value());
+    // A photos database that fails is reported and the balance still read.
+    db::execute(db, QStringLiteral("DROP TABLE PHOTOS"));
+    const auto failed = loanhall::LookupMember(db, &db, QStringLiteral("123"));
+    EXPECT_EQ(failed.memberNo(), QStringLiteral("123"));
+    EXPECT_EQ(failed.errors.size(), 1);
+}
+
 TEST_P(DeskLookups, FindsACopyByAccessionNumberOrBarCode)
 {
     db::execute(db, QStringLiteral("INSERT INTO STOCK (AccNo, BRN, BarCode) VALUES ('Z1', '1', 'A2'), ('Y1', '1', 'Q')"
