@@ -2,6 +2,7 @@
 
 #include "platform/clock/clock.h"
 #include "shared/grid/grid_view.h"
+#include "shared/grid/grid_layout.h"
 #include "shared/program_values.h"
 #include "shared/program_version.h"
 
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTextEdit>
@@ -35,7 +37,7 @@ QLineEdit* lockedBox(QWidget* parent, const QString& name)
 
 } // namespace
 
-IssuesandReturns::IssuesandReturns(QWidget* parent) : QWidget(parent)
+IssuesandReturns::IssuesandReturns(const DeskTables& tables, QWidget* parent) : QWidget(parent), tables_(tables)
 {
     setObjectName(QStringLiteral("IssuesandReturns"));
     setWindowTitle(QStringLiteral("Issues and Returns"));
@@ -44,7 +46,10 @@ IssuesandReturns::IssuesandReturns(QWidget* parent) : QWidget(parent)
     grid_ = makeWindowGrid(this);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setVisible(false);
+    // The assistant cannot change the column widths.
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    loans_ = new QStandardItemModel(0, 5, this);
     loansLayout_ = MakeGridLayout(grid_,
                                   {{QStringLiteral("Stock Type"), 2, QStringLiteral("Description")},
                                    {QStringLiteral("Stock No."), 2, QStringLiteral("AccNo")},
@@ -57,7 +62,15 @@ IssuesandReturns::IssuesandReturns(QWidget* parent) : QWidget(parent)
     whole->addWidget(grid_->parentWidget(), 1);
     whole->addWidget(buildButtonRow());
     whole->addWidget(buildStatusStrip());
+    grid_->setModel(loans_);
     LayoutGrid(loansLayout_);
+    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        accNumber_->setText(loans_->index(index.row(), 2).data().toString());
+        accEnter();
+    });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { SyncGridHeaderButtons(loansLayout_, 1); });
+    connectButtons();
 
     panels_[5]->setText(QStringLiteral("Version ") + ProgramVersionText()
                         + (g().gODBC ? QStringLiteral(" : Professional") : QString()));
@@ -74,12 +87,13 @@ QWidget* IssuesandReturns::buildMemberBand()
     band->setObjectName(QStringLiteral("Picture2"));
     auto* bandLayout = new QHBoxLayout(band);
 
-    auto* memberFrame = new QFrame(band);
+    auto* memberFrame = memberFrame_ = new QFrame(band);
     memberFrame->setObjectName(QStringLiteral("MemberFrame"));
     auto* members = new QFormLayout(memberFrame);
     memberNumber_ = new QLineEdit(memberFrame);
     memberNumber_->setObjectName(QStringLiteral("MemberNumber"));
     memberNumber_->setToolTip(QStringLiteral("Enter a member number or an accession or barcode number of an item"));
+    memberNumber_->installEventFilter(this);
     members->addRow(QStringLiteral("Member Number"), memberNumber_);
     const struct {
         int index;
@@ -92,20 +106,23 @@ QWidget* IssuesandReturns::buildMemberBand()
     stockFrame_ = new QFrame(band);
     stockFrame_->setObjectName(QStringLiteral("StockFrame"));
     auto* stock = new QFormLayout(stockFrame_);
-    auto* accNumber = new QLineEdit(stockFrame_);
+    auto* accNumber = accNumber_ = new QLineEdit(stockFrame_);
     accNumber->setObjectName(QStringLiteral("AccNumber"));
+    accNumber->setReadOnly(true);
+    accNumber->installEventFilter(this);
     stock->addRow(QStringLiteral("AccNo/BCode"), accNumber);
-    stock->addRow(QStringLiteral("Barcode"), lockedBox(stockFrame_, QStringLiteral("Text2")));
-    auto* title = new QTextEdit(stockFrame_);
+    barcode_ = lockedBox(stockFrame_, QStringLiteral("Text2"));
+    stock->addRow(QStringLiteral("Barcode"), barcode_);
+    auto* title = title_ = new QTextEdit(stockFrame_);
     title->setObjectName(QStringLiteral("Text1(4)"));
     title->setReadOnly(true);
     title->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     stock->addRow(title);
-    auto* returnDate = new QDateTimeEdit(stockFrame_);
+    auto* returnDate = returnDate_ = new QDateTimeEdit(stockFrame_);
     returnDate->setObjectName(QStringLiteral("ReturnDate"));
     returnDate->setCalendarPopup(true);
     stock->addRow(QStringLiteral("Return Date"), returnDate);
-    auto* dueDate = new QDateEdit(stockFrame_);
+    auto* dueDate = dueDate_ = new QDateEdit(stockFrame_);
     dueDate->setObjectName(QStringLiteral("DueDate"));
     dueDate->setCalendarPopup(true);
     stock->addRow(QStringLiteral("Renew"), dueDate);
@@ -160,7 +177,7 @@ QWidget* IssuesandReturns::buildStatusStrip()
     strip->setObjectName(QStringLiteral("Picture4"));
     auto* layout = new QVBoxLayout(strip);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* status = new QLabel(strip);
+    auto* status = status_ = new QLabel(strip);
     status->setObjectName(QStringLiteral("StatusBar"));
     layout->addWidget(status);
     statusBar2_ = new QStatusBar(strip);

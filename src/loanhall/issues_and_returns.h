@@ -1,16 +1,20 @@
 #pragma once
 
+#include "desk/loan_check.h"
 #include "shared/grid/grid_layout.h"
 
+#include <QSqlRecord>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QDateTimeEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStandardItemModel;
 class QStatusBar;
 class QTableView;
 class QTextEdit;
@@ -20,18 +24,24 @@ namespace folivar::loanhall {
 // "Issues and Returns", the circulation desk: the member half (member box and
 // details, photograph), the item half (StockFrame), the member's loans, the
 // button row and the status strip. Closing it closes the database and ends
-// the program.
+// the program. The checks and actions are the desk's own code (desk/); the
+// window applies what they decide to its boxes and buttons.
 class IssuesandReturns : public QWidget {
     Q_OBJECT
 public:
-    explicit IssuesandReturns(QWidget* parent = nullptr);
+    explicit IssuesandReturns(const DeskTables& tables, QWidget* parent = nullptr);
 
     // Called when the window unloads, after the database is closed.
     std::function<void()> endProgram;
+    // Shows a window of the desk (Bespeaks) as a child of the main window.
+    std::function<void(QWidget*)> openChild;
 
     QLineEdit* memberNumber() const { return memberNumber_; }
+    // The member on the desk (the row the look-up found), when there is one.
+    const std::optional<QSqlRecord>& member() const { return member_; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -42,8 +52,52 @@ private:
     QWidget* buildStatusStrip();
     void fitPhotoBox();
     void showClock();
+    void connectButtons();
+    QPushButton* button(const char* name) const;
+    QLineEdit* detail(int index) const;
+    void setStatus(const QString& text, const char* colour);
+
+    // The member half.
+    void memberGotFocus();
+    void memberEnter();
+    bool lookupMember(QString& text);
+    void quickReturn(const QString& text);
+    void showCurrentLoans();
+    void setMember(const std::optional<QSqlRecord>& member);
+    void enableMemberButtons(bool enabled);
+    void findMember();
+    void nextMember();
+    void openCatalogue();
+    void openBespeaks();
+    void windowNotAvailable(const QString& systemName);
+    void copyHistory();
+
+    // The item half.
+    void accGotFocus();
+    void accEnter();
+    void checkItem(const StockItem& item, bool recompute);
+    void applyCheck(const LoanCheck& check);
+    void disarm();
+
+    // The actions.
+    void issueClicked();
+    void returnClicked();
+    void renewClicked();
+    void renewAllClicked();
+
+    const DeskTables& tables_;
+    std::optional<QSqlRecord> member_;
+    std::optional<LoanCheck> armed_;
 
     QLineEdit* memberNumber_ = nullptr;
+    QFrame* memberFrame_ = nullptr;
+    QLineEdit* accNumber_ = nullptr;
+    QLineEdit* barcode_ = nullptr;
+    QTextEdit* title_ = nullptr;
+    QDateTimeEdit* returnDate_ = nullptr;
+    QDateTimeEdit* dueDate_ = nullptr;
+    QLabel* status_ = nullptr;
+    QStandardItemModel* loans_ = nullptr;
     QFrame* stockFrame_ = nullptr;
     QLabel* photo_ = nullptr;
     QTableView* grid_ = nullptr;

@@ -59,8 +59,13 @@ bool LoanhallStartup::run(const QString& commandLine, const QString& workingFold
     LoadSettings();
     SaveSettings();
 
-    desk_ = new IssuesandReturns;
+    desk_ = new IssuesandReturns(tables_);
     desk_->endProgram = [this] { endProgram(); };
+    desk_->openChild = [this](QWidget* child) {
+        QMdiSubWindow* window = main_->addChild(child);
+        window->show();
+        main_->area()->setActiveSubWindow(window);
+    };
     QMdiSubWindow* sub = main_->addChild(desk_, false);
     sub->showMaximized();
     main_->area()->setActiveSubWindow(sub);

@@ -112,7 +112,7 @@ public:
           pub_(db, QStringLiteral("INSERT INTO PUBS (BRN, PubType, CatDate, CatLastUpdate, Operator, ReadFrom, ReadTo, "
                                   "HyperLink) VALUES (?, ?, ?, ?, 'demo', ?, ?, ?)")),
           stock_(db, QStringLiteral("INSERT INTO STOCK (AccNo, BRN, BarCode, Status, Shelf, Price, LoanRestriction, "
-                                    "Locn, StockDate, Collection, OverNight) VALUES (?, ?, ?, '0', ?, ?, 'N', ?, ?, ?, ?)"))
+                                    "Locn, StockDate, Collection, OverNight) VALUES (?, ?, ?, ?, ?, ?, 'N', ?, ?, ?, ?)"))
     {
     }
 
@@ -268,9 +268,12 @@ private:
         for (int c = 0; c < copies; ++c) {
             const QString accNo = QStringLiteral("%1/%2").arg(today_.year()).arg(db::takeNextNumber(db_, db::Counter::NextAccNo));
             const QString locn = c == 1 ? QStringLiteral("BRANCH") : QStringLiteral("MAIN");
+            // Every twentieth copy is still on order ("Not received": not
+            // for loan); loans go to even positions only, so none is lent.
+            const QString status = copies_.size() % 20 == 19 ? QStringLiteral("9") : QStringLiteral("0");
             copies_.append(accNo);
             copyTitles_.append(brn);
-            stock_.run({accNo, brn, accNo, shelf, QVariant::fromValue(Money::fromUnits((80 + dice_.below(400)) * 1000)),
+            stock_.run({accNo, brn, accNo, status, shelf, QVariant::fromValue(Money::fromUnits((80 + dice_.below(400)) * 1000)),
                         locn, today_.addDays(-300 + c).startOfDay(), pubType == QLatin1String("01") ? QStringLiteral("ADULT")
                                                                                                      : QStringLiteral("AV"),
                         pubType == QLatin1String("03")});

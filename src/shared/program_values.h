@@ -51,6 +51,9 @@ struct ProgramValues {
     QString gUserName;
     QString gCurrentReportFile;
     QString gCurrentReportSelection;
+    // Loanhall: the member on the desk (every MEMBERS column and the member
+    // type's Description), empty while there is none.
+    QSqlRecord gMemberRS;
     // Loanhall: the member number the fines and loan history windows show.
     QString gSelectedMember;
     // Stackhold: the handheld stock take's totals since the program started,

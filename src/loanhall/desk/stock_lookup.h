@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QSqlRecord>
+#include <QString>
+
+#include <optional>
+
+namespace folivar::loanhall {
+
+// A copy found at the desk: its STOCK row and the PUBS row of its record
+// (empty when the record is missing).
+struct StockItem {
+    QSqlRecord stock;
+    QSqlRecord pub;
+
+    QString accNo() const;
+    QString barCode() const;
+    QString brn() const;
+    QString pubType() const;
+    // The record's description as the title box shows it.
+    QString title() const;
+};
+
+// The copy whose AccNo or BarCode equals `number`: when several match, the
+// one whose AccNo equals it, else the lowest AccNo. Nothing when none
+// matches or the look-up fails (the desk then says the copy is not in stock).
+std::optional<StockItem> LookupStockItem(const db::Database& db, const QString& number);
+
+// The member's open loans of records of the publication type. Throws
+// db::DbError.
+int CountOpenIssues(const db::Database& db, const QString& memberNo, const QString& pubType);
+
+// The copy's open loan (the earliest when it has several). Throws
+// db::DbError.
+std::optional<QSqlRecord> OpenLoan(const db::Database& db, const QString& accNo);
+
+} // namespace folivar::loanhall

@@ -1,0 +1,167 @@
+// The item half of the circulation desk: the accession box, the loan checks
+// applied to the buttons and date pickers, and the four loan actions.
+#include "issues_and_returns.h"
+
+#include "desk/loan_actions.h"
+#include "platform/dialogs/dialogs.h"
+#include "shared/program_values.h"
+#include "shared/status_label.h"
+
+#include <QDateTimeEdit>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace folivar::loanhall {
+
+using dialogs::Buttons;
+using dialogs::Icon;
+
+void IssuesandReturns::disarm()
+{
+    for (const char* name : {"IssueButton", "ReturnButton", "ReNewButton"})
+        button(name)->setEnabled(false);
+    armed_.reset();
+}
+
+void IssuesandReturns::accGotFocus()
+{
+    disarm();
+    accNumber_->setStyleSheet(QString());
+    title_->clear();
+    barcode_->clear();
+}
+
+void IssuesandReturns::accEnter()
+{
+    if (accNumber_->text().isEmpty()) {
+        dialogs::msgBox(QStringLiteral("You have not entered a stock number. Please try again."), Buttons::Ok,
+                        Icon::Exclamation);
+        return;
+    }
+    const auto item = LookupStockItem(g().gDB, accNumber_->text());
+    if (!item) {
+        dialogs::msgBox(QStringLiteral("This item has not been found in stock"), Buttons::Ok, Icon::Exclamation,
+                        QStringLiteral("Accession Number Search"));
+        accNumber_->clear();
+        accNumber_->setFocus();
+        return;
+    }
+    accNumber_->setText(item->accNo());
+    checkItem(*item, true);
+}
+
+void IssuesandReturns::checkItem(const StockItem& item, bool recompute)
+{
+    disarm();
+    title_->setPlainText(item.title());
+    barcode_->setText(item.barCode());
+    const auto switchTo = [this](const QString& memberNo) -> std::optional<QSqlRecord> {
+        memberNumber_->setText(memberNo);
+        QString number = memberNo;
+        if (!lookupMember(number))
+            return std::nullopt;
+        memberNumber_->setText(number);
+        memberFrame_->setVisible(true);
+        if (g().gShowIssues)
+            showCurrentLoans();
+        return member_;
+    };
+    applyCheck(CheckScannedItem({g().gDB, tables_, member_, item, recompute, dueDate_->date(), switchTo}));
+}
+
+void IssuesandReturns::applyCheck(const LoanCheck& check)
+{
+    if (check.armed == Armed::Nothing) {
+        switch (check.refusal) {
+        case AfterRefusal::KeepBoxes:
+            break;
+        case AfterRefusal::ClearMember:
+            setMember(std::nullopt);
+            memberNumber_->clear();
+            memberFrame_->setVisible(false);
+            [[fallthrough]];
+        case AfterRefusal::ClearItem:
+            accNumber_->clear();
+            accNumber_->setFocus(Qt::OtherFocusReason);
+            accGotFocus();
+            break;
+        }
+        return;
+    }
+    armed_ = check;
+    accNumber_->setText(check.item.accNo());
+    returnDate_->setDateTime(check.returnDate);
+    dueDate_->setDate(check.dueDate);
+    if (check.armed == Armed::Issue) {
+        button("IssueButton")->setEnabled(true);
+        button("IssueButton")->setFocus();
+        return;
+    }
+    barcode_->setText(check.item.barCode().isEmpty() ? QStringLiteral("(none)") : check.item.barCode());
+    button("IssueButton")->setEnabled(false);
+    button("ReturnButton")->setEnabled(true);
+    button("ReNewButton")->setEnabled(check.armed == Armed::ReturnAndRenew);
+    button("ReturnButton")->setFocus();
+    accNumber_->setStyleSheet(check.overdue ? QStringLiteral("background-color: red") : QString());
+}
+
+void IssuesandReturns::issueClicked()
+{
+    if (!armed_ || armed_->armed != Armed::Issue)
+        return;
+    const QDate due = returnDate_->date();
+    if (IssueBook(g().gDB, *armed_, due))
+        setStatus(QStringLiteral("Book Issued : Due ") + DueDateText(due), "blue");
+    title_->clear();
+    accNumber_->setFocus(Qt::OtherFocusReason);
+    disarm();
+    accNumber_->clear();
+    if (g().gShowIssues)
+        showCurrentLoans();
+}
+
+void IssuesandReturns::returnClicked()
+{
+    if (!armed_ || armed_->armed == Armed::Issue || armed_->armed == Armed::Nothing)
+        return;
+    if (ReturnBook(g().gDB, tables_, *armed_))
+        setStatus(QStringLiteral("Book Returned"), "red");
+    accNumber_->setFocus(Qt::OtherFocusReason);
+    disarm();
+    accNumber_->clear();
+    if (g().gShowIssues)
+        showCurrentLoans();
+}
+
+void IssuesandReturns::renewClicked()
+{
+    if (!armed_ || armed_->armed != Armed::ReturnAndRenew)
+        return;
+    LoanCheck check = *armed_;
+    check.dueDate = dueDate_->date();
+    ReNewBook(g().gDB, tables_, check, [this](const QDate& due) {
+        setStatus(QStringLiteral("Book Issued : Due ") + DueDateText(due), "blue");
+        if (g().gShowIssues)
+            showCurrentLoans();
+    });
+    accNumber_->setFocus(Qt::OtherFocusReason);
+    disarm();
+    accNumber_->clear();
+}
+
+void IssuesandReturns::renewAllClicked()
+{
+    if (!member_)
+        return;
+    const QSqlRecord member = *member_;
+    RenewAll(g().gDB, tables_, member, RepaintWindows);
+    disarm();
+    accNumber_->clear();
+    accNumber_->setFocus(Qt::OtherFocusReason);
+    if (g().gShowIssues)
+        showCurrentLoans();
+}
+
+} // namespace folivar::loanhall

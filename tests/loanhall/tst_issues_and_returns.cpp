@@ -1,0 +1,202 @@
+#include "desk/desk_fixture.h"
+
+#include "loanhall/issues_and_returns.h"
+#include "loanhall/loanhall_main_window.h"
+#include "loanhall/loanhall_startup.h"
+#include "platform/report/report_form.h"
+#include "search/engine/windows/catalogue_search.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDateTimeEdit>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace folivar;
+using folivar::test::DeskFixture;
+
+namespace {
+
+// The desk as the assistant sees it, offscreen, with the fixture's library.
+class Desk : public DeskFixture {
+protected:
+    QTemporaryDir dir;
+    ProgramSearch search;
+    loanhall::LoanhallStartup startup;
+
+    void SetUp() override
+    {
+        DeskFixture::SetUp();
+        g().settings = std::make_shared<SettingsStore>(dir.filePath(QStringLiteral("Folivar.ini")));
+        startup.endProgram = [] {};
+        const bool server = GetParam() == db::Engine::PostgreSQL;
+        ASSERT_TRUE(startup.run(server ? fixture.connectString() : QString(),
+                                server ? dir.path() : fixture.workingFolder()));
+        g().gShowIssues = true;
+        boxes.clear();
+    }
+    void TearDown() override
+    {
+        if (auto* viewer = report::ReportForm::current())
+            delete viewer;
+        DeskFixture::TearDown();
+    }
+    template <class T> T* find(const char* name)
+    {
+        T* child = startup.desk()->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    QLineEdit* box(const char* name) { return find<QLineEdit>(name); }
+    void enter(const char* name, const QString& text)
+    {
+        QLineEdit* edit = box(name);
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->setText(text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    void click(const char* name)
+    {
+        QPushButton* button = find<QPushButton>(name);
+        ASSERT_TRUE(button->isEnabled()) << name;
+        button->click();
+    }
+    bool enabled(const char* name) { return find<QPushButton>(name)->isEnabled(); }
+};
+
+TEST_P(Desk, AMemberIsFoundByNumberBarCodeOrIdNumberWithDetailsBalanceAndExpiry)
+{
+    db::execute(db, QStringLiteral("INSERT INTO RMTRANSACTIONS (DocNumber, TrxType, MemberNo, DocDate, "
+                                   "OriginalAmount, CurrentAmount) VALUES ('1', 'FINES', '123', ?, 1234.5, 1234.5)"),
+                {fixed.now()});
+    db::execute(db, QStringLiteral("UPDATE MEMBERS SET ExpiryDate = ? WHERE MemberNo = '123'"), {QDate(2024, 1, 1)});
+    lend(QStringLiteral("A1"), QStringLiteral("123"), QDate(2024, 3, 8));
+    for (const char* typed : {"123", "B123", "ID123"}) {
+        SCOPED_TRACE(typed);
+        boxes.clear();
+        click("NextButton");
+        enter("MemberNumber", QString::fromLatin1(typed));
+        EXPECT_EQ(box("MemberNumber")->text(), QStringLiteral("123"));
+        EXPECT_EQ(box("Text1(1)")->text(), QStringLiteral("Reader, Ann"));
+        EXPECT_EQ(box("Text1(2)")->text(), QStringLiteral("Adult"));
+        EXPECT_EQ(box("Text1(5)")->text(), QStringLiteral("ID123"));
+        EXPECT_EQ(boxes.messageTexts(), (QStringList{QStringLiteral("This customer has a balance of 1,234.50"),
+                                                     QStringLiteral("Membership will expire within a month")}));
+        EXPECT_TRUE(find<QWidget>("StockFrame")->isVisibleTo(startup.desk()));
+        EXPECT_TRUE(find<QTableView>("TDBGridS1")->isVisibleTo(startup.desk()));
+        EXPECT_EQ(find<QTableView>("TDBGridS1")->model()->rowCount(), 1);
+        EXPECT_TRUE(enabled("SSCommand2"));
+        EXPECT_EQ(g().gMemberRS.value(QStringLiteral("MemberNo")).toString(), QStringLiteral("123"));
+    }
+    boxes.clear();
+    click("NextButton");
+    enter("MemberNumber", QStringLiteral("0123"));
+    EXPECT_EQ(boxes.messageTexts(),
+              QStringList{QStringLiteral("Neither a member, accession or barcode number  0123  exists")});
+    EXPECT_TRUE(g().gMemberRS.isEmpty());
+}
+
+TEST_P(Desk, AnItemTypedIntoAnEmptyDeskLoadsItsBorrowerForTheReturn)
+{
+    lend(QStringLiteral("A1"), QStringLiteral("456"), QDate(2024, 3, 4));
+    enter("MemberNumber", QStringLiteral("BC1"));
+    EXPECT_EQ(box("MemberNumber")->text(), QStringLiteral("456"));
+    EXPECT_EQ(box("AccNumber")->text(), QStringLiteral("A1"));
+    EXPECT_TRUE(enabled("ReturnButton"));
+    EXPECT_TRUE(enabled("ReNewButton"));
+    EXPECT_FALSE(enabled("IssueButton"));
+    // Due today: the due day has begun.
+    EXPECT_TRUE(box("AccNumber")->styleSheet().contains(QStringLiteral("red")));
+
+    click("NextButton");
+    boxes.clear();
+    enter("MemberNumber", QStringLiteral("A2"));
+    EXPECT_EQ(boxes.messageTexts(), QStringList{QStringLiteral("This item has not been issued")});
+    EXPECT_EQ(box("MemberNumber")->text(), QString());
+    EXPECT_FALSE(enabled("ReturnButton") && enabled("IssueButton"));
+}
+
+TEST_P(Desk, TheActionsWorkForTheMemberAndCopyTheyWereArmedFor)
+{
+    lend(QStringLiteral("A1"), QStringLiteral("123"), QDate(2024, 2, 28));
+    enter("MemberNumber", QStringLiteral("123"));
+    enter("AccNumber", QStringLiteral("A1"));
+    ASSERT_TRUE(enabled("ReturnButton"));
+    click("NextButton");
+    click("ReturnButton");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ISSUES WHERE DateReturned IS NULL")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RMTRANSACTIONS WHERE MemberNo = '123' AND TrxType = 'FINES'")),
+              1);
+
+    fixed.advance(60);
+    enter("MemberNumber", QStringLiteral("123"));
+    enter("AccNumber", QStringLiteral("A2"));
+    ASSERT_TRUE(enabled("IssueButton"));
+    box("MemberNumber")->setText(QStringLiteral("456"));
+    box("AccNumber")->setText(QStringLiteral("A3"));
+    click("IssueButton");
+    const auto loans = db::rows(db, QStringLiteral("SELECT MemberNo, AccNo FROM ISSUES WHERE DateReturned IS NULL"));
+    ASSERT_EQ(loans.size(), 1u);
+    EXPECT_EQ(loans[0].value(0).toString(), QStringLiteral("123"));
+    EXPECT_EQ(loans[0].value(1).toString(), QStringLiteral("A2"));
+    EXPECT_EQ(find<QLabel>("StatusBar")->text(), QStringLiteral("Book Issued : Due Monday, Mar 18 2024"));
+    EXPECT_FALSE(enabled("IssueButton"));
+    EXPECT_EQ(box("AccNumber")->text(), QString());
+}
+
+TEST_P(Desk, BespksOpensTheBespeaksOfTheMemberInsideTheMainWindow)
+{
+    bespeak(QStringLiteral("123"), QStringLiteral("1"));
+    bespeak(QStringLiteral("456"), QStringLiteral("2"));
+    loanhall::MDIParent* main = startup.mainWindow();
+    const struct {
+        const char* member;
+        int rows;
+    } cases[] = {{"123", 1}, {"", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        box("MemberNumber")->setText(QString::fromLatin1(c.member));
+        click("BespeaksButton");
+        QWidget* bespeaks = main->activeChild();
+        ASSERT_NE(bespeaks, nullptr);
+        EXPECT_EQ(bespeaks->objectName(), QStringLiteral("Bespeaks"));
+        EXPECT_EQ(bespeaks->findChild<QTableView*>()->model()->rowCount(), c.rows);
+        main->exitActiveChild();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(startup.desk()->isVisible());
+        EXPECT_EQ(main->findChild<QWidget*>(QStringLiteral("Bespeaks")), nullptr);
+    }
+}
+
+TEST_P(Desk, ItemHandsTheCopysLoanHistoryReportItsNumberQuoted)
+{
+    boxes.type(QString());
+    click("SSCommand1");
+    EXPECT_EQ(report::ReportForm::current(), nullptr);
+    boxes.type(QStringLiteral("A'1"));
+    click("SSCommand1");
+    ASSERT_NE(report::ReportForm::current(), nullptr);
+    EXPECT_EQ(report::ReportForm::current()->formula(),
+              QStringLiteral("{ISSUES.AccNo} = 'A''1' OR {STOCK.BarCode} = 'A''1'"));
+}
+
+TEST_P(Desk, FinesAndMemberHandOverTheMemberNumber)
+{
+    enter("MemberNumber", QStringLiteral("123"));
+    click("FinesButton");
+    EXPECT_EQ(g().gSelectedMember, QStringLiteral("123"));
+    EXPECT_EQ(boxes.lastMessage().text,
+              QStringLiteral("The window IssuesAndReturnsFines is not available in this version of Loanhall."));
+    click("HistoryButton");
+    EXPECT_EQ(boxes.lastMessage().text,
+              QStringLiteral("The window IssuesAndReturnsHistory is not available in this version of Loanhall."));
+}
+
+FOLIVAR_BOTH_ENGINES(Desk);
+
+} // namespace
