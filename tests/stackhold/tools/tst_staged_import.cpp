@@ -64,6 +64,35 @@ QByteArray brokenIntoLines(const QByteArray& record)
     return out;
 }
 
+// A block file of `blocks` blocks of 2048 bytes, made as it is read: every
+// block begins with a line feed except the last, which holds `record`.
+class GeneratedBlocks : public QIODevice {
+public:
+    GeneratedBlocks(qint64 blocks, const QByteArray& record) : blocks_(blocks), record_(record.leftJustified(2048, ' '))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    qint64 size() const override { return blocks_ * 2048; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        const qint64 n = qMin(max, size() - pos());
+        for (qint64 i = 0; i < n; ++i) {
+            const qint64 at = pos() + i;
+            const qint64 block = at / 2048;
+            const qint64 offset = at % 2048;
+            data[i] = block == blocks_ - 1 ? record_[offset] : offset == 0 ? '\n' : '.';
+        }
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 blocks_;
+    QByteArray record_;
+};
+
 } // namespace
 
 TEST_P(StagedImport, Phase1CutsTheBlocksIntoOneRowPerRecordInFileOrder)
@@ -257,6 +286,22 @@ TEST_P(StagedImport, TheOnePassImportJoinsTheBlocksThatDoNotStartWithALineFeed)
     }
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("blocks.txt"), QStringLiteral("importmarc.txt")}));
+}
+
+TEST_P(StagedImport, TheOnePassImportReadsPastBlock199999ToTheEnd)
+{
+    const QByteArray record = stagedRecord({{"200", "10$aFar out"}});
+    GeneratedBlocks blocks(200001, record);
+    const qint64 first = nextBrn();
+    tools::runOnePassImport(db, blocks, folder.path(), hooks);
+    // Text1 names the next block after each: 200,002 after the last whole
+    // one, 200,003 after the empty read that ends the file.
+    ASSERT_GE(text1.size(), 3);
+    EXPECT_EQ(text1.mid(text1.size() - 3),
+              (QStringList{QStringLiteral("200002"), QStringLiteral("200003"), brnAfter(first)}));
+    EXPECT_EQ(catRows(brnAfter(first)), QStringList{QStringLiteral("200 a 0=Far out")});
+    EXPECT_EQ(responder.messageTexts(),
+              (QStringList{QStringLiteral("Got There"), QStringLiteral("Finished SA MARC Import")}));
 }
 
 TEST_P(StagedImport, TheLineFeedStripWritesEachItemOnALineOfItsOwn)
