@@ -4,7 +4,7 @@ namespace folivar::tools {
 
 namespace {
 
-constexpr qint64 kChunk = 64 * 1024;
+constexpr qsizetype kChunk = 8 * 1024;
 constexpr int kEnd = -1;
 
 bool isBlank(int c)
@@ -16,13 +16,17 @@ bool isBlank(int c)
 
 int DelimitedReader::peek()
 {
-    if (pos_ == buffer_.size()) {
-        buffer_ = device_.read(kChunk);
+    if (pos_ == filled_ && !atEnd_) {
+        // One buffer for the whole file, filled again in place.
+        buffer_.resize(kChunk);
+        const qint64 got = device_.read(buffer_.data(), kChunk);
+        filled_ = qMax<qint64>(got, 0);
         pos_ = 0;
-        if (buffer_.isEmpty() && !device_.atEnd() && failure_.isEmpty())
+        atEnd_ = filled_ == 0;
+        if (got < 0)
             failure_ = device_.errorString();
     }
-    return pos_ < buffer_.size() ? static_cast<unsigned char>(buffer_[pos_]) : kEnd;
+    return pos_ < filled_ ? static_cast<unsigned char>(buffer_[pos_]) : kEnd;
 }
 
 int DelimitedReader::take()

@@ -30,7 +30,9 @@ private:
 
     QIODevice& device_;
     QByteArray buffer_;
+    qsizetype filled_ = 0;
     qsizetype pos_ = 0;
+    bool atEnd_ = false;
     QString failure_;
 };
 

@@ -39,7 +39,7 @@ std::optional<QList<StagedField>> readStagedFields(QByteArrayView staged)
 
     QList<StagedField> fields;
     for (const iso2709::DirectoryEntry& entry : iso2709::readDirectory(record))
-        fields.append({entry.tag, withoutLeadingBlanks(cut(data, entry.start, entry.length)).toByteArray()});
+        fields.append({entry.tag, withoutLeadingBlanks(cut(data, entry.start, entry.length))});
     return fields;
 }
 
@@ -92,9 +92,14 @@ std::optional<StagedRecord> mapStagedRecord(QByteArrayView staged, const MarcCod
             mapping.ProcessSATAG(tag, iso2709::decodeWindows1252(field.stretch));
             continue;
         }
-        const QByteArrayView subfields = withoutLeadingBlanks(QByteArrayView(field.stretch).sliced(firstDollar + 1));
-        for (const QByteArray& piece : subfields.toByteArray().split('$'))
-            mapping.ProcessSATAG(tag, iso2709::decodeWindows1252(withoutLeadingBlanks(piece)));
+        QByteArrayView rest = withoutLeadingBlanks(field.stretch.sliced(firstDollar + 1));
+        for (;;) {
+            const qsizetype next = rest.indexOf('$');
+            mapping.ProcessSATAG(tag, iso2709::decodeWindows1252(withoutLeadingBlanks(rest.first(next < 0 ? rest.size() : next))));
+            if (next < 0)
+                break;
+            rest = rest.sliced(next + 1);
+        }
     }
     return mapping.result();
 }

@@ -21,16 +21,16 @@ inline constexpr qsizetype StagedPrefixLength = 5;
 
 // One field as the directory points at it: from the byte before the field
 // (its "#" when the record is sound) through the field's last byte, leading
-// blanks removed.
+// blanks removed. The stretch is a view into the record read.
 struct StagedField {
     QByteArray tag;
-    QByteArray stretch;
+    QByteArrayView stretch;
 };
 
 // The fields of a staged record (its prefix included). The data area starts
 // at the directory's terminator, base address - 1, or at the record's first
 // "#" when no "#" stands there. nullopt when the record cannot be read: a
-// base address below 26, or no "#" at all.
+// base address below 26, or no "#" at all. The stretches view `staged`.
 std::optional<QList<StagedField>> readStagedFields(QByteArrayView staged);
 
 // Whether the record's structure passes: it can be read and every field's
