@@ -110,8 +110,10 @@ CREATE TABLE BRNImportExport (
   ERR45 boolean,
   ERRreclen boolean,
   RecLen integer,
-  BRN citext8
+  BRN citext8,
+  SeqNo integer
 );
+CREATE UNIQUE INDEX BRNImportExport_SeqNo ON BRNImportExport (SeqNo);
 
 -- Authorities
 

@@ -114,6 +114,18 @@ void createInterests(const db::Database& db)
     AddIndex(db, table, QStringLiteral("InterestARN"), QStringLiteral("ARNType;ARN;MemberNo"), false);
 }
 
+// The staged MARC import addresses its rows by their place in the file they
+// were cut from. A library that never had the staging table is left without
+// it; the staged import then tells the engine's words.
+void numberStagingRows(const db::Database& db)
+{
+    const QString table = QStringLiteral("BRNImportExport");
+    if (db::tableColumns(db, table).isEmpty())
+        return;
+    AddField(db, table, QStringLiteral("SeqNo"), ColumnType::Integer32, 0);
+    AddIndex(db, table, QStringLiteral("SeqNo"), QStringLiteral("SeqNo"), true);
+}
+
 } // namespace
 
 void upgradeTo21(const UpgradeRun& run)
@@ -166,6 +178,7 @@ void upgradeTo21(const UpgradeRun& run)
     // The code row 200 h that the mapping adds goes out under 245 with the
     // rest of the title.
     applyMarc21Mapping(db);
+    numberStagingRows(db);
     // The catalogue search of these programs reads the index's terms and
     // their pieces, and in server mode calls its own procedures; the chain
     // then stamps 2.1.

@@ -27,25 +27,30 @@ QString cleanPiece(const QString& piece)
     return unwanted ? piece.chopped(1) : piece;
 }
 
+void RecordRows::store(const TagCode& target, const QString& piece)
+{
+    const QString value = cleanPiece(piece).mid(1);
+    for (int seg = 0; seg <= kLastOccurrence; ++seg) {
+        const QString key = occurrenceKey(target, seg);
+        if (taken_.contains(key))
+            continue;
+        taken_.insert(key);
+        record_.rows.append({target.tag, target.code, QString::number(seg), value});
+        return;
+    }
+    tell(QStringLiteral("Bad Addition"));
+}
+
 void RecordMapping::ProcessUSTAG(const QString& tag, const QString& piece)
 {
     if (!codes_.mapsTag(tag))
         return;
     const auto target = codes_.toUnimarc(tag, piece.left(1));
     if (!target || piece.isEmpty()) {
-        record_.messages.append(QStringLiteral("Bad MARC : ") + tag + QLatin1Char('/') + piece);
+        rows_.tell(QStringLiteral("Bad MARC : ") + tag + QLatin1Char('/') + piece);
         return;
     }
-    const QString value = cleanPiece(piece).mid(1);
-    for (int seg = 0; seg <= kLastOccurrence; ++seg) {
-        const QString key = occurrenceKey(*target, seg);
-        if (taken_.contains(key))
-            continue;
-        taken_.insert(key);
-        record_.rows.append({target->tag, target->code, QString::number(seg), value});
-        return;
-    }
-    record_.messages.append(QStringLiteral("Bad Addition"));
+    rows_.store(*target, piece);
 }
 
 ImportedRecord mapRecord(QByteArrayView record, const MarcCodeMap& codes)

@@ -25,6 +25,23 @@ struct ImportedRecord {
     QStringList messages;
 };
 
+// The CAT rows of one record under way, kept in memory.
+class RecordRows {
+public:
+    // Stores one subfield under a UNIMARC tag and code: `piece` is its code
+    // followed by its value. The value is cleaned of one unwanted last
+    // character and lands in the first free occurrence 0-101 of the tag and
+    // code; with none free, "Bad Addition".
+    void store(const TagCode& target, const QString& piece);
+    void tell(const QString& message) { record_.messages.append(message); }
+
+    const ImportedRecord& result() const { return record_; }
+
+private:
+    ImportedRecord record_;
+    QSet<QString> taken_;
+};
+
 // The subfields of one record under way, mapped in memory.
 class RecordMapping {
 public:
@@ -32,17 +49,15 @@ public:
 
     // Stores one subfield: `piece` is its code followed by its value. A tag
     // no row maps drops the piece silently; a code the tag's rows do not map
-    // gives "Bad MARC : " + tag + "/" + piece. The value is cleaned of one
-    // unwanted last character and lands in the first free occurrence 0-101 of
-    // its UNIMARC tag and code; with none free, "Bad Addition".
+    // gives "Bad MARC : " + tag + "/" + piece. The rest goes to
+    // RecordRows::store.
     void ProcessUSTAG(const QString& tag, const QString& piece);
 
-    const ImportedRecord& result() const { return record_; }
+    const ImportedRecord& result() const { return rows_.result(); }
 
 private:
     const MarcCodeMap& codes_;
-    ImportedRecord record_;
-    QSet<QString> taken_;
+    RecordRows rows_;
 };
 
 // The cleaning rule: one last character below "0", between "9" and "A", or

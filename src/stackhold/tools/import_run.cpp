@@ -14,21 +14,37 @@
 
 namespace folivar::tools {
 
-QString ImportUSBRN(const db::Database& db, QByteArrayView record, const MarcCodeMap& codes,
-                    const QVariant& pubType, const std::function<void(const QString& brn)>& showBrn)
+QString takeNextBrn(const db::Database& db)
 {
-    const QString brn = PadNumber(QString::number(db::takeNextNumber(db, db::Counter::NextBRN)));
-    showBrn(brn);
-    const ImportedRecord mapped = mapRecord(record, codes);
-    for (const QString& message : mapped.messages)
-        dialogs::msgBox(message);
+    return PadNumber(QString::number(db::takeNextNumber(db, db::Counter::NextBRN)));
+}
 
-    db::Transaction tx(db);
+void insertImportedRecord(const db::Database& db, const QString& brn, const QVariant& pubType,
+                          const QList<ImportedRow>& rows)
+{
     db::execute(db, QStringLiteral("INSERT INTO PUBS (BRN, PubType) VALUES (?, ?)"), {brn, pubType});
     db::Statement insert(db, QStringLiteral("INSERT INTO CAT (BRN, MARC, Item, Seg, ItemLevel, CATValue) "
                                             "VALUES (?, ?, ?, ?, '0', ?)"));
-    for (const ImportedRow& row : mapped.rows)
+    for (const ImportedRow& row : rows)
         insert.run({brn, row.marc, row.item, row.seg, row.value});
+}
+
+void tellMessages(const ImportedRecord& record)
+{
+    for (const QString& message : record.messages)
+        dialogs::msgBox(message);
+}
+
+QString ImportUSBRN(const db::Database& db, QByteArrayView record, const MarcCodeMap& codes,
+                    const QVariant& pubType, const std::function<void(const QString& brn)>& showBrn)
+{
+    const QString brn = takeNextBrn(db);
+    showBrn(brn);
+    const ImportedRecord mapped = mapRecord(record, codes);
+    tellMessages(mapped);
+
+    db::Transaction tx(db);
+    insertImportedRecord(db, brn, pubType, mapped.rows);
     tx.commit();
     return brn;
 }

@@ -14,6 +14,18 @@
 
 namespace folivar::tools {
 
+// Takes the next record number from the GLOBAL counter, padded to eight
+// digits; the number is used up whatever becomes of the record.
+QString takeNextBrn(const db::Database& db);
+
+// Writes a new record's PUBS row (BRN and PubType) and its CAT rows
+// (ItemLevel "0"); the caller holds the transaction.
+void insertImportedRecord(const db::Database& db, const QString& brn, const QVariant& pubType,
+                          const QList<ImportedRow>& rows);
+
+// Shows a mapped record's messages, each in a plain box.
+void tellMessages(const ImportedRecord& record);
+
 // Imports one record as a new catalogue record: takes the next BRN (used up
 // even when the record then fails), hands it to `showBrn`, maps the record in
 // memory, shows its "Bad MARC : " and "Bad Addition" boxes, then writes its

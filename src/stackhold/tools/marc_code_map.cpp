@@ -36,6 +36,7 @@ MarcCodeMap::MarcCodeMap(const QList<MarcCodeEntry>& codes)
     for (const MarcCodeEntry& entry : codes) {
         const TagCode unimarc{columnText(entry.Marc), columnText(entry.Item)};
         const TagCode marc21{columnText(entry.USMARC), columnText(entry.USItem)};
+        addOwnRow(unimarc);
         if (marc21.tag.isEmpty() || marc21.code.isEmpty())
             continue;
         rows.append({unimarc, marc21, marc21.code.compare(unimarc.code, Qt::CaseInsensitive) != 0});
@@ -75,6 +76,19 @@ std::optional<TagCode> MarcCodeMap::toUnimarc(const QString& marc21Tag, const QS
     if (found == toUnimarc_.cend())
         return std::nullopt;
     return *found;
+}
+
+std::optional<TagCode> MarcCodeMap::ownRow(const QString& tag, const QString& code) const
+{
+    const auto found = own_.constFind(key(tag, code));
+    if (found == own_.cend())
+        return std::nullopt;
+    return *found;
+}
+
+void MarcCodeMap::addOwnRow(const TagCode& row)
+{
+    own_.insert(key(row.tag, row.code), row);
 }
 
 } // namespace folivar::tools

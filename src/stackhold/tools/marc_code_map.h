@@ -33,8 +33,14 @@ public:
     // first wins: rows re-coded on purpose (USItem differs from Item) before
     // the others, then by UNIMARC tag, then by code.
     std::optional<TagCode> toUnimarc(const QString& marc21Tag, const QString& marc21Code) const;
+    // The table's own row of a UNIMARC tag and code, spelled as the table
+    // spells it, whether or not it has a MARC 21 equivalent.
+    std::optional<TagCode> ownRow(const QString& tag, const QString& code) const;
+    // Counts a row added to the table since it was read.
+    void addOwnRow(const TagCode& row);
 
 private:
+    QHash<QString, TagCode> own_;
     QHash<QString, TagCode> toMarc21_;
     QHash<QString, TagCode> toUnimarc_;
     QSet<QString> marc21Tags_;

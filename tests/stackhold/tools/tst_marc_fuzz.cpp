@@ -90,3 +90,18 @@ TEST(MarcFuzz, MutatedFilesGoThroughTheWholeImport)
         }
     }
 }
+
+TEST(MarcFuzz, MutatedBlockFilesAreCutCheckedAndMapped)
+{
+    const QByteArray blocks = test::readAll(qEnvironmentVariable("FOLIVAR_SOURCE_DIR")
+                                            + QStringLiteral("/tests/fuzz/seeds/fuzz_staged_reader/blocks.txt"));
+    ASSERT_FALSE(blocks.isEmpty());
+    const tools::MarcCodeMap codes(test::fuzzCodeTable());
+    ASSERT_EQ(test::readAndMapStaged(blocks, codes), 4);
+    test::Mutator mutator(20261218);
+    int passed = 0;
+    for (int i = 0; i < 2000; ++i)
+        passed += test::readAndMapStaged(mutator.mutate(blocks), codes) > 0;
+    // The mutations must reach the mapping of records that pass the check.
+    EXPECT_GT(passed, 200);
+}

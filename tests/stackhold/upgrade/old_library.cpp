@@ -48,6 +48,7 @@ const Added added[] = {
     {21, "WORKINGDAYS", "CurrentBudget"}, {21, "MARC", "USMARC"}, {21, "MARC", "USItem"},
     {21, "RMTRXTYPES", nullptr}, {21, "RMTRANSACTIONS", nullptr}, {21, "LOCATIONS", nullptr},
     {21, "CATEGORIES", nullptr}, {21, "BUDGETS", nullptr}, {21, "INTERESTS", nullptr},
+    {21, "BRNImportExport", "SeqNo"},
 };
 
 // Indexes that a block adds, some over columns it adds (SQLite drops a
@@ -57,7 +58,8 @@ struct AddedIndex {
     const char* name;
 };
 
-const AddedIndex addedIndexes[] = {{13, "STOCK_Locn"}, {15, "MEMBERS_IDNo"}, {21, "PUBS_BRNISBD"}, {21, "PUBS_BRNKey"}};
+const AddedIndex addedIndexes[] = {{13, "STOCK_Locn"}, {15, "MEMBERS_IDNo"}, {21, "PUBS_BRNISBD"}, {21, "PUBS_BRNKey"},
+                                    {21, "BRNImportExport_SeqNo"}};
 
 void insert(const db::Database& db, const QString& table, const QStringList& columns, const QVariantList& values)
 {

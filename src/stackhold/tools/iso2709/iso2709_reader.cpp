@@ -60,12 +60,12 @@ qsizetype entryCount(qsizetype length)
     return q < 0 ? 0 : q + 1;
 }
 
-qint64 baseAddressOf(QByteArrayView record)
+} // namespace
+
+qint64 baseAddress(QByteArrayView record)
 {
     return leadingNumber(cut(record, 12, 5));
 }
-
-} // namespace
 
 RecordReader::RecordReader(QIODevice& device) : device_(device) {}
 
@@ -145,7 +145,7 @@ QString frameFault(QByteArrayView record)
         return QStringLiteral("its record length \"%1\" does not match its %2 bytes")
             .arg(QString::fromLatin1(length), QString::number(record.size()));
     }
-    const qint64 base = baseAddressOf(record);
+    const qint64 base = baseAddress(record);
     if (base < kLeader + 1 || base > kMaxBaseAddress)
         return QStringLiteral("its base address %1 is outside 25 to 32767").arg(base);
     if (base > record.size() - 1)
@@ -169,22 +169,29 @@ QString frameFault(QByteArrayView record)
     return {};
 }
 
-QList<RawField> readFields(QByteArrayView record)
+QList<DirectoryEntry> readDirectory(QByteArrayView record)
 {
-    QList<RawField> fields;
-    const qint64 base = baseAddressOf(record);
-    if (base > kMaxBaseAddress)
-        return fields;
-    const QByteArrayView directory = cut(record, kLeader, base - kLeader - 1);
-    const qsizetype entries = entryCount(base - kLeader - 1);
-    for (qsizetype i = 0; i < entries; ++i) {
+    QList<DirectoryEntry> entries;
+    const qint64 length = baseAddress(record) - kLeader - 1;
+    const QByteArrayView directory = cut(record, kLeader, length);
+    const qsizetype count = entryCount(length);
+    for (qsizetype i = 0; i < count; ++i) {
         const QByteArrayView entry = cut(directory, i * kEntry, kEntry);
         if (entry.isEmpty())
             break;
-        const qint64 length = leadingNumber(cut(entry, 3, 4));
-        const qint64 start = leadingNumber(cut(entry, 7, 5));
-        fields.append({cut(entry, 0, 3).toByteArray(), cut(record, base + start, length - 1).toByteArray()});
+        entries.append({cut(entry, 0, 3).toByteArray(), leadingNumber(cut(entry, 3, 4)), leadingNumber(cut(entry, 7, 5))});
     }
+    return entries;
+}
+
+QList<RawField> readFields(QByteArrayView record)
+{
+    QList<RawField> fields;
+    const qint64 base = baseAddress(record);
+    if (base > kMaxBaseAddress)
+        return fields;
+    for (const DirectoryEntry& entry : readDirectory(record))
+        fields.append({entry.tag, cut(record, base + entry.start, entry.length - 1).toByteArray()});
     return fields;
 }
 

@@ -48,17 +48,31 @@ private:
 // length and start of digits, a length above 0 and a field inside the record.
 QString frameFault(QByteArrayView record);
 
+// One entry of a record's directory: its tag, and its length and start as
+// numbers (leading digits after blanks; none read as 0).
+struct DirectoryEntry {
+    QByteArray tag;
+    qint64 length = 0;
+    qint64 start = 0;
+};
+
+// The base address in leader positions 12-16, read the same way.
+qint64 baseAddress(QByteArrayView record);
+
+// The directory as the import reads it: from 24 up to base address - 2, its
+// entry count rounded half to even, a short last entry read as far as it goes
+// and none past the record's end.
+QList<DirectoryEntry> readDirectory(QByteArrayView record);
+
 // One field as the directory finds it, its field terminator left off.
 struct RawField {
     QByteArray tag;
     QByteArray content;
 };
 
-// The fields of a record, read as the import reads them: the base address
-// from leader 12-16 (at most 32767), the directory from 24 up to the byte
-// before the directory terminator, its entry count rounded half to even and a
-// short last entry read as far as it goes, each field's content taken at base
-// address + start for length - 1 bytes. Every position stays inside the
+// The fields of a record, read as the import reads them: a base address of
+// at most 32767, the directory as readDirectory gives it, each field's
+// content taken at base address + start for length - 1 bytes. Every position stays inside the
 // record; what lies outside is left off.
 QList<RawField> readFields(QByteArrayView record);
 

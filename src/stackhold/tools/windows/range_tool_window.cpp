@@ -80,16 +80,32 @@ RangeToolWindow::RangeToolWindow(const QString& caption, QWidget* parent) : QDia
 
 void RangeToolWindow::onOk()
 {
+    runGuarded([this] { runOnce(); });
+}
+
+void RangeToolWindow::runGuarded(const std::function<void()>& command)
+{
     if (busy_)
         return;
     busy_ = true;
     stopRequested_ = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    runOnce();
+    command();
     QApplication::restoreOverrideCursor();
     busy_ = false;
     if (closeAfterRun_)
         close();
+}
+
+QPushButton* RangeToolWindow::stagingButton(int number) const
+{
+    return findChild<QPushButton*>(QStringLiteral("Command%1").arg(number));
+}
+
+StagedHooks RangeToolWindow::stagedHooks()
+{
+    return {[this](const QString& text) { text1_->setText(text); },
+            [this](const QString& text) { text2_->setText(text); }};
 }
 
 void RangeToolWindow::reject()

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "stackhold/tools/staged_import.h"
+
 #include <QDialog>
+
+#include <functional>
 
 class QBoxLayout;
 class QLabel;
@@ -27,6 +31,14 @@ protected:
     virtual void runOnce() = 0;
     // Cancel pressed during a run.
     virtual void cancelRun() = 0;
+
+    // Runs one command as a run of the window: Ok does nothing meanwhile and
+    // closing the window waits for its end.
+    void runGuarded(const std::function<void()>& command);
+    // The hidden staging button Command<number> (3 to 7).
+    QPushButton* stagingButton(int number) const;
+    // The staged import's progress in Text1 and Text2.
+    StagedHooks stagedHooks();
 
     // Ends the run under way after the record in hand.
     void requestStop() { stopRequested_ = true; }

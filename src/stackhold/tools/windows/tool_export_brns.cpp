@@ -1,6 +1,8 @@
 #include "tool_export_brns.h"
 
 #include "stackhold/tools/export_run.h"
+#include "stackhold/tools/staged_file_tools.h"
+#include "stackhold/tools/staged_phases.h"
 
 #include "shared/program_values.h"
 #include "shared/text_helpers.h"
@@ -9,6 +11,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
 namespace folivar::tools {
 
@@ -24,6 +27,30 @@ ToolExportBRNs::ToolExportBRNs(const QString& workingFolder, QWidget* parent)
     lower_->addWidget(line);
     lower_->addWidget(files_);
     listTextFiles();
+    connectStagingCommands();
+}
+
+void ToolExportBRNs::connectStagingCommands()
+{
+    stagingButton(4)->setText(QStringLiteral("#* File2"));
+    stagingButton(6)->setText(QStringLiteral("Import"));
+    const auto on = [this](int number, const std::function<void()>& command) {
+        connect(stagingButton(number), &QPushButton::clicked, this, [this, command] { runGuarded(command); });
+    };
+    on(4, [this] { runStagingPhase1(g().gDB, selectedFile(), stagedHooks()); });
+    on(6, [this] { runStagingPhase2(g().gDB, stagedHooks()); });
+    on(3, [this] { runOnePassImport(g().gDB, selectedFile(), folder_, stagedHooks()); });
+    on(5, [this] {
+        runLineFeedStrip(selectedFile(), folder_, stagedHooks());
+        listTextFiles();
+    });
+    on(7, [this] { runCompleteRowsImport(g().gDB, stagedHooks()); });
+}
+
+QString ToolExportBRNs::selectedFile() const
+{
+    const QListWidgetItem* item = files_->currentItem();
+    return item ? QDir(folder_).filePath(item->text()) : QString();
 }
 
 void ToolExportBRNs::listTextFiles()

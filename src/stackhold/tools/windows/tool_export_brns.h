@@ -11,7 +11,8 @@ namespace folivar::tools {
 // "Export BRNs": writes the records of the BRN range to "USMARC.TXT" in the
 // working folder. Text3 shows the record being exported; Cancel during a run
 // stops it after that record and Text1 then holds the first one not written.
-// File1 lists the working folder's "*.txt" files.
+// File1 lists the working folder's "*.txt" files; the hidden staging
+// commands read the file selected there.
 class ToolExportBRNs : public RangeToolWindow {
     Q_OBJECT
 public:
@@ -23,6 +24,9 @@ protected:
 
 private:
     void listTextFiles();
+    // The file selected in File1; empty when none is.
+    QString selectedFile() const;
+    void connectStagingCommands();
 
     QString folder_;
     QListWidget* files_;

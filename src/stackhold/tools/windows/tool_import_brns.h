@@ -6,7 +6,9 @@ namespace folivar::tools {
 
 // "Import BRNs": imports a chosen exchange file as new records, showing
 // each new BRN in Text1. Cancel closes the window; during a run that stops
-// the run after the record in hand.
+// the run after the record in hand. The hidden Command4 cuts a block file
+// chosen in the file box into the staging table; the hidden Command6 imports
+// the staged rows.
 class ToolImportBRNs : public RangeToolWindow {
     Q_OBJECT
 public:

@@ -1,6 +1,9 @@
 #include "read_and_map.h"
 
+#include "stackhold/tools/block_cutter.h"
+#include "stackhold/tools/delimited_items.h"
 #include "stackhold/tools/exchange_file_check.h"
+#include "stackhold/tools/staged_record.h"
 #include "stackhold/tools/import_mapping.h"
 #include "stackhold/tools/iso2709/iso2709_reader.h"
 
@@ -9,6 +12,27 @@
 #include <memory>
 
 namespace folivar::test {
+
+namespace {
+
+// The same bytes in a buffer of their exact size.
+std::unique_ptr<char[]> exactCopy(const QByteArray& bytes)
+{
+    auto exact = std::make_unique<char[]>(size_t(bytes.size()));
+    std::copy(bytes.cbegin(), bytes.cend(), exact.get());
+    return exact;
+}
+
+int checkAndMapStaged(const QByteArray& record, const tools::MarcCodeMap& codes)
+{
+    const auto exact = exactCopy(record);
+    const QByteArrayView view(exact.get(), record.size());
+    const bool passes = tools::CheckImportSABRN(view);
+    tools::mapStagedRecord(view, codes);
+    return passes ? 1 : 0;
+}
+
+} // namespace
 
 ReadOutcome readAndMap(const QByteArray& file, const tools::MarcCodeMap& codes)
 {
@@ -22,12 +46,29 @@ ReadOutcome readAndMap(const QByteArray& file, const tools::MarcCodeMap& codes)
     buffer.seek(0);
     iso2709::RecordReader reader(buffer);
     while (const auto record = reader.next()) {
-        const auto exact = std::make_unique<char[]>(size_t(record->size()));
-        std::copy(record->cbegin(), record->cend(), exact.get());
+        const auto exact = exactCopy(*record);
         tools::mapRecord(QByteArrayView(exact.get(), record->size()), codes);
         ++outcome.records;
     }
     return outcome;
+}
+
+int readAndMapStaged(const QByteArray& file, const tools::MarcCodeMap& codes)
+{
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    tools::BlockCutter cutter(buffer);
+    int passed = 0;
+    while (const auto record = cutter.next())
+        passed += checkAndMapStaged(*record, codes);
+    passed += checkAndMapStaged(cutter.rest(), codes);
+
+    buffer.seek(0);
+    tools::DelimitedReader items(buffer);
+    while (items.next()) {
+    }
+    return passed;
 }
 
 QList<MarcCodeEntry> fuzzCodeTable()

@@ -21,6 +21,12 @@ struct ReadOutcome {
 // catches any read outside it.
 ReadOutcome readAndMap(const QByteArray& file, const tools::MarcCodeMap& codes);
 
+// Reads a staged block file held in memory as the staged import does: cuts
+// it into records and the rest, checks and maps each (in a buffer of its own
+// exact size), and reads the same bytes as delimited items. Gives the number
+// of records whose structure passed.
+int readAndMapStaged(const QByteArray& file, const tools::MarcCodeMap& codes);
+
 // A small code table mapping the common MARC 21 tags as the seeded table
 // does, with one row whose MARC 21 columns are empty.
 QList<MarcCodeEntry> fuzzCodeTable();
