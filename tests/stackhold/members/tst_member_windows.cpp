@@ -30,7 +30,7 @@ TEST_P(MemberWindows, EachOpensByItsNameInsideTheMainWindow)
     members::registerMemberWindows();
     MDIParent main;
     main.show();
-    for (const char* name : {"Bespeaks"}) {
+    for (const char* name : {"Bespeaks", "Interests"}) {
         QWidget* window = main.openWindow(QString::fromLatin1(name));
         ASSERT_NE(window, nullptr) << name;
         EXPECT_EQ(window->windowTitle(), QString::fromLatin1(name));
