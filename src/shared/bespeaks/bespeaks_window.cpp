@@ -9,6 +9,7 @@
 #include "shared/database_error_box.h"
 #include "shared/editable_grid_model.h"
 #include "shared/grid/grid_view.h"
+#include "shared/grid/window_controls.h"
 #include "shared/member_helpers.h"
 #include "shared/program_values.h"
 
@@ -24,27 +25,6 @@
 
 namespace folivar::bespeaks {
 
-namespace {
-
-QLineEdit* box(QWidget* parent, const QString& name, bool locked = false)
-{
-    auto* line = new QLineEdit(parent);
-    line->setObjectName(name);
-    line->setReadOnly(locked);
-    return line;
-}
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QString& tip = {})
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 Bespeaks::Bespeaks(cSearchEngine& engine, QWidget* parent) : QWidget(parent), engine_(engine)
 {
     setObjectName(QStringLiteral("Bespeaks"));
@@ -52,13 +32,13 @@ Bespeaks::Bespeaks(cSearchEngine& engine, QWidget* parent) : QWidget(parent), en
     sizeToScreen(this, 0.8);
 
     auto* top = new QGridLayout;
-    member_ = box(this, QStringLiteral("Text2"));
-    memberName_ = box(this, QStringLiteral("MemberName"), true);
-    title_ = box(this, QStringLiteral("Text1"));
-    isbd_ = box(this, QStringLiteral("ISBD"), true);
-    auto* findMember = button(this, QStringLiteral("Command3"), QStringLiteral("Find &Member"));
-    auto* findTitle = button(this, QStringLiteral("Command2"), QStringLiteral("Find &BRN"));
-    reserve_ = button(this, QStringLiteral("SSCommand1"), QStringLiteral("Reserve"));
+    member_ = namedBox(this, QStringLiteral("Text2"));
+    memberName_ = namedBox(this, QStringLiteral("MemberName"), true);
+    title_ = namedBox(this, QStringLiteral("Text1"));
+    isbd_ = namedBox(this, QStringLiteral("ISBD"), true);
+    auto* findMember = namedButton(this, QStringLiteral("Command3"), QStringLiteral("Find &Member"));
+    auto* findTitle = namedButton(this, QStringLiteral("Command2"), QStringLiteral("Find &BRN"));
+    reserve_ = namedButton(this, QStringLiteral("SSCommand1"), QStringLiteral("Reserve"));
     top->addWidget(new QLabel(QStringLiteral("Member"), this), 0, 0);
     top->addWidget(member_, 0, 1);
     top->addWidget(findMember, 0, 2);
@@ -113,8 +93,8 @@ Bespeaks::Bespeaks(cSearchEngine& engine, QWidget* parent) : QWidget(parent), en
             });
 
     auto* bottom = new QHBoxLayout;
-    auto* exit = button(this, QStringLiteral("SSCommand3"), QStringLiteral("E&xit"), QStringLiteral("Exit Bespeaks"));
-    auto* purgeButton = button(this, QStringLiteral("SSCommand2"), QStringLiteral("&Delete"),
+    auto* exit = namedButton(this, QStringLiteral("SSCommand3"), QStringLiteral("E&xit"), QStringLiteral("Exit Bespeaks"));
+    auto* purgeButton = namedButton(this, QStringLiteral("SSCommand2"), QStringLiteral("&Delete"),
                                QStringLiteral("Delete Bespeaks that have expired"));
     bottom->addWidget(exit);
     bottom->addWidget(purgeButton);

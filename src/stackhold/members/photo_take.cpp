@@ -7,6 +7,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/print/print_device.h"
 #include "shared/database_error_box.h"
+#include "shared/grid/window_controls.h"
 #include "shared/member_helpers.h"
 #include "shared/program_values.h"
 #include "shared/search_engine.h"
@@ -18,7 +19,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,15 +41,6 @@ QString stillPath()
 {
     return QDir::current().absoluteFilePath(QStringLiteral("picture4.bmp"));
 }
-
-// The hourglass pointer while a look-up runs.
-class Hourglass {
-public:
-    Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
 
 QLineEdit* nameBox(QWidget* parent, const QString& name, int length)
 {

@@ -4,6 +4,7 @@
 
 #include "search/engine/windows/catalogue_search.h"
 #include "shared/bespeaks/bespeaks_window.h"
+#include "stackhold/members/interests_window.h"
 #include "stackhold/members/photo_take.h"
 #include "stackhold/shell/window_registry.h"
 
@@ -14,6 +15,7 @@ void registerMemberWindows()
     using shell::WindowKind;
     shell::registerWindow(QStringLiteral("Bespeaks"), WindowKind::Child,
                           [] { return new bespeaks::Bespeaks(ProgramSearchEngine()); });
+    shell::registerWindow(QStringLiteral("Interests"), WindowKind::Child, [] { return new Interests(ProgramSearchEngine()); });
     shell::registerWindow(QStringLiteral("PhotoTake"), WindowKind::Child, [] { return new PhotoTake; });
     shell::registerWindow(QStringLiteral("Members"), WindowKind::Child, [] { return new Members; });
 }

@@ -106,7 +106,7 @@ void createBudgets(const db::Database& db)
 void createInterests(const db::Database& db)
 {
     const QString table = QStringLiteral("INTERESTS");
-    AddTable(db, table, QStringLiteral("MemberNo"), ColumnType::Text, 8);
+    AddTable(db, table, QStringLiteral("MemberNo"), ColumnType::Text, 0);
     AddField(db, table, QStringLiteral("ARNType"), ColumnType::Text, 4, Nulls::Refused);
     AddField(db, table, QStringLiteral("ARN"), ColumnType::Text, 8, Nulls::Refused);
     AddField(db, table, QStringLiteral("DateAdded"), ColumnType::DateTime, 0);

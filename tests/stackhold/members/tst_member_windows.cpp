@@ -362,7 +362,7 @@ TEST_P(MemberWindows, EachOpensByItsNameInsideTheMainWindow)
     members::registerMemberWindows();
     MDIParent main;
     main.show();
-    for (const char* name : {"Bespeaks", "Members"}) {
+    for (const char* name : {"Bespeaks", "Interests", "Members"}) {
         QWidget* opened = main.openWindow(QString::fromLatin1(name));
         ASSERT_NE(opened, nullptr) << name;
         EXPECT_EQ(opened->windowTitle(), QString::fromLatin1(name));
