@@ -252,6 +252,9 @@ void IssuesandReturns::showCurrentLoans()
             loans_->appendRow(cells);
         }
         grid_->setVisible(true);
+        // The grid's frame has its final size only once the desk is laid
+        // out, which may be after the window was first shown.
+        LayoutGrid(loansLayout_);
     } catch (const db::DbError& e) {
         tellDatabaseError(e);
     }

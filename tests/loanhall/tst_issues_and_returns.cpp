@@ -90,6 +90,9 @@ TEST_P(Desk, AMemberIsFoundByNumberBarCodeOrIdNumberWithDetailsBalanceAndExpiry)
         EXPECT_TRUE(find<QWidget>("StockFrame")->isVisibleTo(startup.desk()));
         EXPECT_TRUE(find<QTableView>("TDBGridS1")->isVisibleTo(startup.desk()));
         EXPECT_EQ(find<QTableView>("TDBGridS1")->model()->rowCount(), 1);
+        // The columns share the grid's width, the title the largest part.
+        const QTableView* loans = find<QTableView>("TDBGridS1");
+        EXPECT_GT(loans->columnWidth(3), loans->viewport()->width() / 3);
         EXPECT_TRUE(enabled("SSCommand2"));
         EXPECT_EQ(g().gMemberRS.value(QStringLiteral("MemberNo")).toString(), QStringLiteral("123"));
     }
