@@ -63,8 +63,8 @@ END $$;
 -- given. One row per record, by description. The first 100 rows, the page
 -- the programs show first, are whole: the copy columns are those of the
 -- record's lowest accession number (at that location when one is given).
--- Later rows carry the record number and description alone; the programs
--- read their other columns a page at a time as they reach them.
+-- Later rows carry the record number alone; the programs read their other
+-- columns a page at a time as they reach them.
 CREATE OR REPLACE FUNCTION searchcat(p_pubtype citext, p_locn citext, p_all integer, p_tags text,
                                      p_t1 text, p_t2 text, p_t3 text, p_t4 text, p_t5 text, p_t6 text)
 RETURNS TABLE (BRN citext, ISBD citext, ISBDPrefix citext, Hyperlink citext, PubType citext,
@@ -98,8 +98,8 @@ BEGIN
   -- Planned for these hits, whose number decides the joins. Record numbers
   -- meet PUBS through its index of folded numbers, as text, which holds the
   -- number and the description, so that ordering the hits reads no record's
-  -- row; the order keys fold a-z alone, as SQLite's NOCASE does. The other
-  -- columns are read for the first page only.
+  -- row; the order keys fold a-z alone, as SQLite's NOCASE does. Every
+  -- column but the number is sent for the first page only.
   RETURN QUERY EXECUTE $query$
   WITH h AS (SELECT DISTINCT upper(n COLLATE "C") AS brn_key FROM unnest($1) AS u(n)),
   ordered AS (
@@ -108,7 +108,7 @@ BEGIN
       FROM h JOIN PUBS p ON upper(p.BRN::text COLLATE "C") = h.brn_key
      WHERE ($2::text IS NULL OR upper(p.PubType::text COLLATE "C") = $2)
        AND ($3::text IS NULL OR EXISTS (SELECT 1 FROM STOCK x WHERE x.BRN = p.BRN AND upper(x.Locn::text COLLATE "C") = $3)))
-  SELECT o.BRN::citext, o.ISBD::citext, r.ISBDPrefix::citext, r.HyperLink::citext, r.PubType::citext,
+  SELECT o.BRN::citext, CASE WHEN o.n <= 100 THEN o.ISBD END::citext, r.ISBDPrefix::citext, r.HyperLink::citext, r.PubType::citext,
          c.Shelf::citext, c.Locn::citext, c.Collection::citext
     FROM ordered o
     LEFT JOIN LATERAL (SELECT q.ISBDPrefix, q.HyperLink, q.PubType FROM PUBS q
