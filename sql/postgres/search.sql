@@ -21,6 +21,11 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT left(p, -1) || chr(CASE ascii(right(p, 1)) WHEN 55295 THEN 57344 ELSE ascii(right(p, 1)) + 1 END)
 $$;
 
+-- Fast cataloguing looks authorities up by type and the start of their
+-- heading, a-z folded, as a range over the heading's first 100 characters.
+CREATE INDEX IF NOT EXISTS AUTHORITIES_Lookup
+  ON AUTHORITIES (ARNType, (folivar_ascii_upper(left(ARNValue::text, 100)) COLLATE "C"));
+
 -- The index terms that hold a fragment anywhere: through their three-character
 -- pieces when the fragment has three characters or more.
 CREATE OR REPLACE FUNCTION folivar_terms_containing(p_fragment text) RETURNS text[]

@@ -1,3 +1,7 @@
 -- The catalogue search orders its hits by description: this index gives
 -- both from the record number without reading the record's row.
 CREATE INDEX IF NOT EXISTS PUBS_BRNISBD ON PUBS (BRN, ISBD);
+-- Fast cataloguing looks authorities up by type and the start of their
+-- heading, a-z folded; the key holds a heading's first 100 characters, so a
+-- long heading never overflows an index entry.
+CREATE INDEX IF NOT EXISTS AUTHORITIES_Lookup ON AUTHORITIES (ARNType, upper(substr(ARNValue, 1, 100)));

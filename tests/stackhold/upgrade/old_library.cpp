@@ -59,7 +59,7 @@ struct AddedIndex {
 };
 
 const AddedIndex addedIndexes[] = {{13, "STOCK_Locn"}, {15, "MEMBERS_IDNo"}, {21, "PUBS_BRNISBD"}, {21, "PUBS_BRNKey"},
-                                    {21, "BRNImportExport_SeqNo"}};
+                                    {21, "BRNImportExport_SeqNo"}, {21, "AUTHORITIES_Lookup"}};
 
 void insert(const db::Database& db, const QString& table, const QStringList& columns, const QVariantList& values)
 {

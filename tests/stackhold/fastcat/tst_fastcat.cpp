@@ -1,0 +1,396 @@
+#include "fastcat_test.h"
+
+#include "shared/catalogue_upkeep.h"
+#include "shared/shelf_mark.h"
+#include "support/refuse_statements.h"
+
+using namespace folivar;
+using namespace folivar::fastcat;
+
+namespace {
+
+class FastCat : public test::FastCatTest {
+protected:
+    void SetUp() override
+    {
+        FastCatTest::SetUp();
+        setCounter("NextARN", 123);
+        addRecord(QStringLiteral("00000123"), QStringLiteral("Old title"));
+    }
+    QStringList rowsOf(const char* table, const char* order)
+    {
+        return lines(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(QLatin1String(table), QLatin1String(order)));
+    }
+};
+
+TEST_P(FastCat, LoadsByNumberAccessionOrBarcodeInTheConfiguredOrder)
+{
+    addRecord(QStringLiteral("00000042"), QStringLiteral("Copy owner"));
+    addCopy(QStringLiteral("123"), QStringLiteral("00000042"), QStringLiteral("BC9"));
+    const struct {
+        bool brnFirst;
+        const char* typed;
+        const char* loaded;
+    } cases[] = {
+        {true, " 123 ", "00000123"}, {true, "00000123", "00000123"}, {false, "123", "00000042"}, {true, "BC9", "00000042"},
+    };
+    for (const auto& c : cases) {
+        g().gSearchBRNFirst = c.brnFirst;
+        enter(QString::fromLatin1(c.typed));
+        EXPECT_EQ(session.loadedBRN(), QString::fromLatin1(c.loaded)) << c.typed;
+        EXPECT_EQ(screen.key, QString::fromLatin1(c.loaded)) << c.typed;
+        EXPECT_TRUE(screen.bodyShown);
+        EXPECT_EQ(screen.caret, FastCatScreen::Caret::IsbnBox);
+    }
+    EXPECT_EQ(screen.copy[copybox::AccNo], QStringLiteral("123"));
+    EXPECT_FALSE(screen.accessionEnabled);
+    EXPECT_EQ(screen.copy[copybox::Price], QStringLiteral("0"));
+    EXPECT_TRUE(responder.asked().isEmpty());
+}
+
+TEST_P(FastCat, AnUnknownNumberOrACopyWithoutRecordKeepsTheLoadedRecord)
+{
+    addCopy(QStringLiteral("ORPHAN"), QStringLiteral("00000999"));
+    enter(QStringLiteral("123"));
+    enter(QStringLiteral("777"));
+    EXPECT_EQ(responder.lastMessage().text, QStringLiteral("This BRN/Accession Number does not exist."));
+    EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::Information);
+    enter(QStringLiteral("ORPHAN"));
+    EXPECT_EQ(responder.lastMessage().text, QStringLiteral("BRN 00000999 could not be loaded."));
+    EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::Exclamation);
+    EXPECT_EQ(session.loadedBRN(), QStringLiteral("00000123"));
+    EXPECT_EQ(screen.text[0], QStringLiteral("Old title"));
+}
+
+TEST_P(FastCat, AFailedReadKeepsThePreviousRecordAndNextWritesItsOwnValues)
+{
+    addRecord(QStringLiteral("00000200"), QStringLiteral("Other"));
+    enter(QStringLiteral("123"));
+    screen.text[0] = QStringLiteral("New title");
+    db::execute(db, QStringLiteral("ALTER TABLE MARC RENAME TO MARC_AWAY"));
+    screen.key = QStringLiteral("200");
+    EXPECT_FALSE(session.loadRecord(screen.key));
+    db::execute(db, QStringLiteral("ALTER TABLE MARC_AWAY RENAME TO MARC"));
+    const QStringList texts = responder.messageTexts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("There was an error loading a BRN\r\n")));
+    EXPECT_EQ(texts[1], QStringLiteral("BRN 00000200 could not be loaded."));
+    EXPECT_EQ(session.loadedBRN(), QStringLiteral("00000123"));
+    session.next();
+    EXPECT_EQ(lines(QStringLiteral("SELECT BRN, CATValue FROM CAT WHERE MARC = '200' ORDER BY BRN")),
+              (QStringList{QStringLiteral("00000123|New title"), QStringLiteral("00000200|Other")}));
+}
+
+TEST_P(FastCat, SavesEveryFieldTheHeaderAndANewFirstCopy)
+{
+    enter(QStringLiteral("123"));
+    screen.text[0] = QStringLiteral("The art of cataloguing");
+    screen.text[8] = QStringLiteral("0-14-044913-8");
+    screen.combo[6] = QStringLiteral("Penguin");
+    screen.combo[3] = QStringLiteral("Smith,John");
+    screen.readFrom = QStringLiteral(" 7 ");
+    screen.copy = {QStringLiteral("A1"), QStringLiteral("  B1 "), QStringLiteral("823 SMI"), QStringLiteral("1 000.5"),
+                   QStringLiteral("REFERENCE1")};
+    for (int save = 0; save < 3; ++save)
+        session.next();
+    EXPECT_TRUE(responder.asked().isEmpty()) << responder.lastMessage().text.toStdString();
+    EXPECT_EQ(lines(QStringLiteral("SELECT MARC, Item, Seg, CATValue, KeyValue FROM CAT WHERE BRN = '00000123' "
+                                   "ORDER BY MARC, Seg, Item")),
+              (QStringList{QStringLiteral("010|a|0|0-14-044913-8|<null>"),
+                           QStringLiteral("200|a|0|The art of cataloguing|<null>"),
+                           QStringLiteral("210|c|0|Penguin|00000123"), QStringLiteral("700|a|0|Smith|00000124"),
+                           QStringLiteral("700|b|0|John|00000124")}));
+    EXPECT_EQ(lines(QStringLiteral("SELECT ARNType, ARN, ARNValue FROM AUTHORITIES ORDER BY ARN")),
+              (QStringList{QStringLiteral("PUBL|00000123|Penguin"), QStringLiteral("PERS|00000124|Smith, John")}));
+    EXPECT_EQ(counter("NextARN"), 125);
+    EXPECT_EQ(screen.link[6], QStringLiteral("00000123"));
+    EXPECT_EQ(screen.link[3], QStringLiteral("00000124"));
+    EXPECT_EQ(g().gCurrentARNType, QStringLiteral("PERS"));
+    const QStringList pubs = lines(QStringLiteral("SELECT ISBD, ISBDPrefix, ReadFrom, Operator FROM PUBS WHERE BRN = '00000123'"))
+                                 .value(0).split(QLatin1Char('|'));
+    EXPECT_TRUE(pubs.value(0).startsWith(QStringLiteral("art of cataloguing. - Penguin"))) << pubs.value(0).toStdString();
+    // The server keeps the reading ages untrimmed and stamps no operator.
+    const bool server = db.engine() == db::Engine::PostgreSQL;
+    EXPECT_EQ(pubs.mid(1), (QStringList{QStringLiteral("The"), server ? QStringLiteral(" 7 ") : QStringLiteral("7"),
+                                        server ? QStringLiteral("<null>") : QStringLiteral("Admin")}));
+    EXPECT_EQ(lines(QStringLiteral("SELECT AccNo, BRN, BarCode, Shelf, Collection, Status FROM STOCK")),
+              QStringList{QStringLiteral("A1|00000123|B1|823 SMI|REFERENC|0")});
+    EXPECT_DOUBLE_EQ(db::scalar(db, QStringLiteral("SELECT Price FROM STOCK")).toDouble(), 1000.5);
+    EXPECT_EQ(db::readDateTime(db::scalar(db, QStringLiteral("SELECT StockDate FROM STOCK"))),
+              QDateTime(QDate(2004, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(screen.copy[copybox::Collection], QStringLiteral("REFERENC"));
+    EXPECT_GT(count(QStringLiteral("SELECT count(*) FROM SEARCHINDEX WHERE BRN = '00000123' AND Term = 'CATALOGUING'")), 0);
+    EXPECT_EQ(status.texts.first(), QStringLiteral("Loading BRN.."));
+    EXPECT_TRUE(status.texts.contains(QStringLiteral("Updating BRN 00000123")));
+    EXPECT_TRUE(status.texts.contains(QStringLiteral("00000123: Updating search indices ..")));
+    EXPECT_EQ(status.texts.last(), QStringLiteral("Ready"));
+    EXPECT_EQ(status.colours.last(), StatusGreen);
+}
+
+TEST_P(FastCat, AHeadingIsMatchedWithoutRegardToCaseTakingTheLowestARN)
+{
+    addAuthority(QStringLiteral("PUBL"), QStringLiteral("00000007"), {{QStringLiteral("c"), QStringLiteral("PENGUIN")}});
+    addAuthority(QStringLiteral("PUBL"), QStringLiteral("00000003"), {{QStringLiteral("c"), QStringLiteral("Penguin")}});
+    addAuthority(QStringLiteral("SUBJ"), QStringLiteral("00000001"), {{QStringLiteral("a"), QStringLiteral("penguin")}});
+    enter(QStringLiteral("123"));
+    screen.combo[6] = QStringLiteral("penguin");
+    session.next();
+    EXPECT_EQ(lines(QStringLiteral("SELECT KeyValue FROM CAT WHERE MARC = '210'")), QStringList{QStringLiteral("00000003")});
+    EXPECT_EQ(counter("NextARN"), 123);
+}
+
+TEST_P(FastCat, BarcodeAndAccessionNumbersOfOtherCopies)
+{
+    addRecord(QStringLiteral("00000042"), QStringLiteral("Other"));
+    addCopy(QStringLiteral("X1"), QStringLiteral("00000042"), QStringLiteral("SHARED"));
+    addCopy(QStringLiteral("X2"), QStringLiteral("00000042"), QString());
+    const struct {
+        const char* accNo;
+        const char* barcode;
+        const char* message;  // "" for none
+        const char* stored;   // the copy A1 afterwards, "" for none
+    } cases[] = {
+        {"A1", "", "", "A1||00000123"},
+        {"A1", "SHARED", "This barcode has already been used by BRN:00000042", "A1||00000123"},
+        {"A1", "OWN", "", "A1|OWN|00000123"},
+        {"X1", "NEW", "This accession number has already been used by BRN:00000042", ""},
+    };
+    enter(QStringLiteral("00000123"));
+    for (const auto& c : cases) {
+        screen.copy[copybox::AccNo].clear();
+        session.next();
+        db::execute(db, QStringLiteral("DELETE FROM STOCK WHERE BRN = '00000123'"));
+        enter(QStringLiteral("00000123"));
+        responder.clear();
+        screen.copy[copybox::AccNo] = QString::fromLatin1(c.accNo);
+        screen.copy[copybox::BarCode] = QString::fromLatin1(c.barcode);
+        session.next();
+        EXPECT_EQ(responder.messageTexts().join(QLatin1Char(';')), QString::fromLatin1(c.message)) << c.barcode;
+        EXPECT_EQ(lines(QStringLiteral("SELECT AccNo, BarCode, BRN FROM STOCK WHERE BRN = '00000123'")).join(QLatin1Char(';')),
+                  QString::fromLatin1(c.stored))
+            << c.barcode;
+    }
+    EXPECT_EQ(lines(QStringLiteral("SELECT AccNo, BarCode FROM STOCK WHERE BRN = '00000042' ORDER BY AccNo")),
+              (QStringList{QStringLiteral("X1|SHARED"), QStringLiteral("X2|<null>")}));
+}
+
+TEST_P(FastCat, NoLockIsHeldWhileTheBarcodeMessageWaits)
+{
+    struct WriteWhileAsked final : dialogs::Responder {
+        db::Database other;
+        dialogs::Responder* previous = dialogs::responder();
+        QStringList texts;
+        bool wrote = false;
+        WriteWhileAsked() { dialogs::setResponder(this); }
+        ~WriteWhileAsked() override { dialogs::setResponder(previous); }
+        dialogs::Answer message(const dialogs::Message& box) override
+        {
+            texts << box.text;
+            wrote = db::tryExecute(other, QStringLiteral("UPDATE GLOBAL SET NextAccNo = 77")) == db::ErrorClass::None;
+            return dialogs::Answer::Ok;
+        }
+        std::optional<QString> input(const dialogs::Input&) override { return std::nullopt; }
+        QString file(const dialogs::FileChoice&) override { return {}; }
+    } asked;
+    asked.other = fixture.connectAgain();
+    addCopy(QStringLiteral("X1"), QStringLiteral("00000042"), QStringLiteral("SHARED"));
+    enter(QStringLiteral("123"));
+    screen.copy[copybox::AccNo] = QStringLiteral("A1");
+    screen.copy[copybox::BarCode] = QStringLiteral("SHARED");
+    session.next();
+    EXPECT_EQ(asked.texts, QStringList{QStringLiteral("This barcode has already been used by BRN:00000042")});
+    EXPECT_TRUE(asked.wrote);
+}
+
+TEST_P(FastCat, AFailureAtTheIndexLeavesNoRowOfTheSave)
+{
+    enter(QStringLiteral("123"));
+    const QStringList before = rowsOf("CAT", "MARC, Seg, Item");
+    screen.text[0] = QStringLiteral("Changed title");
+    screen.combo[6] = QStringLiteral("New publisher");
+    screen.copy[copybox::AccNo] = QStringLiteral("A1");
+    test::refuseStatements(db, test::Statement::Insert, QStringLiteral("SEARCHINDEX"));
+    session.next();
+    test::allowStatements(db, test::Statement::Insert, QStringLiteral("SEARCHINDEX"));
+    const dialogs::Message told = responder.lastMessage();
+    EXPECT_EQ(told.icon, dialogs::Icon::Critical);
+    EXPECT_TRUE(told.text.startsWith(QStringLiteral("There was an error saving BRN 00000123\r\n"))) << told.text.toStdString();
+    EXPECT_EQ(rowsOf("CAT", "MARC, Seg, Item"), before);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM AUTHORITIES")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM STOCK")), 0);
+    EXPECT_EQ(counter("NextARN"), 123);
+    EXPECT_EQ(screen.text[0], QStringLiteral("Changed title"));
+    EXPECT_EQ(screen.link[6], QString());
+}
+
+TEST_P(FastCat, ViewingAndSavingAgainChangesNothing)
+{
+    addRecord(QStringLiteral("00000042"), QStringLiteral("Shared copy"));
+    addAuthority(QStringLiteral("PERS"), QStringLiteral("00000010"),
+                 {{QStringLiteral("a"), QStringLiteral("Smith")}, {QStringLiteral("b"), QStringLiteral("John")},
+                  {QStringLiteral("f"), QStringLiteral("1900-1980")}});
+    addAuthority(QStringLiteral("SUBJ"), QStringLiteral("00000011"), {{QStringLiteral("a"), QStringLiteral("Birds")}});
+    addCat(QStringLiteral("00000123"), QStringLiteral("700"), QStringLiteral("a"), QStringLiteral("0"), QStringLiteral("Smith"),
+           QStringLiteral("00000010"));
+    addCat(QStringLiteral("00000123"), QStringLiteral("700"), QStringLiteral("b"), QStringLiteral("0"), QStringLiteral("John"),
+           QStringLiteral("00000010"));
+    addCat(QStringLiteral("00000123"), QStringLiteral("700"), QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("070"));
+    addCat(QStringLiteral("00000123"), QStringLiteral("600"), QStringLiteral("a"), QStringLiteral("0"), QStringLiteral("Birds"),
+           QStringLiteral("00000011"));
+    addCopy(QStringLiteral("A1"), QStringLiteral("00000123"), QStringLiteral("SAME"));
+    addCopy(QStringLiteral("A2"), QStringLiteral("00000042"), QStringLiteral("SAME"));
+    db::execute(db, QStringLiteral("UPDATE STOCK SET Price = 12.5, Shelf = '598 BIR', Collection = 'ADULT', ShelfSort = ?"),
+                {ShelfSortKey(QStringLiteral("598 BIR"))});
+    for (const char* brn : {"00000123", "00000042"})
+        RefreshRecordDerivedData(db, QString::fromLatin1(brn));
+    const char* tables[][2] = {{"CAT", "BRN, MARC, Seg, Item"},       {"AUTHORITIES", "ARNType, ARN"},
+                               {"AUTHORITYMARC", "ARNType, ARN, Item"}, {"SEARCHINDEX", "BRN, MARC, Term"},
+                               {"STOCK", "AccNo"},                     {"GLOBAL", "NextARN"}};
+    std::vector<QStringList> before;
+    for (const auto& t : tables)
+        before.push_back(rowsOf(t[0], t[1]));
+    const QStringList pubsBefore = lines(QStringLiteral("SELECT BRN, PubType, ISBD, ISBDPrefix, ReadFrom, ReadTo FROM PUBS ORDER BY BRN"));
+    for (const char* brn : {"00000042", "00000123"}) {
+        enter(QString::fromLatin1(brn));
+        session.next();
+    }
+    EXPECT_EQ(screen.combo[3], QStringLiteral("Smith, John"));
+    EXPECT_EQ(screen.combo[0], QStringLiteral("Birds"));
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(rowsOf(tables[i][0], tables[i][1]), before[i]) << tables[i][0];
+    EXPECT_EQ(lines(QStringLiteral("SELECT BRN, PubType, ISBD, ISBDPrefix, ReadFrom, ReadTo FROM PUBS ORDER BY BRN")), pubsBefore);
+    EXPECT_TRUE(responder.asked().isEmpty()) << responder.lastMessage().text.toStdString();
+}
+
+TEST_P(FastCat, LookUpListsHeadingsInOrderWithTheirSubfields)
+{
+    addAuthority(QStringLiteral("PERS"), QStringLiteral("00000002"), {{QStringLiteral("a"), QStringLiteral("Smithson")},
+                                                                      {QStringLiteral("b"), QStringLiteral("Ann")}});
+    addAuthority(QStringLiteral("PERS"), QStringLiteral("00000001"), {{QStringLiteral("a"), QStringLiteral("Smith")},
+                                                                      {QStringLiteral("b"), QStringLiteral("John")}});
+    addAuthority(QStringLiteral("SUBJ"), QStringLiteral("00000001"), {{QStringLiteral("a"), QStringLiteral("Smiths")}});
+    addAuthority(QStringLiteral("PERS"), QStringLiteral("00000003"), {{QStringLiteral("a"), QStringLiteral("O'Brien")},
+                                                                      {QStringLiteral("b"), QStringLiteral("Pat")}});
+    addAuthority(QStringLiteral("PUBL"), QStringLiteral("00000004"), {{QStringLiteral("c"), QStringLiteral("50% off")}});
+    addAuthority(QStringLiteral("PUBL"), QStringLiteral("00000005"), {{QStringLiteral("c"), QStringLiteral("500 years")}});
+    const auto texts = [&](int box, const char* typed) {
+        QStringList out;
+        for (const LookupEntry& e : session.lookUp(box, QString::fromLatin1(typed)))
+            out << e.text + QLatin1Char('=') + e.arn;
+        return out;
+    };
+    EXPECT_EQ(texts(3, "smi"), (QStringList{QStringLiteral("Smith, John=00000001"), QStringLiteral("Smithson, Ann=00000002")}));
+    EXPECT_EQ(texts(4, "O'B*"), QStringList{QStringLiteral("O'Brien, Pat=00000003")});
+    EXPECT_EQ(texts(5, "*son"), QStringList{QStringLiteral("Smithson, Ann=00000002")});
+    EXPECT_EQ(texts(6, "50%"), QStringList{QStringLiteral("50% off=00000004")});
+    EXPECT_EQ(texts(6, "5?0"), QStringList{QStringLiteral("500 years=00000005")});
+    EXPECT_EQ(texts(0, "SMITH"), QStringList{QStringLiteral("Smiths=00000001")});
+    EXPECT_TRUE(texts(7, "smi").isEmpty());
+}
+
+TEST_P(FastCat, TheLookUpIndexExists)
+{
+    const QString sql = db.engine() == db::Engine::PostgreSQL
+                            ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE lower(indexname) = 'authorities_lookup'")
+                            : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'AUTHORITIES_Lookup'");
+    EXPECT_EQ(count(sql), 1);
+}
+
+TEST_P(FastCat, DeleteAsksTwiceAndRemovesOnlyAnExistingRecordWithoutStock)
+{
+    db::execute(db, QStringLiteral("INSERT INTO RESERVATIONS (BRN, MemberNo) VALUES ('00000123', 'M1')"));
+    enter(QStringLiteral("123"));
+    session.next();
+    const struct {
+        const char* key;
+        const char* told;
+    } refused[] = {{"123", "This BRN/Accession Number does not exist."}, {"00000999", "This BRN/Accession Number does not exist."}};
+    for (const auto& r : refused) {
+        screen.key = QString::fromLatin1(r.key);
+        session.deleteRecord();
+        EXPECT_EQ(responder.lastMessage().text, QString::fromLatin1(r.told));
+    }
+    addCopy(QStringLiteral("A1"), QStringLiteral("00000123"));
+    screen.key = QStringLiteral("00000123");
+    session.deleteRecord();
+    EXPECT_EQ(responder.lastMessage().text, QStringLiteral("Stock still exists for this BRN"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PUBS WHERE BRN = '00000123'")), 1);
+    db::execute(db, QStringLiteral("DELETE FROM STOCK"));
+    responder.clear();
+    session.deleteRecord();
+    EXPECT_EQ(responder.messageTexts(),
+              (QStringList{QStringLiteral("Are you sure you wish to delete this BRN?"), QStringLiteral("No Stock has been found"),
+                           QStringLiteral("Are you sure?"), QStringLiteral("BRN 00000123 has been deleted")}));
+    for (const char* table : {"PUBS", "CAT", "SEARCHINDEX"})
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1 WHERE BRN = '00000123'").arg(QLatin1String(table))), 0) << table;
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RESERVATIONS")), 1);
+    EXPECT_EQ(session.loadedBRN(), QString());
+    addRecord(QStringLiteral("00000200"), QStringLiteral("Next one"));
+    enter(QStringLiteral("200"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CAT WHERE BRN = '00000123'")), 0);
+}
+
+TEST_P(FastCat, AFailedDeleteDeletesNothing)
+{
+    test::refuseStatements(db, test::Statement::Delete, QStringLiteral("PUBS"));
+    screen.key = QStringLiteral("00000123");
+    session.deleteRecord();
+    test::allowStatements(db, test::Statement::Delete, QStringLiteral("PUBS"));
+    EXPECT_TRUE(responder.lastMessage().text.startsWith(QStringLiteral("There was an error deleting BRN 00000123\r\n")));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CAT WHERE BRN = '00000123'")), 1);
+}
+
+TEST_P(FastCat, CopyShowsTheCopyAndLeavesTheSourceCancelledCopyCreatesNothing)
+{
+    setCounter("nextbrn", 500);
+    enter(QStringLiteral("123"));
+    const QStringList source = lines(QStringLiteral("SELECT * FROM CAT WHERE BRN = '00000123' ORDER BY MARC"));
+    session.copy();
+    EXPECT_EQ(counter("nextbrn"), 501);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PUBS")), 1);
+    dialogs.copies.push_back(test::ScriptedRecordDialogs::Copy{});
+    session.copy();
+    EXPECT_EQ(session.loadedBRN(), QStringLiteral("00000501"));
+    EXPECT_EQ(screen.key, QStringLiteral("00000501"));
+    EXPECT_EQ(screen.text[0], QStringLiteral("Old title"));
+    EXPECT_EQ(lines(QStringLiteral("SELECT ISBD FROM PUBS WHERE BRN = '00000501'")), QStringList{QStringLiteral("Old title ")});
+    EXPECT_GT(count(QStringLiteral("SELECT count(*) FROM SEARCHINDEX WHERE BRN = '00000501'")), 0);
+    EXPECT_EQ(lines(QStringLiteral("SELECT * FROM CAT WHERE BRN = '00000123' ORDER BY MARC")), source);
+}
+
+TEST_P(FastCat, NewShowsTheNewRecordAndStockHandsOverTheKey)
+{
+    enter(QStringLiteral("123"));
+    setCounter("nextbrn", 700);
+    session.newRecord();
+    EXPECT_EQ(session.loadedBRN(), QStringLiteral("00000123"));
+    dialogs.newRecords.push_back(test::ScriptedRecordDialogs::NewRecord{});
+    session.newRecord();
+    EXPECT_EQ(session.loadedBRN(), QStringLiteral("00000701"));
+    EXPECT_TRUE(screen.bodyShown);
+    screen.key = QStringLiteral("00000123");
+    session.stock();
+    EXPECT_EQ(stockOpenedFor, QStringList{QStringLiteral("00000123")});
+    session.close();
+    EXPECT_EQ(g().gCurrentBRN, QString());
+}
+
+TEST_P(FastCat, FindAfterAnAuthoritySearchAsksForANewRequestAndFindsASavedRecord)
+{
+    // The record's index comes from a save here.
+    enter(QStringLiteral("123"));
+    session.next();
+    engine.seField = 12;
+    engine.seNewSearch = false;
+    windows.requests.push_back(test::searchFor(QStringLiteral("title"), 1));
+    windows.results.push_back(test::pick(QStringLiteral("B00000123")));
+    session.find();
+    EXPECT_EQ(windows.requestsShown, 1);
+    EXPECT_EQ(session.loadedBRN(), QStringLiteral("00000123"));
+    EXPECT_TRUE(screen.bodyShown);
+    EXPECT_EQ(screen.caret, FastCatScreen::Caret::IsbnBox);
+}
+
+FOLIVAR_BOTH_ENGINES(FastCat);
+
+} // namespace
