@@ -1,5 +1,6 @@
 #include "register_member_windows.h"
 
+#include "member_renewals.h"
 #include "members_window.h"
 
 #include "search/engine/windows/catalogue_search.h"
@@ -16,6 +17,7 @@ void registerMemberWindows()
                           [] { return new bespeaks::Bespeaks(ProgramSearchEngine()); });
     shell::registerWindow(QStringLiteral("PhotoTake"), WindowKind::Child, [] { return new PhotoTake; });
     shell::registerWindow(QStringLiteral("Members"), WindowKind::Child, [] { return new Members; });
+    shell::registerWindow(QStringLiteral("MemberRenewals"), WindowKind::Child, [] { return new MemberRenewals; });
 }
 
 } // namespace folivar::members
