@@ -2,6 +2,7 @@
 
 #include "member_renewals.h"
 #include "members_window.h"
+#include "rm_transaction.h"
 
 #include "search/engine/windows/catalogue_search.h"
 #include "shared/bespeaks/bespeaks_window.h"
@@ -18,6 +19,7 @@ void registerMemberWindows()
     shell::registerWindow(QStringLiteral("PhotoTake"), WindowKind::Child, [] { return new PhotoTake; });
     shell::registerWindow(QStringLiteral("Members"), WindowKind::Child, [] { return new Members; });
     shell::registerWindow(QStringLiteral("MemberRenewals"), WindowKind::Child, [] { return new MemberRenewals; });
+    shell::registerWindow(QStringLiteral("RMTransaction"), WindowKind::Child, [] { return new RMTransaction; });
 }
 
 } // namespace folivar::members
