@@ -4,6 +4,7 @@
 #include "fee_renewal.h"
 #include "member_account.h"
 #include "member_engine.h"
+#include "member_row_deletion.h"
 
 #include "shared/database_error_box.h"
 #include "stackhold/shell/mdi_parent.h"
@@ -372,28 +373,8 @@ void RMTransaction::findFromBox()
 
 void RMTransaction::deleteMember()
 {
-    if (loaded_.isEmpty())
+    if (loaded_.isEmpty() || !deleteMemberRowAsked(loaded_))
         return;
-    try {
-        if (HasOpenLoans(g().gDB, loaded_)) {
-            dialogs::msgBox(QStringLiteral("Stock still out for this member"), dialogs::Buttons::Ok,
-                            dialogs::Icon::Information);
-            return;
-        }
-    } catch (const db::DbError& e) {
-        tellDatabaseError(e);
-        return;
-    }
-    if (dialogs::msgBox(QStringLiteral("Are you sure you want to delete the current record"), dialogs::Buttons::YesNo,
-                        dialogs::Icon::Question)
-        != dialogs::Answer::Yes)
-        return;
-    try {
-        deleteMemberRow(g().gDB, loaded_);
-    } catch (const db::DbError& e) {
-        tellDatabaseError(e);
-        return;
-    }
     loaded_.clear();
     panel_->hide();
     readMember();
