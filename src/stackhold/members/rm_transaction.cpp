@@ -45,6 +45,7 @@ QLineEdit* labelledBox(QBoxLayout* row, QWidget* parent, const char* label, cons
     row->addWidget(new QLabel(QString::fromLatin1(label), parent));
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00000")));
     row->addWidget(box);
     return box;
 }
@@ -66,8 +67,11 @@ RMTransaction::RMTransaction(QWidget* parent) : ChildWindow(parent)
     sizeToScreen(this, 0.95);
 
     top_ = new QWidget(this);
-    auto* topRow = new QHBoxLayout(top_);
-    topRow->setContentsMargins(8, 2, 8, 2);
+    auto* topRows = new QVBoxLayout(top_);
+    topRows->setContentsMargins(8, 2, 8, 2);
+    topRows->setSpacing(2);
+    auto* topRow = new QHBoxLayout;
+    topRows->addLayout(topRow);
     member_ = labelledBox(topRow, top_, "Member No:", "Text1(0)");
     connect(member_, &QLineEdit::returnPressed, this, [this] { loadMemberAccount(member_->text()); });
     for (int i = 0; i < 3; ++i)
@@ -88,13 +92,14 @@ RMTransaction::RMTransaction(QWidget* parent) : ChildWindow(parent)
     panelRow->addWidget(new QLabel(QStringLiteral("Trx Type"), panel_));
     types_ = new QListWidget(panel_);
     types_->setObjectName(QStringLiteral("DBList1"));
-    types_->setMaximumHeight(60);
+    types_->setMaximumHeight(40);
     panelRow->addWidget(types_);
     amount_ = labelledBox(panelRow, panel_, "Amount", "Text3");
     description_ = labelledBox(panelRow, panel_, "Description", "Text4");
     description_->setMaxLength(50);
     connect(button(panelRow, panel_, "&Add", "SSCommand2"), &QPushButton::clicked, this, &RMTransaction::addTransaction);
-    topRow->addWidget(panel_);
+    topRow->addStretch();
+    topRows->addWidget(panel_);
     panel_->hide();
 
     grid_ = makeWindowGrid(this);
@@ -144,6 +149,7 @@ RMTransaction::RMTransaction(QWidget* parent) : ChildWindow(parent)
     bottomRow->addStretch();
     balance_ = labelledBox(bottomRow, bottom_, "Balance", "Text5");
     balance_->setReadOnly(true);
+    balance_->setMaximumWidth(balance_->minimumWidth() * 2);
 
     popup_ = new QMenu(QStringLiteral("Filter"), this);
     popup_->setObjectName(QStringLiteral("mnuPopup"));
@@ -178,6 +184,7 @@ void RMTransaction::resizeEvent(QResizeEvent* event)
     top_->setGeometry(inner.left(), inner.top(), inner.width(), inner.height() / 10);
     const int bottomTop = inner.top() + inner.height() * 95 / 100;
     bottom_->setGeometry(inner.left(), bottomTop, inner.width(), inner.bottom() - bottomTop);
+    LayoutGrid(layout_);
 }
 
 void RMTransaction::activated()
