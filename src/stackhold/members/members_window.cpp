@@ -2,6 +2,7 @@
 
 #include "member_details.h"
 #include "member_engine.h"
+#include "member_row_deletion.h"
 
 #include "platform/clock/clock.h"
 #include "platform/db/schema_info.h"
@@ -606,22 +607,9 @@ void Members::deletePopupMember()
     if (!isMemberShown() || member_->dataRowCount() == 0)
         return;
     const QString memberNo = member_->storedValue(0, QStringLiteral("MemberNo")).toString();
-    try {
-        if (HasOpenLoans(g().gDB, memberNo)) {
-            dialogs::msgBox(QStringLiteral("Stock still out for this member"), dialogs::Buttons::Ok,
-                            dialogs::Icon::Information);
-            return;
-        }
-    } catch (const db::DbError& e) {
-        tellDatabaseError(e);
-        return;
-    }
-    if (dialogs::msgBox(QStringLiteral("Are you sure you want to delete the current record"), dialogs::Buttons::YesNo,
-                        dialogs::Icon::Question)
-        != dialogs::Answer::Yes)
+    if (!deleteMemberRowAsked(memberNo))
         return;
     try {
-        deleteMemberRow(g().gDB, memberNo);
         member_->select();
     } catch (const db::DbError& e) {
         tellDatabaseError(e);

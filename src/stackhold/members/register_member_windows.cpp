@@ -1,6 +1,8 @@
 #include "register_member_windows.h"
 
+#include "member_renewals.h"
 #include "members_window.h"
+#include "rm_transaction.h"
 
 #include "search/engine/windows/catalogue_search.h"
 #include "shared/bespeaks/bespeaks_window.h"
@@ -18,6 +20,8 @@ void registerMemberWindows()
     shell::registerWindow(QStringLiteral("Interests"), WindowKind::Child, [] { return new Interests(ProgramSearchEngine()); });
     shell::registerWindow(QStringLiteral("PhotoTake"), WindowKind::Child, [] { return new PhotoTake; });
     shell::registerWindow(QStringLiteral("Members"), WindowKind::Child, [] { return new Members; });
+    shell::registerWindow(QStringLiteral("MemberRenewals"), WindowKind::Child, [] { return new MemberRenewals; });
+    shell::registerWindow(QStringLiteral("RMTransaction"), WindowKind::Child, [] { return new RMTransaction; });
 }
 
 } // namespace folivar::members
