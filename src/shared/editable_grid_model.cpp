@@ -415,7 +415,10 @@ bool EditableGridModel::storeRow(int row, bool checked)
         writeRow(rows_[row]);
         tx.commit();
     } catch (const db::DbError& e) {
-        showEngineText(e);
+        if (refusedStoreText_.isEmpty())
+            showEngineText(e);
+        else
+            dialogs::msgBox(refusedStoreText_, dialogs::Buttons::Ok, dialogs::Icon::Critical);
         if (!rows_[row].isNew)
             cancelRow(row);
         return false;

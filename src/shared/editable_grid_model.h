@@ -64,6 +64,9 @@ public:
     void setHook(Hook hook) { hook_ = std::move(hook); }
     void setAllowAdd(bool allow);
     void setAllowDelete(bool allow) { allowDelete_ = allow; }
+    // The window's own text, shown critical in place of the engine's when the
+    // database refuses a row's store; empty for the engine's text.
+    void setRefusedStoreText(const QString& text) { refusedStoreText_ = text; }
 
     // Reads the statement; throws DbError when it cannot be read, or when a
     // table without key fields holds more than one row (the grid then holds
@@ -161,6 +164,7 @@ private:
     Hook hook_;
     bool allowAdd_ = true;
     bool allowDelete_ = true;
+    QString refusedStoreText_;
     std::vector<Row> rows_;
     int current_ = -1;
     bool removing_ = false;

@@ -182,6 +182,17 @@ TEST_P(EditableGrid, ARefusedWriteShowsTheEnginesTextAndChangesNothing)
     EXPECT_EQ(stored(QStringLiteral("zul")), QStringLiteral("isiZulu"));
 }
 
+TEST_P(EditableGrid, ARefusedWriteCanShowTheWindowsOwnText)
+{
+    auto model = languages();
+    model->setRefusedStoreText(QStringLiteral("Please check the code."));
+    EXPECT_TRUE(model->setData(model->index(2, 0), QStringLiteral("ENG")));
+    ASSERT_EQ(responder.messages().size(), 1);
+    EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::Critical);
+    EXPECT_EQ(responder.lastMessage().text, QStringLiteral("Please check the code."));
+    EXPECT_EQ(stored(QStringLiteral("zul")), QStringLiteral("isiZulu"));
+}
+
 TEST_P(EditableGrid, YesNoCellsTakeTheFirstLetter)
 {
     Model model(db);

@@ -7,7 +7,9 @@
 #include "shared/program_values.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -105,6 +107,7 @@ GridWindow::GridWindow(const GridWindowSpec& spec, QWidget* parent) : ChildWindo
     model_->setStoreRule(spec.storeRule);
     model_->setAllowAdd(spec.allowAdd);
     model_->setAllowDelete(spec.allowDelete);
+    model_->setRefusedStoreText(spec.refusedStoreText);
     model_->setStatement(spec.statement, spec.values);
     connect(model_, &EditableGridModel::rowStored, this, &GridWindow::afterStore);
 
@@ -115,6 +118,14 @@ GridWindow::GridWindow(const GridWindowSpec& spec, QWidget* parent) : ChildWindo
         if (spec_.headersSort)
             sortByColumn(column);
     });
+    if (spec.fixedColumnWidths)
+        connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+            if (layingOut_)
+                return;
+            layingOut_ = true;
+            LayoutGrid(layout_);
+            layingOut_ = false;
+        });
     if (spec.toggleYesNoOnClick)
         connect(grid_, &QTableView::clicked, this, &GridWindow::toggleCell);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -257,6 +268,14 @@ void GridWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void GridWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (spec_.popupOnWindow && popup_)
+        popup_->popup(event->globalPos());
+    else
+        ChildWindow::contextMenuEvent(event);
+}
+
 bool GridWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
@@ -276,7 +295,9 @@ bool GridWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (watched == grid_ && event->type() == QEvent::ContextMenu && popup_) {
-        popup_->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        // A pop-up of the window is not opened from the grid.
+        if (!spec_.popupOnWindow)
+            popup_->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     }
     return ChildWindow::eventFilter(watched, event);

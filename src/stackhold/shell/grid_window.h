@@ -61,6 +61,9 @@ struct GridWindowSpec {
     bool allowAdd = true;
     bool allowDelete = true;
     bool headersSort = true;
+    bool fixedColumnWidths = false;  // a column border dragged by the user snaps back
+    bool popupOnWindow = false;      // the right mouse button opens the pop-up on the window, not in the grid
+    QString refusedStoreText;        // the window's own text for a refused store; empty for the engine's
     bool toggleYesNoOnClick = false;  // a click on a Yes/No cell turns it over; stored when the row is left
     EditableGridModel::StoreRule storeRule = EditableGridModel::StoreRule::WhenCellAccepted;
 };
@@ -103,6 +106,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -117,6 +121,7 @@ private:
     QMenu* popup_ = nullptr;
     GridLayout layout_;
     bool loaded_ = false;
+    bool layingOut_ = false;
 };
 
 } // namespace folivar::shell

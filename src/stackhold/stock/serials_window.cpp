@@ -1,0 +1,341 @@
+#include "serials_window.h"
+
+#include "stock_copies.h"
+
+#include "platform/clock/clock.h"
+#include "platform/db/db_error.h"
+#include "platform/db/sql.h"
+#include "platform/dialogs/dialogs.h"
+#include "shared/program_values.h"
+#include "shared/text_helpers.h"
+#include "stackhold/fastcat/record_dialogs.h"
+#include "stackhold/shell/mdi_parent.h"
+
+#include <QCloseEvent>
+#include <QDataWidgetMapper>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace folivar::stock {
+
+namespace {
+
+using Format = EditableGridModel::Format;
+
+shell::GridWindowSpec serialsSpec()
+{
+    shell::GridWindowSpec spec;
+    spec.caption = QStringLiteral("Serials");
+    spec.place = {2, 40, 96, 45};
+    spec.columns = {{QStringLiteral("AccNo"), 8, QStringLiteral("AccNo")},
+                    {QStringLiteral("BarCode"), 6, QStringLiteral("BarCode")},
+                    {QStringLiteral("Date"), 6, QStringLiteral("IssueDate"), Format::ShortDate},
+                    {QStringLiteral("Vol"), 8, QStringLiteral("Volume")},
+                    {QStringLiteral("No"), 6, QStringLiteral("VolNo")},
+                    {QStringLiteral("Status"), 3, QStringLiteral("IssueStatus"), Format::YesNo}};
+    spec.hiddenColumns = {{QStringLiteral("BRN"), QStringLiteral("BRN"), QStringLiteral("STOCK")}};
+    spec.tables = {{QStringLiteral("STOCK"), {QStringLiteral("AccNo")}}};
+    spec.statement = serialCopiesStatement();
+    spec.values = {QString()};
+    spec.showPreviewPrint = true;
+    spec.headersSort = false;
+    spec.fixedColumnWidths = true;
+    spec.popupOnWindow = true;
+    spec.storeRule = EditableGridModel::StoreRule::WhenRowLeft;
+    spec.refusedStoreText =
+        QStringLiteral("Please check that the Sequence Number is unique.\rCheck that Shelf is not blank");
+    spec.afterStore = shell::GridWindowSpec::AfterStore::FirstColumnAndFocus;
+    return spec;
+}
+
+struct SerialBox {
+    const char* field;
+    const char* caption;
+};
+constexpr SerialBox serialBoxes[] = {
+    {"Commenced", "Commenced"},   {"LastIssue", "Last Received"}, {"NextIssue", "Next Due"},
+    {"FreqYY", "Frequency YY"},   {"FreqMM", "MM"},               {"FreqWW", "WW"},
+    {"FreqDD", "DD"},             {"RenewalDate", "Renewal Date"}, {"LastPayment", "Last Payment"},
+    {"OrderDate", "Order Date"},  {"OrderRef", "Order Ref"},      {"OrderPayment", "Order Payment"},
+    {"Comments", "Comment"},
+};
+
+} // namespace
+
+Serials::Serials(StockWindowServices services, QWidget* parent)
+    : GridWindow(serialsSpec(), parent), services_(std::move(services))
+{
+    setObjectName(QStringLiteral("Serials"));
+    setHook([this](GridAction action, int row) { return hook(action, row); });
+
+    serial_ = new EditableGridModel(g().gDB, this);
+    QList<EditableGridModel::Column> columns;
+    for (const SerialBox& box : serialBoxes)
+        columns.append({QLatin1String(box.field), QLatin1String(box.caption), QStringLiteral("SERIALS")});
+    columns.append({QStringLiteral("BRN"), QStringLiteral("BRN"), QStringLiteral("SERIALS")});
+    serial_->setColumns(columns);
+    serial_->setTables({{QStringLiteral("SERIALS"), {QStringLiteral("BRN")}}});
+    serial_->setAllowAdd(false);
+    serial_->setAllowDelete(false);
+    serial_->setStoreRule(EditableGridModel::StoreRule::WhenRowLeft);
+    mapper_ = new QDataWidgetMapper(this);
+    mapper_->setModel(serial_);
+    mapper_->setSubmitPolicy(QDataWidgetMapper::AutoSubmit);
+
+    auto* upper = new QWidget(this);
+    upper->setObjectName(QStringLiteral("UpperPanel"));
+    upper->setGeometry(10, 10, 1000, 260);
+    auto* layout = new QVBoxLayout(upper);
+    auto* keyRow = new QHBoxLayout;
+    keyRow->addWidget(new QLabel(QStringLiteral("Accession No, BarCode or BRN:")));
+    keyBox_ = new QLineEdit;
+    keyBox_->setObjectName(QStringLiteral("Text1(0)"));
+    keyBox_->setMaxLength(8);
+    keyRow->addWidget(keyBox_);
+    keyRow->addStretch();
+    layout->addLayout(keyRow);
+    titleBox_ = new QPlainTextEdit;
+    titleBox_->setObjectName(QStringLiteral("Text2"));
+    titleBox_->setReadOnly(true);
+    titleBox_->setMaximumHeight(60);
+    layout->addWidget(titleBox_);
+    auto* boxes = new QGridLayout;
+    for (int i = 0; i < int(std::size(serialBoxes)); ++i) {
+        auto* box = new QLineEdit;
+        box->setObjectName(QStringLiteral("Text3(%1)").arg(i));
+        boxes->addWidget(new QLabel(QLatin1String(serialBoxes[i].caption)), i / 4, (i % 4) * 2);
+        boxes->addWidget(box, i / 4, (i % 4) * 2 + 1);
+        mapper_->addMapping(box, i);
+    }
+    layout->addLayout(boxes);
+    keyBox_->installEventFilter(this);
+    connect(keyBox_, &QLineEdit::returnPressed, this, &Serials::resolveKeyBox);
+    connect(keyBox_, &QLineEdit::editingFinished, this, [this] {
+        if (keyBox_->text().isEmpty())
+            keyBox_->setText(previousKey_);
+    });
+
+    struct Button {
+        const char* caption;
+        std::function<void()> action;
+        bool issue;
+    };
+    const Button buttons[] = {
+        {"&Find",
+         [this] {
+             if (findSerialBRN())
+                 enableIssueButtons(true);
+         },
+         false},
+        {"E&xit", [this] { close(); }, false},
+        {"S&kip", [this] { checkIn(CheckIn::Skipped); }, true},
+        {"&Next", [this] { next(); }, false},
+        {"&Recvd", [this] { checkIn(CheckIn::Received); }, true},
+        {"&Delete", [this] { storePending(); }, true},
+        {"&Stock", [this] { openStock(); }, true},
+    };
+    for (int i = 0; i < int(std::size(buttons)); ++i) {
+        QPushButton* button = addPanelButton(QLatin1String(buttons[i].caption), QStringLiteral("SSCommand2(%1)").arg(i));
+        connect(button, &QPushButton::clicked, this, buttons[i].action);
+        if (buttons[i].issue)
+            issueButtons_.append(button);
+    }
+    QAction* search = popupMenu()->addAction(QStringLiteral("Search ..."));
+    search->setObjectName(QStringLiteral("mnuItem(0)"));
+    connect(search, &QAction::triggered, this, [this] {
+        if (findSerialBRN())
+            enableIssueButtons(true);
+    });
+    enableIssueButtons(false);
+    showGrid(false);
+}
+
+Serials::~Serials() = default;
+
+bool Serials::hook(GridAction action, int row)
+{
+    switch (action) {
+    case GridAction::BeginNewRow:
+        if (loadedBrn_.isEmpty())
+            return false;
+        model().setValue(row, QStringLiteral("BRN"), loadedBrn_);
+        return true;
+    case GridAction::DeleteRow: {
+        const QString accNo = model().value(row, QStringLiteral("AccNo")).toString();
+        if (dialogs::msgBox(QStringLiteral("Delete Sequence No :") + accNo, dialogs::Buttons::YesNo,
+                            dialogs::Icon::Question)
+            != dialogs::Answer::Yes)
+            return false;
+        try {
+            return model().isNewRow(row) || !hasOpenLoan(g().gDB, accNo);
+        } catch (const db::DbError& e) {
+            dialogs::msgBox(e.text());
+            return false;
+        }
+    }
+    default:
+        return true;
+    }
+}
+
+void Serials::storePending()
+{
+    if (loadedBrn_.isEmpty())
+        return;
+    mapper_->submit();
+    serial_->storeRow(0);
+    model().storeRow(model().currentRow());
+}
+
+bool Serials::loadSerialBRN(const QString& brn)
+{
+    try {
+        const auto title = readTitle(g().gDB, brn);
+        if (!title) {
+            dialogs::msgBox(QStringLiteral("This BRN does not exist"));
+            return false;
+        }
+        keyBox_->setText(brn);
+        titleBox_->setPlainText(
+            ISBDText(title->value(QStringLiteral("ISBD")), title->value(QStringLiteral("ISBDPrefix"))));
+        if (!db::scalar(g().gDB, QStringLiteral("SELECT 1 FROM SERIALS WHERE BRN = ?"), {brn}).isValid()) {
+            dialogs::msgBox(QStringLiteral("Serial Record Added"));
+            ensureSerialRow(g().gDB, brn, clock().today());
+        }
+        serial_->setStatement(QStringLiteral("SELECT * FROM SERIALS WHERE BRN = ?"), {brn});
+        serial_->select();
+        mapper_->toFirst();
+        model().setStatement(serialCopiesStatement(), {brn});
+        model().select();
+        loadedBrn_ = brn;
+        previousKey_ = brn;
+        return true;
+    } catch (const db::DbError& e) {
+        dialogs::msgBox(QStringLiteral("There was an error accessing the SERIALS Table\n") + e.text(),
+                        dialogs::Buttons::Ok, dialogs::Icon::Critical);
+        return false;
+    }
+}
+
+void Serials::showGrid(bool shown)
+{
+    grid()->parentWidget()->setVisible(shown);
+    if (!shown)
+        return;
+    grid()->setCurrentIndex(model().index(0, 1));
+    grid()->setFocus();
+}
+
+void Serials::enableIssueButtons(bool enabled)
+{
+    for (QPushButton* button : issueButtons_)
+        button->setEnabled(enabled);
+}
+
+void Serials::resolveKeyBox()
+{
+    storePending();
+    QString brn;
+    try {
+        brn = stock::resolveKeyBox(g().gDB, keyBox_->text());
+    } catch (const db::DbError& e) {
+        dialogs::msgBox(e.text());
+        brn = PadNumber(keyBox_->text());
+    }
+    const bool loaded = loadSerialBRN(brn);
+    enableIssueButtons(loaded);
+    if (loaded) {
+        showGrid(true);
+        return;
+    }
+    keyBox_->setText(previousKey_);
+    keyBox_->setFocus();
+    titleBox_->clear();
+    loadedBrn_.clear();
+    showGrid(false);
+}
+
+bool Serials::findSerialBRN()
+{
+    const std::optional<QString> found = findTitle(services_);
+    if (!found)
+        return false;
+    const QString key = *found;
+    const bool loaded = loadSerialBRN(key);
+    keyBox_->setText(key);
+    if (loaded)
+        showGrid(true);
+    return loaded;
+}
+
+void Serials::checkIn(CheckIn kind)
+{
+    if (loadedBrn_.isEmpty())
+        return;
+    storePending();
+    const CheckInResult result = checkInIssue(g().gDB, loadedBrn_, kind,
+                                              [](const QString& text) { dialogs::msgBox(text); });
+    if (!result.error.isEmpty())
+        dialogs::msgBox(result.error);
+    serial_->requery();
+    mapper_->toFirst();
+    refresh();
+}
+
+void Serials::next()
+{
+    storePending();
+    keyBox_->clear();
+    titleBox_->clear();
+    loadedBrn_.clear();
+    keyBox_->setFocus();
+    showGrid(false);
+    enableIssueButtons(false);
+}
+
+void Serials::openStock()
+{
+    storePending();
+    g().gCurrentBRN = keyBox_->text();
+    if (auto* main = shell::MDIParent::instance())
+        main->openWindow(QStringLiteral("StockControl"));
+}
+
+void Serials::activated()
+{
+    if (auto* main = shell::MDIParent::instance()) {
+        for (int button : {shell::MDIParent::Preview, shell::MDIParent::Print, shell::MDIParent::Find})
+            main->setButtonVisible(button, true);
+    }
+    keyBox_->setFocus();
+    if (activating_ || g().gCurrentBRN.isEmpty())
+        return;
+    activating_ = true;
+    if (loadHandedTitle(services_, [this](const QString& brn) { return loadSerialBRN(brn); })) {
+        showGrid(true);
+        enableIssueButtons(true);
+    }
+    activating_ = false;
+}
+
+void Serials::closeEvent(QCloseEvent* event)
+{
+    storePending();
+    GridWindow::closeEvent(event);
+}
+
+bool Serials::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == keyBox_ && event->type() == QEvent::FocusIn)
+        previousKey_ = keyBox_->text();
+    return GridWindow::eventFilter(watched, event);
+}
+
+} // namespace folivar::stock

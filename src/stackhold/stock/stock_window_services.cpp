@@ -1,0 +1,39 @@
+#include "stock_window_services.h"
+
+#include "platform/dialogs/dialogs.h"
+#include "shared/program_values.h"
+#include "shared/search_engine.h"
+
+namespace folivar::stock {
+
+std::optional<QString> findTitle(const StockWindowServices& services)
+{
+    SearchEngine* engine = gSearchEngine();
+    if (!engine || !services.search)
+        return std::nullopt;
+    engine->seBRN = true;
+    engine->seARN = false;
+    if (!services.search() || engine->seKey.isEmpty())
+        return std::nullopt;
+    return engine->seKey;
+}
+
+bool loadHandedTitle(const StockWindowServices& services, const std::function<bool(const QString& brn)>& load)
+{
+    const QString brn = g().gCurrentBRN;
+    bool loaded = load(brn);
+    if (!loaded
+        && dialogs::msgBox(QStringLiteral("Stock with BRN %1 could not be loaded\nWould you like to create stock for "
+                                          "this publication ?")
+                               .arg(brn),
+                           dialogs::Buttons::YesNo, dialogs::Icon::Information)
+               == dialogs::Answer::Yes) {
+        g().gCreatedAccNo.clear();
+        services.dialogs->newAccession();
+        loaded = !g().gCreatedAccNo.isEmpty() && load(brn);
+    }
+    g().gCurrentBRN.clear();
+    return loaded;
+}
+
+} // namespace folivar::stock

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "stackhold/fastcat/record_dialogs.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace folivar::stock {
+
+// What the stock and serials windows call outside themselves: the new-copy
+// dialog, and the catalogue search run on gSearchEngine() (the program's
+// search windows; a fake in tests).
+struct StockWindowServices {
+    std::unique_ptr<fastcat::RecordDialogs> dialogs;
+    std::function<bool()> search;
+};
+
+// A title picked in the catalogue search (titles only, no authorities);
+// nullopt when the search was cancelled, failed or picked nothing.
+std::optional<QString> findTitle(const StockWindowServices& services);
+
+// Loads the title another window handed over in g().gCurrentBRN with `load`;
+// when it cannot be loaded, offers to create a copy of it and, once the
+// new-copy dialog made one, loads it again. Clears g().gCurrentBRN. True when
+// the title ends up loaded.
+bool loadHandedTitle(const StockWindowServices& services, const std::function<bool(const QString& brn)>& load);
+
+} // namespace folivar::stock

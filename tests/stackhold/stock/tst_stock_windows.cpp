@@ -1,0 +1,305 @@
+#include "stock_fixture.h"
+
+#include "../fastcat/scripted_record_dialogs.h"
+#include "shared/grid/code_combo_box.h"
+#include "shared/search_engine.h"
+#include "stackhold/shell/mdi_parent.h"
+#include "stackhold/shell/window_registry.h"
+#include "stackhold/stock/register_stock_windows.h"
+#include "stackhold/stock/serials_window.h"
+#include "stackhold/stock/stock_control_window.h"
+#include "support/refuse_statements.h"
+
+#include "platform/report/report_form.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QProcess>
+#include <QToolButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace folivar::test {
+namespace {
+
+using shell::MDIParent;
+using stock::StockControl;
+
+class StockWindows : public StockTest {
+protected:
+    ScriptedRecordDialogs* recordDialogs = nullptr;
+
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        g().gLocation = QStringLiteral("MAIN");
+        addTitle(QStringLiteral("00000001"));
+        addTitle(QStringLiteral("00000123"));
+        addCopy(QStringLiteral("A1"), QStringLiteral("00000001"), QStringLiteral("B1"));
+    }
+    void TearDown() override
+    {
+        shell::clearRegistry();
+        StockTest::TearDown();
+    }
+    stock::StockWindowServices services()
+    {
+        auto dialogs = std::make_unique<ScriptedRecordDialogs>();
+        recordDialogs = dialogs.get();
+        return {std::move(dialogs), [] { return false; }};
+    }
+    std::unique_ptr<StockControl> stockWindow(StockControl::Variant variant = StockControl::Variant::Stock)
+    {
+        auto window = std::make_unique<StockControl>(variant, services());
+        window->show();
+        return window;
+    }
+    template <typename T>
+    static T* child(QWidget& window, const char* name)
+    {
+        T* found = window.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QWidget* openViewer()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("ReportForm") && w->isVisible())
+                return w;
+        return nullptr;
+    }
+    static QString pdfText(const QString& pdf)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    static void typeKey(QWidget& window, const QString& text)
+    {
+        auto* key = child<QLineEdit>(window, "Text1(0)");
+        key->setFocus();
+        key->setText(text);
+        QTest::keyClick(key, Qt::Key_Return);
+    }
+};
+
+TEST_P(StockWindows, EachOpensByItsNameWithItsCaptionAndToolbar)
+{
+    stock::registerStockWindows();
+    MDIParent main;
+    main.show();
+    const struct {
+        const char* name;
+        bool preview, print, separator;
+    } cases[] = {
+        {"StockControl", false, true, false},
+        {"Serials", true, true, true},
+        {"ILLStockControl", false, true, false},
+    };
+    for (const auto& c : cases) {
+        main.setButtonVisible(MDIParent::Print, true);
+        main.setButtonVisible(6, true);
+        QWidget* window = main.openWindow(QLatin1String(c.name));
+        ASSERT_NE(window, nullptr) << c.name;
+        EXPECT_EQ(window->windowTitle(), QLatin1String(c.name == std::string("Serials") ? "Serials" : "Stock Control"));
+        EXPECT_EQ(main.isButtonVisible(MDIParent::Preview), c.preview) << c.name;
+        EXPECT_EQ(main.isButtonVisible(MDIParent::Print), c.print) << c.name;
+        EXPECT_EQ(main.isButtonVisible(6), c.separator) << c.name;
+    }
+    EXPECT_TRUE(main.isButtonVisible(MDIParent::Find));
+    EXPECT_TRUE(responder.messages().isEmpty());
+}
+
+TEST_P(StockWindows, KeyBoxLoadsTheTitleOrPutsThePreviousTextBack)
+{
+    auto window = stockWindow();
+    typeKey(*window, QStringLiteral("B1"));
+    EXPECT_EQ(child<QLineEdit>(*window, "Text1(0)")->text(), QStringLiteral("00000001"));
+    EXPECT_EQ(window->model().dataRowCount(), 1);
+    EXPECT_TRUE(child<QPushButton>(*window, "SSCommand2(2)")->isEnabled());
+    typeKey(*window, QStringLiteral("123"));
+    EXPECT_EQ(child<QLineEdit>(*window, "Text1(0)")->text(), QStringLiteral("00000123"));
+    EXPECT_EQ(window->model().dataRowCount(), 0);
+    typeKey(*window, QStringLiteral("999"));
+    EXPECT_EQ(responder.lastMessage().text, QStringLiteral("This BRN does not exist"));
+    EXPECT_EQ(child<QLineEdit>(*window, "Text1(0)")->text(), QStringLiteral("00000123"));
+    EXPECT_TRUE(child<QPlainTextEdit>(*window, "Text2")->toPlainText().isEmpty());
+    EXPECT_FALSE(child<QPushButton>(*window, "SSCommand2(2)")->isEnabled());
+}
+
+TEST_P(StockWindows, AddPutsTheCursorInTheNewCopysBarcode)
+{
+    db::execute(db, QStringLiteral("UPDATE GLOBAL SET NextAccNo = 57"));
+    auto window = stockWindow();
+    typeKey(*window, QStringLiteral("1"));
+    child<QPushButton>(*window, "SSCommand2(4)")->click();
+    const QModelIndex at = window->grid()->currentIndex();
+    EXPECT_EQ(at.column(), 2);
+    EXPECT_EQ(window->model().value(at.row(), QStringLiteral("AccNo")).toString(), QStringLiteral("2026/57"));
+    EXPECT_TRUE(responder.messages().isEmpty());
+}
+
+TEST_P(StockWindows, GridEditsRunTheSaveRulesAndShowARefusal)
+{
+    addCopy(QStringLiteral("A2"), QStringLiteral("00000001"));
+    auto window = stockWindow();
+    typeKey(*window, QStringLiteral("00000001"));
+    EditableGridModel& m = window->model();
+    const int a2 = m.findFirst({{QStringLiteral("AccNo"), QStringLiteral("A2")}});
+    EXPECT_TRUE(m.setData(m.index(a2, 2), QStringLiteral("B1")));
+    EXPECT_EQ(responder.lastMessage().text, QStringLiteral("The barcode B1 has already been used"));
+    EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::Information);
+    EXPECT_TRUE(m.setData(m.index(a2, 3), QStringLiteral("QA76.9 D3")));
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT ShelfSort FROM STOCK WHERE AccNo = 'A2'")).toString(),
+              QStringLiteral("QA 76.9 D3"));
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT BarCode FROM STOCK WHERE AccNo = 'A2'")).toString(),
+              QStringLiteral("B1"));
+    responder.clear();
+    EXPECT_TRUE(m.setData(m.index(a2, 1), QStringLiteral("A1")));  // a duplicate accession number
+    ASSERT_EQ(responder.messages().size(), 1);
+    EXPECT_FALSE(responder.lastMessage().text.isEmpty());
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM STOCK WHERE AccNo = 'A2'")).toInt(), 1);
+}
+
+TEST_P(StockWindows, HeadersAndColumnBordersChangeNothing)
+{
+    auto window = stockWindow();
+    typeKey(*window, QStringLiteral("1"));
+    QHeaderView* header = window->grid()->horizontalHeader();
+    const int width = header->sectionSize(3);
+    header->resizeSection(3, width + 80);
+    EXPECT_EQ(header->sectionSize(3), width);
+    const QString statement = window->model().statement();
+    const int x = header->sectionViewportPosition(3) + width / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    EXPECT_EQ(window->model().statement(), statement);
+}
+
+TEST_P(StockWindows, DeleteGuardsOpenLoansAndAuditsTheCopy)
+{
+    db::execute(db, QStringLiteral("INSERT INTO ISSUES (MemberNo, AccNo, DateIssued) VALUES ('M1', 'A1', ?)"),
+                {clock.now()});
+    auto window = stockWindow();
+    typeKey(*window, QStringLiteral("1"));
+    responder.answer(dialogs::Answer::Yes);
+    EXPECT_FALSE(window->model().deleteRow(0));
+    EXPECT_EQ(responder.messages().at(0).text, QStringLiteral("Delete Acc/No :A1"));
+    EXPECT_EQ(responder.lastMessage().text, QStringLiteral("This item is still on issue"));
+
+    db::execute(db, QStringLiteral("UPDATE ISSUES SET DateReturned = ?"), {clock.now()});
+    refuseStatements(db, Statement::Insert, QStringLiteral("STOCKAUDIT"));
+    responder.answer(dialogs::Answer::Yes);
+    EXPECT_FALSE(window->model().deleteRow(0));
+    EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::Critical);
+    EXPECT_TRUE(responder.lastMessage().text.startsWith(QStringLiteral("There was an error accessing the STOCK Table\n")));
+    allowStatements(db, Statement::Insert, QStringLiteral("STOCKAUDIT"));
+
+    responder.answer(dialogs::Answer::Yes);
+    EXPECT_TRUE(window->model().deleteRow(0));
+    EXPECT_EQ(responder.lastMessage().text, QStringLiteral("Stock Transferred to Stock Audit File"));
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM STOCKAUDIT WHERE AccNo = 'A1'")).toInt(), 1);
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM STOCK")).toInt(), 0);
+}
+
+TEST_P(StockWindows, ActivationLoadsTheHandedTitleOrOffersACopy)
+{
+    auto window = stockWindow();
+    g().gCurrentBRN = QStringLiteral("00000123");
+    window->activated();
+    EXPECT_TRUE(responder.messages().isEmpty());  // a title without copies gets no offer
+    EXPECT_TRUE(g().gCurrentBRN.isEmpty());
+
+    g().gCurrentBRN = QStringLiteral("00000777");
+    responder.answer(dialogs::Answer::Ok).answer(dialogs::Answer::Yes);
+    window->activated();
+    ASSERT_EQ(responder.messages().size(), 2);
+    EXPECT_EQ(responder.lastMessage().text,
+              QStringLiteral("Stock with BRN 00000777 could not be loaded\nWould you like to create stock for this "
+                             "publication ?"));
+    EXPECT_EQ(recordDialogs->proposedAccNos.size(), 1);  // the new-copy dialog was shown
+    EXPECT_TRUE(g().gCurrentBRN.isEmpty());
+}
+
+TEST_P(StockWindows, DistributeAndHistoryOpenTheViewerOnTheCurrentCopy)
+{
+    db::execute(db, QStringLiteral("UPDATE STOCK SET AccNo = 'A''1', Channel = 'CH1'"));
+    addCopy(QStringLiteral("Z9"), QStringLiteral("00000001"));
+    db::execute(db, QStringLiteral("UPDATE STOCK SET Channel = 'CH1' WHERE AccNo = 'Z9'"));
+    db::execute(db, QStringLiteral("INSERT INTO MEMDISTRIBUTION (MemberNo, Channel, Priority, Days) VALUES ('M1', 'CH1', 1, 7)"));
+    report::setReportDatabase([] { return g().gDB; });
+    auto window = stockWindow();
+    typeKey(*window, QStringLiteral("1"));
+    const struct {
+        const char* button;
+        QString caption;
+    } cases[] = {{"SSCommand2(2)", QStringLiteral("Distribution Lists")},
+                 {"SSCommand2(5)", QStringLiteral("reports/I&RAccNorIssuesDetails.rpt")}};
+    for (const auto& c : cases) {
+        child<QPushButton>(*window, c.button)->click();
+        QWidget* viewer = openViewer();
+        ASSERT_NE(viewer, nullptr) << responder.messageTexts().join(u'\n').toStdString();
+        EXPECT_EQ(viewer->windowTitle(), c.caption);
+        if (c.button == std::string("SSCommand2(2)")) {
+            const QString file = folder.filePath(QStringLiteral("distribute"));
+            responder.pickFile(file);
+            QTest::mouseClick(viewer->findChild<QToolButton*>(QStringLiteral("SavePdfButton")), Qt::LeftButton);
+            const QString text = pdfText(file + QStringLiteral(".pdf"));
+            EXPECT_TRUE(text.contains(QStringLiteral("A'1"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("Z9"))) << text.toStdString();
+        }
+        viewer->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_P(StockWindows, TheInterLibraryLoanVariantEditsTheLocation)
+{
+    db::execute(db, QStringLiteral("INSERT INTO LOCATIONS (Locn, Description) VALUES ('MAIN', 'Main'), ('BR1', 'Branch')"));
+    auto window = stockWindow(StockControl::Variant::InterLibraryLoan);
+    auto* list = child<CodeComboBox>(*window, "DBCombo1");
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->itemText(i);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("BR1"), QStringLiteral("MAIN")}));
+    QStringList buttons;
+    for (QPushButton* b : window->buttonPanel()->findChildren<QPushButton*>())
+        buttons << b->text();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Find"), QStringLiteral("E&xit"), QStringLiteral("&Next"),
+                                    QStringLiteral("&History")}));
+}
+
+TEST_P(StockWindows, SerialsCreatesTheSubscriptionAndChecksIssuesIn)
+{
+    db::execute(db, QStringLiteral("UPDATE GLOBAL SET NextAccNo = 500"));
+    stock::Serials window(services());
+    window.show();
+    EXPECT_FALSE(child<QPushButton>(window, "SSCommand2(4)")->isEnabled());
+    typeKey(window, QStringLiteral("123"));
+    EXPECT_EQ(responder.lastMessage().text, QStringLiteral("Serial Record Added"));
+    EXPECT_EQ(child<QLineEdit>(window, "Text3(4)")->text(), QStringLiteral("1"));
+    child<QPushButton>(window, "SSCommand2(2)")->click();
+    child<QPushButton>(window, "SSCommand2(4)")->click();
+    ASSERT_EQ(window.model().dataRowCount(), 2);
+    EXPECT_EQ(window.model().value(0, QStringLiteral("AccNo")).toString(), QStringLiteral("501"));  // latest first
+    EXPECT_EQ(db::readDate(db::scalar(db, QStringLiteral("SELECT NextIssue FROM SERIALS"))), QDate(2027, 3, 17));
+
+    responder.clear();
+    EditableGridModel& m = window.model();
+    m.setCurrentRow(0);
+    m.setData(m.index(0, 1), QStringLiteral("500"));  // a duplicate, stored when the row is left
+    m.setCurrentRow(1);
+    ASSERT_FALSE(responder.messages().isEmpty());
+    EXPECT_EQ(responder.lastMessage().text,
+              QStringLiteral("Please check that the Sequence Number is unique.\rCheck that Shelf is not blank"));
+    EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::Critical);
+}
+
+} // namespace
+
+FOLIVAR_BOTH_ENGINES(StockWindows);
+
+} // namespace folivar::test
