@@ -1,6 +1,6 @@
 #include "export_run.h"
 
-#include "byte_order.h"
+#include "brn_range.h"
 #include "export_brn.h"
 
 #include "stackhold/tools/iso2709/iso2709_writer.h"
@@ -20,18 +20,6 @@ namespace folivar::tools {
 namespace {
 
 constexpr qint64 kPauseEveryMs = 50;
-
-QStringList recordsInRange(const db::Database& db, const QString& first, const QString& last)
-{
-    const QString brn = byteOrder(db, QStringLiteral("BRN"));
-    QSqlQuery query = db::exec(db,
-                               QStringLiteral("SELECT BRN FROM PUBS WHERE %1 >= ? AND %1 <= ? ORDER BY %1").arg(brn),
-                               {first, last});
-    QStringList brns;
-    while (query.next())
-        brns.append(query.value(0).toString());
-    return brns;
-}
 
 void tellCannotWrite(const QString& why)
 {
