@@ -78,6 +78,8 @@ void RenumberRun::run()
     startNumber = PadNumber(startNumber);
     endNumber = PadNumber(endNumber);
     running = true;
+    if (showBoxes)
+        showBoxes();
     std::optional<AuthorityKey> last;
     try {
         auto next = nextAuthorityInRange(db_, startNumber, endNumber, last);
@@ -91,8 +93,8 @@ void RenumberRun::run()
             }
             last = next;
             progress = next->arnType + QLatin1Char('/') + next->arn;
-            if (walked)
-                walked();
+            if (showBoxes)
+                showBoxes();
             next = nextAuthorityInRange(db_, startNumber, endNumber, last);
             if (betweenSteps)
                 betweenSteps();

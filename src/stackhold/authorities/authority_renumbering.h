@@ -42,8 +42,9 @@ public:
     // Called between authorities, with no transaction open; lets "&Cancel"
     // clear the running flag (YieldToWindows unless a test replaces it).
     std::function<void()> betweenSteps;
-    // Called after each authority walked, so the progress box repaints.
-    std::function<void()> walked;
+    // Called when the range has been padded and after each authority walked,
+    // so the window shows the boxes.
+    std::function<void()> showBoxes;
 
     // "&O&k": pads the range and walks it until the end ("Completed"), a stop
     // ("Processing stopped", the range's start at the first authority not
