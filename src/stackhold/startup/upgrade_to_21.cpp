@@ -185,6 +185,8 @@ void upgradeTo21(const UpgradeRun& run)
     if (db::tableColumns(db, QStringLiteral("SEARCHTERMS")).isEmpty())
         createSearchTermTables(db);
     createSearchKeyIndexes(db);
+    // The renumbering tool reads authorities by number.
+    AddIndex(db, QStringLiteral("AUTHORITIES"), QStringLiteral("ARN"), QStringLiteral("ARN;ARNType"), false);
     installServerProcedures(db);
 }
 
