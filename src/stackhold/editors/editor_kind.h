@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace folivar::editors {
+
+// Everything in which the classic editor and the easy editor differ; the
+// editor core runs each step once and asks its kind where they part.
+struct EditorKind {
+    enum class Name { Classic, Easy };
+    Name name;
+
+    // Loading
+    bool triesBarcodes;            // a typed number is also tried as a copy's barcode
+    bool joinsDescriptions;        // the grid shows MARC.Description (and hides rows without a MARC row)
+    bool tellsOpenLoans;           // "Stock has been issued for this BRN" after the rows are read
+    bool savesShownBeforeLoad;     // Enter in the number box saves the record shown first
+    bool emptiesOnFailedLoad;      // a failed load empties the number box and (rows) the window
+    bool selectsFirstRowOnEnter;   // Enter puts the first row current
+    bool refusesLoadedPick;        // Find refuses a record loaded before in the window
+    bool focusesNumberWithoutPick; // Find without a pick, no record shown: focus to the number box
+    bool showsLoadedNodes;         // loaded records get a node under "Loaded BRNS"
+    QString loadedColumn;          // the grid field current after a load
+    // Saving
+    bool savesOnlyStoredRecords;   // an empty number or one without a PUBS row saves nothing
+    bool dropsEmptyValues;         // file mode: rows whose value is "" go with every save
+    bool callsStockProcedure;      // server mode: updateCATfromStock
+    bool showsLoadingStep;         // ": Loading .." before "Ready"
+    QStringList headerFields;      // the PUBS fields the window shows and writes back
+    bool writesHeaderOnSave;       // the save writes the header fields (per mode)
+    // Commands
+    bool savesBeforeCommands;      // New (always), Copy and Stock save the record shown first
+    bool setsCopyMaster;           // the copy shows its source as its master record
+    bool tellsCopyFailures;        // Copy tells the engine's text of any failure after the numbering
+    bool emptiesNumberOnDelete;
+    bool enablesDistribute;        // Stock enables the stock window's "&Distribute"
+    bool savesAllOnExit;           // Exit saves every loaded record, not only the one shown
+
+    static const EditorKind& classic();
+    static const EditorKind& easy();
+};
+
+// The grid field of the record's subfield values, current after Enter and Find.
+inline constexpr char ValueField[] = "CATValue";
+
+} // namespace folivar::editors

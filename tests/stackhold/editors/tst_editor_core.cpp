@@ -1,0 +1,309 @@
+// The editor core of both record editors against a real database: loading,
+// finding, saving and the record commands, with the window, the boxes, the
+// search windows, the record dialogs and the busy label scripted or recorded.
+#include "editor_test.h"
+
+#include "platform/db/procedures.h"
+#include "shared/derived_data.h"
+#include "support/refuse_statements.h"
+
+using namespace folivar;
+using editors::EditorKind;
+using dialogs::Answer;
+using dialogs::Icon;
+
+namespace {
+
+const QString kOdd = QStringLiteral("O'Brien's 100% _pure_ \\ value");
+const QString kLong = QString(10000, QLatin1Char('x'));
+
+const EditorKind& kindNamed(const char* name)
+{
+    return QByteArray(name) == "easy" ? EditorKind::easy() : EditorKind::classic();
+}
+
+// ---- loading
+
+class Loading : public test::EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        addRecord(QStringLiteral("00000123"), QStringLiteral("By number"));
+        addRecord(QStringLiteral("00000200"), QStringLiteral("By copy"));
+        addRecord(QStringLiteral("00000300"), QStringLiteral("By barcode"));
+        addCopy(QStringLiteral("123"), QStringLiteral("00000200"));
+        addCopy(QStringLiteral("555"), QStringLiteral("00000300"), QStringLiteral("999"));
+    }
+};
+
+TEST_P(Loading, TriesNumbersInTheWorkstationsOrder)
+{
+    struct Case {
+        bool brnFirst;
+        const char* kind;
+        QString typed;
+        QString found;  // empty: not found
+    };
+    const Case cases[] = {
+        {true, "easy", QStringLiteral("123"), QStringLiteral("00000123")},
+        {false, "easy", QStringLiteral("123"), QStringLiteral("00000200")},
+        {true, "classic", QStringLiteral("123"), QStringLiteral("00000123")},
+        {false, "classic", QStringLiteral("123"), QStringLiteral("00000200")},
+        {true, "easy", QStringLiteral(" 123"), QStringLiteral("00000123")},
+        {false, "easy", QStringLiteral(" 123"), QStringLiteral("00000123")},
+        {true, "classic", QStringLiteral("555"), QStringLiteral("00000300")},
+        {false, "easy", QStringLiteral("300"), QStringLiteral("00000300")},
+        {true, "easy", QStringLiteral("999"), QStringLiteral("00000300")},
+        {false, "easy", QStringLiteral("999"), QStringLiteral("00000300")},
+        {true, "classic", QStringLiteral("999"), QString()},
+        {true, "easy", QStringLiteral("1' OR '1'='1"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " \"" + c.typed.toStdString() + "\" brnFirst " + std::to_string(c.brnFirst));
+        g().gSearchBRNFirst = c.brnFirst;
+        responder.clear();
+        auto editor = open(kindNamed(c.kind));
+        editor->enter(QStringLiteral("00000123"));
+        ASSERT_EQ(editor->core.shownBRN(), QStringLiteral("00000123"));
+        editor->core.setNumber(c.typed);
+        EXPECT_EQ(editor->core.loadRecord(c.typed), !c.found.isEmpty());
+        if (c.found.isEmpty()) {
+            EXPECT_EQ(responder.lastMessage().text, QStringLiteral("This BRN/Accession Number does not exist."));
+            EXPECT_EQ(responder.lastMessage().icon, Icon::Information);
+            EXPECT_EQ(editor->core.shownBRN(), QStringLiteral("00000123"));
+            EXPECT_EQ(editor->core.history().size(), 2);
+        } else {
+            EXPECT_TRUE(responder.asked().isEmpty());
+            EXPECT_EQ(editor->core.shownBRN(), c.found);
+            EXPECT_EQ(editor->core.headerBRN(), c.found);
+            EXPECT_EQ(editor->core.history().last(), c.found);
+        }
+    }
+}
+
+TEST_P(Loading, EnterShowsTheRecordOrKeepsTheWindowPerEditor)
+{
+    for (const char* kind : {"classic", "easy"}) {
+        SCOPED_TRACE(kind);
+        const bool easy = QByteArray(kind) == "easy";
+        status.steps.clear();
+        auto editor = open(kindNamed(kind));
+        EXPECT_FALSE(editor->view.commandsEnabled);
+        editor->enter(QStringLiteral("123"));
+        EXPECT_EQ(editor->view.number, QStringLiteral("00000123"));
+        EXPECT_TRUE(editor->view.panels);
+        EXPECT_TRUE(editor->view.commandsEnabled);
+        EXPECT_EQ(editor->view.told.mid(editor->view.told.size() - 2),
+                  (QStringList{QStringLiteral("cell %1 CATValue").arg(easy ? 0 : -1), QStringLiteral("focus grid")}));
+        EXPECT_EQ(editor->view.description, QStringLiteral("{old}"));
+        EXPECT_EQ(status.steps, (QStringList{QStringLiteral("red Loading BRN.."), QStringLiteral("green Ready")}));
+
+        status.steps.clear();
+        editor->enter(QStringLiteral("4711"));
+        EXPECT_EQ(editor->view.number, easy ? QString() : QStringLiteral("00000123"));
+        EXPECT_EQ(editor->core.number(), easy ? QString() : QStringLiteral("4711"));
+        EXPECT_EQ(editor->core.shownBRN(), QStringLiteral("00000123"));
+        EXPECT_TRUE(editor->view.panels);
+        // The easy editor saved the record shown before looking the number up.
+        EXPECT_EQ(status.steps.contains(QStringLiteral("red 00000123: Updating ISBD..")), easy);
+        EXPECT_EQ(status.steps.last(), QStringLiteral("green Ready"));
+    }
+}
+
+TEST_P(Loading, TheClassicTreeHoldsEachRecordOnceAndTheHistoryEveryLoad)
+{
+    auto editor = open(EditorKind::classic());
+    for (const char* typed : {"123", "200", "123"})
+        editor->enter(QString::fromLatin1(typed));
+    EXPECT_EQ(editor->view.nodes, (QStringList{QStringLiteral("00000123"), QStringLiteral("00000200")}));
+    EXPECT_EQ(editor->view.selectedNode, QStringLiteral("00000123"));
+    EXPECT_EQ(editor->core.history(),
+              (QStringList{QString(), QStringLiteral("00000123"), QStringLiteral("00000200"), QStringLiteral("00000123")}));
+    EXPECT_EQ(editor->core.loadedRecords(), (QStringList{QStringLiteral("00000123"), QStringLiteral("00000200")}));
+
+    auto easy = open(EditorKind::easy());
+    easy->enter(QStringLiteral("123"));
+    easy->enter(QStringLiteral("200"));
+    EXPECT_EQ(easy->core.history().first(), QStringLiteral("00000200"));
+    EXPECT_TRUE(easy->view.nodes.isEmpty());
+}
+
+TEST_P(Loading, GridRowsComeInTagOrderAndTheEasyGridNeedsTheirMarcRow)
+{
+    const QString brn = QStringLiteral("00000042");
+    addRecord(brn, kOdd, {{"700", "b", "1", "Second"}, {"700", "a", "1", "First"}, {"300", "a", "0", kLong},
+                          {"700", "a", "0", "Zero"}, {"999", "z", "0", "No MARC row"}});
+    for (const char* kind : {"easy", "classic"}) {
+        SCOPED_TRACE(kind);
+        auto editor = open(kindNamed(kind));
+        ASSERT_TRUE(editor->core.loadCatRows(brn));
+        QStringList expected{QStringLiteral("200a0"), QStringLiteral("300a0"), QStringLiteral("700a0"),
+                             QStringLiteral("700a1"), QStringLiteral("700b1")};
+        if (QByteArray(kind) == "classic")
+            expected << QStringLiteral("999z0");
+        QStringList keys;
+        for (int row = 0; row < editor->core.grid().dataRowCount(); ++row)
+            keys << editor->core.grid().value(row, QStringLiteral("MARC")).toString()
+                        + editor->core.grid().value(row, QStringLiteral("Item")).toString()
+                        + editor->core.grid().value(row, QStringLiteral("Seg")).toString();
+        EXPECT_EQ(keys, expected);
+        EXPECT_EQ(editor->core.grid().value(0, QStringLiteral("CATValue")).toString(), kOdd);
+        EXPECT_EQ(editor->core.grid().value(1, QStringLiteral("CATValue")).toString(), kLong);
+        if (QByteArray(kind) == "easy") {
+            EXPECT_EQ(editor->core.grid().value(0, QStringLiteral("Description")).toString(), QStringLiteral("Title proper"));
+        }
+
+        ASSERT_TRUE(editor->core.loadCatRows(brn, QStringLiteral("7??")));
+        EXPECT_EQ(column(editor->core, "CATValue"),
+                  (QStringList{QStringLiteral("Zero"), QStringLiteral("First"), QStringLiteral("Second")}));
+        ASSERT_TRUE(editor->core.loadCatRows(brn, QStringLiteral("%")));
+        EXPECT_EQ(editor->core.grid().dataRowCount(), 0);
+    }
+}
+
+TEST_P(Loading, AnOpenLoanIsToldByTheEasyEditorOnly)
+{
+    addLoan(QStringLiteral("123"), QStringLiteral("00000200"), true);
+    addLoan(QStringLiteral("555"), QStringLiteral("00000300"), false);
+    for (const char* kind : {"easy", "classic"}) {
+        SCOPED_TRACE(kind);
+        responder.clear();
+        auto editor = open(kindNamed(kind));
+        editor->enter(QStringLiteral("200"));
+        editor->enter(QStringLiteral("300"));
+        EXPECT_EQ(responder.messageTexts(), QByteArray(kind) == "easy"
+                                                ? QStringList{QStringLiteral("Stock has been issued for this BRN")}
+                                                : QStringList{});
+        if (!responder.asked().isEmpty()) {
+            EXPECT_EQ(responder.lastMessage().icon, Icon::None);
+        }
+    }
+}
+
+TEST_P(Loading, RowsThatCannotBeReadLeaveTheEasyWindowEmpty)
+{
+    auto easy = open(EditorKind::easy());
+    easy->enter(QStringLiteral("123"));
+    // A record whose rows cannot be read: the database refuses the grid's statement.
+    db::execute(db, QStringLiteral("ALTER TABLE CAT RENAME TO CAT_AWAY"));
+    EXPECT_FALSE(easy->core.loadRecord(QStringLiteral("200")));
+    const QStringList texts = responder.messageTexts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("There was an error loading a BRN\r\n")));
+    EXPECT_EQ(responder.messages()[0].icon, Icon::Critical);
+    EXPECT_EQ(texts[1], QStringLiteral("BRN 00000200 could not be loaded."));
+    EXPECT_EQ(responder.messages()[1].icon, Icon::Exclamation);
+    EXPECT_EQ(easy->core.headerBRN(), QString());
+    EXPECT_EQ(easy->core.shownBRN(), QString());
+    EXPECT_EQ(easy->core.history().first(), QStringLiteral("00000123"));
+    db::execute(db, QStringLiteral("ALTER TABLE CAT_AWAY RENAME TO CAT"));
+}
+
+FOLIVAR_BOTH_ENGINES(Loading);
+
+// ---- finding
+
+class Finding : public test::EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        for (const auto& [brn, title] : {std::pair{"00000042", "Salt river"}, std::pair{"00000043", "Salt marsh"}}) {
+            addRecord(QString::fromLatin1(brn), QString::fromLatin1(title));
+            RebuildSearchIndex(db, QString::fromLatin1(brn));
+        }
+    }
+};
+
+TEST_P(Finding, TheFirstFindAsksTheSecondShowsThePreviousHits)
+{
+    for (const char* kind : {"easy", "classic"}) {
+        SCOPED_TRACE(kind);
+        engine.seNewSearch = true;
+        engine.seField = 1;
+        windows.requestsShown = 0;
+        windows.resultsShown.clear();
+        auto editor = open(kindNamed(kind));
+        windows.requests.push_back(test::searchFor(QStringLiteral("salt"), 1));
+        windows.results.push_back(test::pick(QStringLiteral("B00000042")));
+        editor->core.find();
+        EXPECT_EQ(windows.requestsShown, 1);
+        EXPECT_TRUE(engine.seBRN);
+        EXPECT_FALSE(engine.seARN);
+        ASSERT_EQ(windows.resultsShown.size(), 1u);
+        EXPECT_TRUE(windows.resultsShown[0].newSearchButton);
+        EXPECT_EQ(editor->core.shownBRN(), QStringLiteral("00000042"));
+        EXPECT_EQ(editor->view.number, QStringLiteral("00000042"));
+        EXPECT_EQ(editor->view.told.mid(editor->view.told.size() - 3),
+                  (QStringList{QStringLiteral("panels shown"), QStringLiteral("cell 0 CATValue"), QStringLiteral("focus grid")}));
+
+        windows.results.push_back(test::pick(QStringLiteral("B00000043")));
+        editor->core.find();
+        EXPECT_EQ(windows.requestsShown, 1);
+        EXPECT_EQ(windows.resultsShown.size(), 2u);
+        EXPECT_EQ(editor->core.shownBRN(), QStringLiteral("00000043"));
+    }
+}
+
+TEST_P(Finding, AfterAnAuthoritySearchFindStartsANewRequestOnTheFirstTagBlock)
+{
+    auto editor = open(EditorKind::easy());
+    engine.seNewSearch = false;
+    engine.seField = 10;
+    qint16 fieldAsked = -1;
+    windows.requests.push_back([&](cSearchEngine& e) {
+        fieldAsked = e.seField;
+        e.requestCancel();
+    });
+    editor->core.find();
+    EXPECT_EQ(windows.requestsShown, 1);
+    EXPECT_EQ(fieldAsked, 1);
+    // Nothing picked and no record shown: the easy editor's focus goes to the number box.
+    EXPECT_EQ(editor->view.told.last(), QStringLiteral("focus number"));
+}
+
+TEST_P(Finding, ACancelledFindHasSavedTheRecordInTheNumberBox)
+{
+    for (const char* kind : {"easy", "classic"}) {
+        SCOPED_TRACE(kind);
+        db::execute(db, QStringLiteral("UPDATE PUBS SET ISBD = '{old}'"));
+        auto editor = open(kindNamed(kind));
+        editor->enter(QStringLiteral("42"));
+        engine.seNewSearch = true;
+        editor->core.find();
+        EXPECT_EQ(description(QStringLiteral("00000042")), QStringList{QStringLiteral("Salt river |")});
+        EXPECT_EQ(editor->core.shownBRN(), QStringLiteral("00000042"));
+        EXPECT_EQ(editor->view.told.last(), QStringLiteral("focus grid"));
+    }
+}
+
+TEST_P(Finding, AnEarlierRecordIsRefusedByTheClassicEditorAndLoadedAgainByTheEasyOne)
+{
+    addCopy(QStringLiteral("A1"), QStringLiteral("00000042"));
+    addLoan(QStringLiteral("A1"), QStringLiteral("00000042"), true);
+    for (const char* kind : {"classic", "easy"}) {
+        SCOPED_TRACE(kind);
+        const bool easy = QByteArray(kind) == "easy";
+        auto editor = open(kindNamed(kind));
+        editor->enter(QStringLiteral("42"));
+        editor->enter(QStringLiteral("43"));
+        responder.clear();
+        engine.seNewSearch = true;
+        windows.requests.push_back(test::searchFor(QStringLiteral("salt"), 1));
+        windows.results.push_back(test::pick(QStringLiteral("B00000042")));
+        editor->core.find();
+        if (easy) {
+            EXPECT_EQ(responder.messageTexts(), QStringList(2, QStringLiteral("Stock has been issued for this BRN")));
+            EXPECT_EQ(editor->core.shownBRN(), QStringLiteral("00000042"));
+        } else {
+            EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("BRN 00000042 has already been loaded")});
+            EXPECT_EQ(responder.lastMessage().icon, Icon::None);
+            EXPECT_EQ(editor->core.shownBRN(), QStringLiteral("00000043"));
+        }
+    }
+}
+
+FOLIVAR_BOTH_ENGINES(Finding);
+
+} // namespace
