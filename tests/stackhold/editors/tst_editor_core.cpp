@@ -306,4 +306,173 @@ TEST_P(Finding, AnEarlierRecordIsRefusedByTheClassicEditorAndLoadedAgainByTheEas
 
 FOLIVAR_BOTH_ENGINES(Finding);
 
+// ---- saving
+
+class Saving : public test::EditorTest {
+protected:
+    const QString brn = QStringLiteral("00000042");
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        addRecord(brn, QStringLiteral("The cat"), {{"300", "a", "0", ""}, {"700", "c", "0", kLong}, {"300", "a", "2", kOdd}});
+        addSubfield(brn, QStringLiteral("700"), QStringLiteral("a"), QStringLiteral("0"), QStringLiteral("Old name"),
+                    QStringLiteral("00000001"));
+        addSubfield(brn, QStringLiteral("700"), QStringLiteral("b"), QStringLiteral("0"), QVariant(), QVariant());
+        db::execute(db, QStringLiteral("INSERT INTO AUTHORITIES (ARNType, ARN, ARNValue) VALUES ('PERS', '00000001', 'Smith')"));
+        db::execute(db, QStringLiteral("INSERT INTO AUTHORITYMARC (ARNType, ARN, Item, ItemLevel, Indicators, ARNValue) "
+                                       "VALUES ('PERS', '00000001', 'a', '0', '  ', 'Smith')"));
+    }
+    QStringList catValues()
+    {
+        return lines(QStringLiteral("SELECT MARC, Item, Seg, CATValue FROM CAT WHERE BRN = ? ORDER BY MARC, Item, Seg"), {brn});
+    }
+};
+
+TEST_P(Saving, EachEditorBuildsTheSameDescriptionAndIndexInEitherMode)
+{
+    for (const char* kind : {"easy", "classic"}) {
+        SCOPED_TRACE(kind);
+        const bool easy = QByteArray(kind) == "easy";
+        db::execute(db, QStringLiteral("UPDATE PUBS SET ISBD = '{old}', ISBDPrefix = NULL"));
+        auto editor = open(kindNamed(kind));
+        editor->enter(QStringLiteral("42"));
+        status.steps.clear();
+        db::ProcedureCallLog calls;
+        editor->core.saveRecord(brn);
+
+        EXPECT_EQ(description(brn), QStringList{QStringLiteral("cat |The")});
+        EXPECT_EQ(searchIndex(brn), (QStringList{QStringLiteral("200|CAT"), QStringLiteral("200|THE"), QStringLiteral("300|100"),
+                                                 QStringLiteral("300|BRIEN"),
+                                                 QStringLiteral("300|PURE"), QStringLiteral("300|VALUE"),
+                                                 QStringLiteral("700|NAME"), QStringLiteral("700|OLD")}));
+        QStringList steps{QStringLiteral("red 00000042: Updating ISBD.."), QStringLiteral("red 00000042: Updating search indices .."),
+                          QStringLiteral("red 00000042: Updating Stock details.."),
+                          QStringLiteral("red 00000042: Updating ARN details..")};
+        if (easy)
+            steps << QStringLiteral("red 00000042: Loading ..");
+        steps << QStringLiteral("green Ready");
+        EXPECT_EQ(status.steps, steps);
+
+        QStringList serverCalls;
+        if (server()) {
+            serverCalls << QStringLiteral("isbd") << QStringLiteral("updatesearchindex");
+            if (!easy)
+                serverCalls << QStringLiteral("updatecatfromstock");
+            serverCalls << QStringLiteral("updatecatvalues");
+        }
+        EXPECT_EQ(calls.names(), serverCalls);
+        for (const db::ProcedureCall& call : calls.calls())
+            EXPECT_EQ(call.arguments, QVariantList{brn});
+
+        // Only the server refreshes linked values; only the classic file-mode
+        // save drops the empty value.
+        QStringList values{QStringLiteral("200|a|0|The cat"), QStringLiteral("300|a|0|"), QStringLiteral("300|a|2|") + kOdd,
+                           QStringLiteral("700|a|0|") + (server() ? QStringLiteral("Smith") : QStringLiteral("Old name")),
+                           QStringLiteral("700|b|0|<null>"), QStringLiteral("700|c|0|") + kLong};
+        if (!easy && !server())
+            values.removeAt(1);
+        EXPECT_EQ(catValues(), values);
+        db::execute(db, QStringLiteral("UPDATE CAT SET CATValue = 'Old name' WHERE MARC = '700' AND Item = 'a'"));
+    }
+}
+
+TEST_P(Saving, TheEasySaveWritesTheHeaderOfTheRecordItWasReadFor)
+{
+    addRecord(QStringLiteral("00000043"), QStringLiteral("Other"));
+    auto editor = open(EditorKind::easy());
+    editor->enter(QStringLiteral("42"));
+    EXPECT_EQ(editor->view.header, (editors::HeaderValues{QStringLiteral("01"), QString(), QStringLiteral("http://x.org"),
+                                                          QStringLiteral("5"), QStringLiteral("9")}));
+    editor->core.setHeader({QStringLiteral("02"), QStringLiteral("00000007"), QStringLiteral(" http://y.org "),
+                            QStringLiteral(" 6"), QStringLiteral("10")});
+    // A number typed without Enter gets its description but none of the header.
+    editor->core.setNumber(QStringLiteral("00000043"));
+    editor->core.saveRecord(QStringLiteral("00000043"));
+    const QString header = QStringLiteral("SELECT PubType, MasterBRN, HyperLink, ReadFrom, ReadTo, CatLastUpdate, Operator "
+                                          "FROM PUBS WHERE BRN = ?");
+    EXPECT_EQ(lines(header, {QStringLiteral("00000043")}),
+              QStringList{QStringLiteral("01||http://x.org|5|9|<null>|<null>")});
+    EXPECT_EQ(description(QStringLiteral("00000043")), QStringList{QStringLiteral("Other |")});
+
+    editor->core.saveRecord(brn);
+    const auto stored = db::rows(db, header, {brn});
+    ASSERT_EQ(stored.size(), 1u);
+    const QSqlRecord& row = stored.front();
+    EXPECT_EQ(row.value(0).toString(), QStringLiteral("02"));
+    EXPECT_EQ(row.value(1).toString(), QStringLiteral("00000007"));
+    if (server()) {
+        EXPECT_EQ(row.value(2).toString(), QStringLiteral(" http://y.org "));
+        EXPECT_EQ(row.value(3).toString(), QStringLiteral(" 6"));
+        EXPECT_TRUE(row.isNull(5));
+        EXPECT_TRUE(row.isNull(6));
+    } else {
+        EXPECT_EQ(row.value(2).toString(), QStringLiteral("http://y.org"));
+        EXPECT_EQ(row.value(3).toString(), QStringLiteral("6"));
+        EXPECT_EQ(db::readDateTime(row.value(5)), fixedClock.now());
+        EXPECT_EQ(row.value(6).toString(), QStringLiteral("Admin"));
+    }
+    EXPECT_EQ(row.value(4).toString(), QStringLiteral("10"));
+
+    // An empty or unknown number saves nothing, not even on the label.
+    status.steps.clear();
+    editor->core.saveRecord(QString());
+    editor->core.saveRecord(QStringLiteral("00000999"));
+    EXPECT_TRUE(status.steps.isEmpty());
+}
+
+TEST_P(Saving, AFailedLoadLeavesNoHeaderToWriteIntoTheRecordBefore)
+{
+    auto editor = open(EditorKind::easy());
+    editor->enter(QStringLiteral("42"));
+    addRecord(QStringLiteral("00000043"), QStringLiteral("Other"));
+    db::execute(db, QStringLiteral("ALTER TABLE CAT RENAME TO CAT_AWAY"));
+    editor->core.loadRecord(QStringLiteral("43"));
+    db::execute(db, QStringLiteral("ALTER TABLE CAT_AWAY RENAME TO CAT"));
+    editor->core.saveRecord(brn);
+    EXPECT_EQ(lines(QStringLiteral("SELECT PubType, HyperLink, ReadFrom, ReadTo FROM PUBS WHERE BRN = ?"), {brn}),
+              QStringList{QStringLiteral("01|http://x.org|5|9")});
+}
+
+TEST_P(Saving, ClassicExitSavesEveryLoadedRecordOnceInFirstLoadOrder)
+{
+    addRecord(QStringLiteral("00000043"), QStringLiteral("Second"));
+    addRecord(QStringLiteral("00000044"), QStringLiteral("Third"));
+    auto editor = open(EditorKind::classic());
+    for (const char* typed : {"43", "42", "43", "44"})
+        editor->enter(QString::fromLatin1(typed));
+    status.steps.clear();
+    g().gCurrentBRN = QStringLiteral("00000043");
+    EXPECT_TRUE(editor->core.exit());
+    EXPECT_EQ(g().gCurrentBRN, QString());
+    EXPECT_EQ(status.steps.filter(QStringLiteral("Updating ISBD")),
+              (QStringList{QStringLiteral("red 00000043: Updating ISBD.."), QStringLiteral("red 00000042: Updating ISBD.."),
+                           QStringLiteral("red 00000044: Updating ISBD..")}));
+    // The unlinked row without a value went; the linked one stays.
+    EXPECT_EQ(lines(QStringLiteral("SELECT Item FROM CAT WHERE BRN = ? AND MARC = '700' ORDER BY Item"), {brn}),
+              (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+    EXPECT_EQ(description(QStringLiteral("00000044")), QStringList{QStringLiteral("Third |")});
+}
+
+TEST_P(Saving, AFailureAtTheIndexStepLeavesTheDescriptionAsItWas)
+{
+    for (const char* kind : {"easy", "classic"}) {
+        SCOPED_TRACE(kind);
+        responder.clear();
+        auto editor = open(kindNamed(kind));
+        editor->enter(QStringLiteral("42"));
+        RebuildSearchIndex(db, brn);
+        test::refuseStatements(db, test::Statement::Delete, QStringLiteral("SEARCHINDEX"));
+        EXPECT_FALSE(editor->core.exit());
+        test::allowStatements(db, test::Statement::Delete, QStringLiteral("SEARCHINDEX"));
+        EXPECT_EQ(description(brn), QStringList{QStringLiteral("{old}|<null>")});
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CAT WHERE BRN = ?"), {brn}), 6);
+        EXPECT_EQ(status.steps.last(), QStringLiteral("red 00000042: Updating search indices .."));
+        EXPECT_TRUE(responder.lastMessage().text.startsWith(QStringLiteral("There was an error accessing the database \r\n")));
+        EXPECT_TRUE(responder.lastMessage().text.contains(QString::fromLatin1(test::RefusedText)));
+        EXPECT_EQ(responder.lastMessage().icon, Icon::Critical);
+    }
+}
+
+FOLIVAR_BOTH_ENGINES(Saving);
+
 } // namespace
