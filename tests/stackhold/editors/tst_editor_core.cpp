@@ -5,6 +5,7 @@
 
 #include "platform/db/procedures.h"
 #include "shared/derived_data.h"
+#include "shared/text_helpers.h"
 #include "support/refuse_statements.h"
 
 using namespace folivar;
@@ -474,5 +475,198 @@ TEST_P(Saving, AFailureAtTheIndexStepLeavesTheDescriptionAsItWas)
 }
 
 FOLIVAR_BOTH_ENGINES(Saving);
+
+// ---- record commands
+
+class Commands : public test::EditorTest {
+protected:
+    const QString brn = QStringLiteral("00000042");
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        addRecord(brn, kOdd, {{"300", "a", "0", kLong}});
+        db::execute(db, QStringLiteral("UPDATE GLOBAL SET nextbrn = 500"));
+    }
+    qint64 nextBRN() { return db::scalar(db, QStringLiteral("SELECT nextbrn FROM GLOBAL")).toLongLong(); }
+    int rowsOf(const QString& record)
+    {
+        int total = 0;
+        for (const char* table : {"ISSUES", "SEARCHINDEX", "CAT", "PUBS"})
+            total += count(QStringLiteral("SELECT count(*) FROM %1 WHERE BRN = ?").arg(QLatin1String(table)), {record});
+        return total;
+    }
+};
+
+TEST_P(Commands, CopyTakesTheNumberFirstAndCancelCreatesNothing)
+{
+    for (const char* kind : {"easy", "classic"}) {
+        SCOPED_TRACE(kind);
+        const bool easy = QByteArray(kind) == "easy";
+        db::execute(db, QStringLiteral("UPDATE PUBS SET ISBD = '{old}'"));
+        const int records = count(QStringLiteral("SELECT count(*) FROM PUBS"));
+        const qint64 before = nextBRN();
+        auto editor = open(kindNamed(kind));
+        editor->enter(QStringLiteral("42"));
+        dialogs.copies.push_back(std::nullopt);
+        editor->core.copyRecord();
+        EXPECT_EQ(nextBRN(), before + 1);
+        EXPECT_EQ(dialogs.copiesShown.last(), brn + QLatin1Char('>') + PadNumber(QString::number(before)));
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PUBS")), records);
+        EXPECT_EQ(editor->core.shownBRN(), brn);
+        // Only the easy editor saved the record shown first.
+        EXPECT_EQ(description(brn).first().startsWith(QStringLiteral("{old}")), !easy);
+    }
+}
+
+TEST_P(Commands, CopyLoadsTheCopyUnderTheNumberGiven)
+{
+    for (const char* kind : {"easy", "classic"}) {
+        SCOPED_TRACE(kind);
+        const bool easy = QByteArray(kind) == "easy";
+        const QString copy = easy ? QStringLiteral("00000777") : QStringLiteral("00000778");
+        auto editor = open(kindNamed(kind));
+        editor->enter(QStringLiteral("42"));
+        editor->core.setHeader({QStringLiteral("01"), QStringLiteral("00000001"), QStringLiteral("http://z.org"),
+                                QStringLiteral("7"), QStringLiteral("12")});
+        const qint64 before = nextBRN();
+        dialogs.copies.push_back(test::ScriptedRecordDialogs::Copy{QString(), copy});
+        editor->core.copyRecord();
+        EXPECT_EQ(nextBRN(), before + 1);
+        EXPECT_EQ(editor->core.shownBRN(), copy);
+        EXPECT_EQ(editor->view.number, copy);
+        EXPECT_EQ(lines(QStringLiteral("SELECT CATValue FROM CAT WHERE BRN = ? ORDER BY MARC"), {copy}),
+                  (QStringList{kOdd, kLong}));
+        EXPECT_EQ(description(copy), description(brn));
+        const QString header = QStringLiteral("SELECT ReadFrom, ReadTo, HyperLink FROM PUBS WHERE BRN = ?");
+        if (easy) {
+            // The copy carries the source's reading ages and link and shows the source as its master.
+            EXPECT_EQ(lines(header, {copy}), QStringList{QStringLiteral("7|12|http://z.org")});
+            EXPECT_EQ(editor->view.header.masterBRN, brn);
+            EXPECT_EQ(editor->core.header().masterBRN, brn);
+            EXPECT_EQ(editor->core.headerBRN(), copy);
+        } else {
+            EXPECT_EQ(lines(header, {copy}), QStringList{QStringLiteral("<null>|<null>|<null>")});
+            EXPECT_EQ(editor->view.nodes, (QStringList{brn, copy}));
+        }
+    }
+}
+
+TEST_P(Commands, DeleteRefusesWhileAnythingIsAmiss)
+{
+    addRecord(QStringLiteral("00000043"), QStringLiteral("Has a copy"));
+    addCopy(QStringLiteral("C1"), QStringLiteral("00000043"));
+    struct Case {
+        QString number;
+        QList<Answer> answers;
+        QStringList told;
+    };
+    const QString sure = QStringLiteral("Are you sure you wish to delete this BRN?");
+    const Case cases[] = {
+        {brn, {Answer::Cancel}, {sure}},
+        {QStringLiteral("00000043"), {Answer::Ok}, {sure, QStringLiteral("Stock still exists for this BRN")}},
+        {brn, {Answer::Ok, Answer::Ok, Answer::Cancel}, {sure, QStringLiteral("No Stock has been found"), QStringLiteral("Are you sure?")}},
+        {QStringLiteral("42"), {Answer::Ok}, {sure, QStringLiteral("This BRN/Accession Number does not exist.")}},
+        {QStringLiteral("00000099"), {Answer::Ok}, {sure, QStringLiteral("This BRN/Accession Number does not exist.")}},
+        {QStringLiteral("1' OR '1'='1"), {Answer::Ok}, {sure, QStringLiteral("This BRN/Accession Number does not exist.")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number.toStdString() + " " + c.told.last().toStdString());
+        auto editor = open(EditorKind::easy());
+        editor->enter(brn);
+        editor->core.setNumber(c.number);
+        responder.clear();
+        for (Answer a : c.answers)
+            responder.answer(a);
+        editor->core.deleteRecord();
+        EXPECT_EQ(responder.messageTexts(), c.told);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PUBS")), 2);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CAT WHERE BRN = ?"), {brn}), 2);
+        EXPECT_TRUE(editor->view.panels);
+    }
+    const QList<dialogs::Message> told = responder.messages();
+    EXPECT_EQ(told.first().icon, Icon::Question);
+    EXPECT_EQ(told.first().buttons, dialogs::Buttons::OkCancel);
+    EXPECT_EQ(told.last().icon, Icon::Information);
+}
+
+TEST_P(Commands, DeleteRemovesTheRecordWholeOrNotAtAll)
+{
+    addCopy(QStringLiteral("C9"), QStringLiteral("00000077"));
+    addLoan(QStringLiteral("C9"), brn, false);
+    addLoan(QStringLiteral("C8"), brn, true);
+    RebuildSearchIndex(db, brn);
+    const int rows = rowsOf(brn);
+    ASSERT_GT(count(QStringLiteral("SELECT count(*) FROM SEARCHINDEX WHERE BRN = ?"), {brn}), 0);
+
+    auto editor = open(EditorKind::classic());
+    editor->enter(brn);
+    test::refuseStatements(db, test::Statement::Delete, QStringLiteral("CAT"));
+    editor->core.deleteRecord();
+    test::allowStatements(db, test::Statement::Delete, QStringLiteral("CAT"));
+    EXPECT_EQ(rowsOf(brn), rows);
+    EXPECT_EQ(responder.lastMessage().icon, Icon::Critical);
+    EXPECT_TRUE(responder.lastMessage().text.contains(QString::fromLatin1(test::RefusedText)));
+
+    for (const char* kind : {"classic", "easy"}) {
+        SCOPED_TRACE(kind);
+        const bool easy = QByteArray(kind) == "easy";
+        if (easy) {
+            addRecord(brn, kOdd);
+            editor = open(EditorKind::easy());
+            editor->enter(brn);
+        }
+        responder.clear();
+        editor->core.deleteRecord();
+        EXPECT_EQ(responder.lastMessage().text, QStringLiteral("BRN 00000042 has been deleted"));
+        EXPECT_EQ(responder.lastMessage().icon, Icon::Information);
+        EXPECT_EQ(rowsOf(brn), 0);
+        EXPECT_FALSE(editor->view.panels);
+        EXPECT_EQ(editor->view.description, QString());
+        EXPECT_EQ(editor->view.number, easy ? QString() : brn);
+    }
+}
+
+TEST_P(Commands, StockHandsTheRecordOverAfterTheEasyEditorsSave)
+{
+    for (const char* kind : {"easy", "classic"}) {
+        SCOPED_TRACE(kind);
+        const bool easy = QByteArray(kind) == "easy";
+        auto editor = open(kindNamed(kind));
+        editor->enter(QStringLiteral("42"));
+        status.steps.clear();
+        editor->core.openStock(3, 4);
+        EXPECT_EQ(editor->stockOpened, QStringList{brn + (easy ? QStringLiteral(" with Distribute") : QString())});
+        EXPECT_EQ(status.steps.contains(QStringLiteral("red 00000042: Updating ISBD..")), easy);
+        EXPECT_EQ(editor->core.savedRow(), 3);
+        EXPECT_EQ(editor->core.savedCol(), 4);
+    }
+}
+
+TEST_P(Commands, NewLoadsTheCreatedRecordAfterSavingTheOneShown)
+{
+    for (const char* kind : {"easy", "classic"}) {
+        SCOPED_TRACE(kind);
+        auto editor = open(kindNamed(kind));
+        status.steps.clear();
+        dialogs.newRecords.push_back(std::nullopt);
+        editor->core.newRecord();
+        // An empty number box: nothing to save, nothing created.
+        EXPECT_FALSE(status.steps.contains(QStringLiteral("red : Updating ISBD..")));
+        EXPECT_EQ(editor->core.shownBRN(), QString());
+
+        editor->enter(QStringLiteral("42"));
+        status.steps.clear();
+        const QString created = PadNumber(QString::number(nextBRN()));
+        dialogs.newRecords.push_back(test::ScriptedRecordDialogs::NewRecord{});
+        editor->core.newRecord();
+        EXPECT_EQ(status.steps.first(), QStringLiteral("red 00000042: Updating ISBD.."));
+        EXPECT_EQ(editor->core.shownBRN(), created);
+        EXPECT_EQ(editor->view.number, created);
+        EXPECT_EQ(editor->core.history().last(), created);
+        EXPECT_TRUE(editor->view.panels);
+    }
+}
+
+FOLIVAR_BOTH_ENGINES(Commands);
 
 } // namespace
