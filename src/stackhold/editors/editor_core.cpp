@@ -140,8 +140,16 @@ bool EditorCore::loadRecord(const QString& typed)
     return true;
 }
 
+void EditorCore::storePendingRow()
+{
+    const int row = grid_.currentRow();
+    if (row >= 0 && row < grid_.dataRowCount() && grid_.isChanged(row))
+        grid_.storeRow(row);
+}
+
 bool EditorCore::loadCatRows(const QString& brn, const QString& tagPattern)
 {
+    storePendingRow();
     const CatRowsStatement statement = catRowsStatement(kind_, brn, tagPattern);
     try {
         grid_.setStatement(statement.sql, statement.values);

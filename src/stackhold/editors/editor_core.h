@@ -98,6 +98,22 @@ public:
     // closes; false, the window to stay, when that failed.
     bool exit();
 
+    // ---- the notes box and repeated fields
+    // The most characters the notes box writes back.
+    static constexpr int NotesLength = 250;
+    // The text the notes box opens with on the current row; none when there
+    // is nothing to edit.
+    std::optional<QString> openNotes();
+    // The easy editor's gauge for the box's text: 0 to 100, full at 250.
+    static int notesGauge(const QString& text);
+    // Writes the box's text back into the current row's value when it was
+    // changed (a typed line break counts as CR LF); more than 250 characters
+    // are told and cut.
+    void closeNotes(const QString& text);
+    // "&Insert": copies the current row's field occurrence, without values,
+    // to the lowest occurrence number above it that the tag does not use.
+    void repeatField();
+
 private:
     void save(const QString& brn, const HeaderValues* header, bool dropEmptyUnlinked);
     void saveSteps(const QString& brn, const HeaderValues* header);
@@ -105,6 +121,8 @@ private:
     // The Data2 write-back: the header boxes into the record they were read
     // for (the classic editor's type: a refusal passes unnoticed).
     void storeHeader();
+    // Stores the grid's current row when it holds a change not yet stored.
+    void storePendingRow();
     // Saves and tells a failure; false when it failed.
     bool saveTelling(const QString& brn);
     std::optional<QString> lookUp(const QString& typed);
@@ -128,6 +146,7 @@ private:
     HeaderValues header_;
     QString headerBRN_;
     QString description_;
+    std::optional<QString> notesOpened_;
     int savedRow_ = -1;
     int savedCol_ = -1;
     bool panelsShown_ = false;

@@ -28,6 +28,11 @@ const EditorKind& EditorKind::classic()
         .emptiesNumberOnDelete = false,
         .enablesDistribute = false,
         .savesAllOnExit = true,
+        .fieldsNeedNumber = false,
+        .notesTrimmed = false,
+        .emptyNotesIsNull = false,
+        .storesNotesAtOnce = true,
+        .repeatFollowsSubfield = false,
     };
     return kind;
 }
@@ -59,6 +64,11 @@ const EditorKind& EditorKind::easy()
         .emptiesNumberOnDelete = true,
         .enablesDistribute = true,
         .savesAllOnExit = false,
+        .fieldsNeedNumber = true,
+        .notesTrimmed = true,
+        .emptyNotesIsNull = true,
+        .storesNotesAtOnce = false,
+        .repeatFollowsSubfield = true,
     };
     return kind;
 }

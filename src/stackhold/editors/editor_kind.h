@@ -36,6 +36,12 @@ struct EditorKind {
     bool emptiesNumberOnDelete;
     bool enablesDistribute;        // Stock enables the stock window's "&Distribute"
     bool savesAllOnExit;           // Exit saves every loaded record, not only the one shown
+    // Field commands
+    bool fieldsNeedNumber;         // "Notes" and "&Insert" do nothing while the number box is empty
+    bool notesTrimmed;             // the notes box opens with the value trimmed
+    bool emptyNotesIsNull;         // an emptied notes box stores Null (else "")
+    bool storesNotesAtOnce;        // the notes box's text is stored when it closes (else when the row is left)
+    bool repeatFollowsSubfield;    // after "&Insert" the copy of the current subfield is current (else the row below)
 
     static const EditorKind& classic();
     static const EditorKind& easy();

@@ -85,6 +85,8 @@ void EditorCore::save(const QString& brn, const HeaderValues* header, bool dropE
 
 void EditorCore::saveRecord(const QString& brn)
 {
+    if (brn == shownBRN_)
+        storePendingRow();
     save(brn, brn == headerBRN_ ? &header_ : nullptr, false);
 }
 

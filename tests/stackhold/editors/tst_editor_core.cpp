@@ -669,4 +669,132 @@ TEST_P(Commands, NewLoadsTheCreatedRecordAfterSavingTheOneShown)
 
 FOLIVAR_BOTH_ENGINES(Commands);
 
+// ---- the notes box and repeated fields
+
+class Fields : public test::EditorTest {
+protected:
+    const QString brn = QStringLiteral("00000042");
+    QString storedValue(const QString& tag, const QString& seg)
+    {
+        const QStringList found = lines(QStringLiteral("SELECT CATValue FROM CAT WHERE BRN = ? AND MARC = ? AND Seg = ?"),
+                                        {brn, tag, seg});
+        return found.value(0);
+    }
+    // Opens the record and makes the row of this tag and occurrence current.
+    std::unique_ptr<test::Editor> openAt(const EditorKind& kind, const QString& tag, const QString& seg)
+    {
+        auto editor = open(kind);
+        editor->enter(brn);
+        const int row = editor->core.grid().findFirst({{QStringLiteral("MARC"), tag}, {QStringLiteral("Seg"), seg}});
+        EXPECT_GE(row, 0);
+        editor->core.grid().setCurrentRow(row);
+        return editor;
+    }
+};
+
+TEST_P(Fields, TheNotesBoxWritesBackOnlyAChangedText)
+{
+    const QString long300 = QString(150, QLatin1Char('a')) + QString(150, QLatin1Char('b'));
+    addRecord(brn, QStringLiteral("Title"), {{"300", "a", "0", long300}, {"300", "a", "1", "  padded  "}, {"300", "a", "2", kOdd}});
+    for (const char* kind : {"easy", "classic"}) {
+        SCOPED_TRACE(kind);
+        const bool easy = QByteArray(kind) == "easy";
+        db::execute(db, QStringLiteral("UPDATE CAT SET CATValue = ? WHERE MARC = '300' AND Seg = '0'"), {long300});
+        db::execute(db, QStringLiteral("UPDATE CAT SET CATValue = '  padded  ' WHERE MARC = '300' AND Seg = '1'"));
+        responder.clear();
+
+        // Opened and closed unchanged: stays whole, nothing said.
+        auto editor = openAt(kindNamed(kind), QStringLiteral("300"), QStringLiteral("0"));
+        const auto opened = editor->core.openNotes();
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(*opened, long300);
+        EXPECT_EQ(editors::EditorCore::notesGauge(*opened), 100);
+        editor->core.closeNotes(*opened);
+        editor->core.saveRecord(brn);
+        EXPECT_EQ(storedValue(QStringLiteral("300"), QStringLiteral("0")), long300);
+        EXPECT_TRUE(responder.asked().isEmpty());
+
+        // Edited: told and cut to 250.
+        editor->core.openNotes();
+        editor->core.closeNotes(long300 + QLatin1Char('c'));
+        editor->core.saveRecord(brn);
+        EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("Text is too long.  The text has been truncated")});
+        EXPECT_EQ(responder.lastMessage().icon, Icon::None);
+        EXPECT_EQ(storedValue(QStringLiteral("300"), QStringLiteral("0")), long300.left(250));
+
+        // A padded value: the easy box opens it trimmed, and writes nothing back unless changed.
+        editor = openAt(kindNamed(kind), QStringLiteral("300"), QStringLiteral("1"));
+        EXPECT_EQ(*editor->core.openNotes(), easy ? QStringLiteral("padded") : QStringLiteral("  padded  "));
+        editor->core.closeNotes(easy ? QStringLiteral("padded") : QStringLiteral("  padded  "));
+        editor->core.saveRecord(brn);
+        EXPECT_EQ(storedValue(QStringLiteral("300"), QStringLiteral("1")), QStringLiteral("  padded  "));
+
+        // A typed line break is kept as CR LF; an emptied box stores Null or "".
+        editor->core.openNotes();
+        editor->core.closeNotes(QStringLiteral("one\ntwo ") + kOdd);
+        editor->core.saveRecord(brn);
+        EXPECT_EQ(storedValue(QStringLiteral("300"), QStringLiteral("1")), QStringLiteral("one\r\ntwo ") + kOdd);
+        editor->core.openNotes();
+        editor->core.closeNotes(QString());
+        editor->core.grid().setCurrentRow(0);  // the easy editor stores the row when it is left
+        EXPECT_EQ(storedValue(QStringLiteral("300"), QStringLiteral("1")), easy ? QStringLiteral("<null>") : QString());
+    }
+    // The easy editor edits nothing while its number box is empty.
+    auto easy = openAt(EditorKind::easy(), QStringLiteral("300"), QStringLiteral("2"));
+    easy->core.setNumber(QString());
+    EXPECT_FALSE(easy->core.openNotes());
+}
+
+TEST_P(Fields, InsertCopiesTheOccurrenceToTheLowestFreeNumberAbove)
+{
+    struct Case {
+        QString seg;
+        QList<QStringList> present;  // further 700 rows: item, seg, value
+        QString stored;              // the occurrence that gets the copies; empty: none
+    };
+    const Case cases[] = {
+        {QStringLiteral("0"), {{"a", "1", "x"}, {"b", "1", "y"}}, QStringLiteral("2")},
+        {QStringLiteral("0"), {{"f", "1", "1901-1980"}}, QStringLiteral("2")},
+        {QStringLiteral("97"), {{"a", "98", "x"}, {"a", "99", "y"}}, QString()},
+        {QStringLiteral("150"), {}, QStringLiteral("151")},
+    };
+    for (const char* kind : {"easy", "classic"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind) + " occurrence " + c.seg.toStdString());
+            db::execute(db, QStringLiteral("DELETE FROM CAT"));
+            db::execute(db, QStringLiteral("DELETE FROM PUBS"));
+            addRecord(brn, QStringLiteral("Title"));
+            addSubfield(brn, QStringLiteral("700"), QStringLiteral("a"), c.seg, kOdd, QStringLiteral("00000001"));
+            addSubfield(brn, QStringLiteral("700"), QStringLiteral("b"), c.seg, kLong);
+            for (const QStringList& p : c.present)
+                addSubfield(brn, QStringLiteral("700"), p[0], p[1], p[2]);
+            const QStringList before = lines(QStringLiteral("SELECT Item, Seg, CATValue FROM CAT WHERE MARC = '700' ORDER BY Seg, Item"));
+            responder.clear();
+            auto editor = openAt(kindNamed(kind), QStringLiteral("700"), c.seg);
+            editor->core.repeatField();
+            EXPECT_TRUE(responder.asked().isEmpty());
+            const QString copies = QStringLiteral("SELECT Item, ItemLevel, Indicators, CATValue, KeyValue FROM CAT "
+                                                  "WHERE MARC = '700' AND Seg = ? ORDER BY Item");
+            if (c.stored.isEmpty()) {
+                EXPECT_EQ(lines(QStringLiteral("SELECT Item, Seg, CATValue FROM CAT WHERE MARC = '700' ORDER BY Seg, Item")), before);
+                continue;
+            }
+            EXPECT_EQ(lines(copies, {c.stored}),
+                      (QStringList{QStringLiteral("a|0|<null>|<null>|<null>"), QStringLiteral("b|0|<null>|<null>|<null>")}));
+            EXPECT_EQ(lines(QStringLiteral("SELECT Item, Seg, CATValue FROM CAT WHERE MARC = '700' AND Seg <> ? ORDER BY Seg, Item"),
+                            {c.stored}),
+                      before);
+            const int current = editor->core.grid().currentRow();
+            if (QByteArray(kind) == "easy") {
+                EXPECT_EQ(editor->core.grid().value(current, QStringLiteral("Seg")).toString(), c.stored);
+                EXPECT_EQ(editor->core.grid().value(current, QStringLiteral("Item")).toString(), QStringLiteral("a"));
+            }
+            EXPECT_EQ(editor->view.told.mid(editor->view.told.size() - 2),
+                      (QStringList{QStringLiteral("cell %1 CATValue").arg(current), QStringLiteral("focus grid")}));
+        }
+    }
+}
+
+FOLIVAR_BOTH_ENGINES(Fields);
+
 } // namespace
