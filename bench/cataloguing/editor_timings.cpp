@@ -31,6 +31,7 @@ public:
     void focusNumber() override {}
     void showLoadedNode(const QString&) override {}
     void setBusyPointer(bool) override {}
+    void showRowLinks(const editors::RowLinks&) override {}
 };
 
 class NoDialogs final : public fastcat::RecordDialogs {

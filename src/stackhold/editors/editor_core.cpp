@@ -21,6 +21,7 @@ EditorCore::EditorCore(const EditorKind& kind, const db::Database& db, EditorVie
     : kind_(kind), db_(db), view_(view), engine_(engine), dialogs_(dialogs), openStock_(std::move(openStock)), grid_(db)
 {
     setUpCatGrid(grid_, kind_);
+    grid_.setHook([this](GridAction action, int row) { return checkRow(action, row); });
     const CatRowsStatement none = noCatRows(kind_);
     grid_.setStatement(none.sql, none.values);
 }

@@ -114,7 +114,19 @@ public:
     // to the lowest occurrence number above it that the tag does not use.
     void repeatField();
 
+    // ---- the grid's row rules and events
+    // The check the grid runs before it begins, stores or deletes a row
+    // (installed as the grid's hook); false cancels the action.
+    bool checkRow(GridAction action, int row);
+    // The current cell moved: tells the window the row's links.
+    void cellMoved();
+    // A double click on the link icon: the linked authority's heading, or
+    // the broken link told and emptied.
+    void linkIconClicked();
+
 private:
+    bool checkStore(int row);
+    bool checkDelete(int row);
     void save(const QString& brn, const HeaderValues* header, bool dropEmptyUnlinked);
     void saveSteps(const QString& brn, const HeaderValues* header);
     void writeHeaderFields(const QString& brn, const HeaderValues& header);

@@ -56,7 +56,9 @@ void EditorCore::closeNotes(const QString& typed)
     if (text.isEmpty())
         value = kind_.emptyNotesIsNull ? QVariant() : QVariant(QStringLiteral(""));
     grid_.setValue(row, QString::fromLatin1(ValueField), value);
-    if (kind_.storesNotesAtOnce)
+    // An emptied value is stored as a cell edit that empties it is: at once
+    // and unchecked, since the row's check would refuse an empty value.
+    if (kind_.storesNotesAtOnce || text.isEmpty())
         grid_.storeRow(row, false);
 }
 

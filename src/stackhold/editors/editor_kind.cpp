@@ -33,6 +33,11 @@ const EditorKind& EditorKind::classic()
         .emptyNotesIsNull = false,
         .storesNotesAtOnce = true,
         .repeatFollowsSubfield = false,
+        .tagCheckField = QStringLiteral("MARC"),
+        .itemCheckField = QStringLiteral("Item"),
+        .deletePlaceholders = {QStringLiteral("Indicators"), QStringLiteral("CATValue"), QStringLiteral("KeyValue")},
+        .presetsNewRows = true,
+        .captionsValueColumn = true,
     };
     return kind;
 }
@@ -69,6 +74,11 @@ const EditorKind& EditorKind::easy()
         .emptyNotesIsNull = true,
         .storesNotesAtOnce = false,
         .repeatFollowsSubfield = true,
+        .tagCheckField = QStringLiteral("Description"),
+        .itemCheckField = QStringLiteral("CATValue"),
+        .deletePlaceholders = {QStringLiteral("CATValue"), QStringLiteral("Seg"), QStringLiteral("KeyValue")},
+        .presetsNewRows = false,
+        .captionsValueColumn = false,
     };
     return kind;
 }

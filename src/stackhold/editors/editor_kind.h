@@ -42,6 +42,12 @@ struct EditorKind {
     bool emptyNotesIsNull;         // an emptied notes box stores Null (else "")
     bool storesNotesAtOnce;        // the notes box's text is stored when it closes (else when the row is left)
     bool repeatFollowsSubfield;    // after "&Insert" the copy of the current subfield is current (else the row below)
+    // Row rules
+    QString tagCheckField;         // blank: "Enter a MARC Code" (MARC; easy: Description)
+    QString itemCheckField;        // blank: "Enter an Item" (Item; easy: CATValue)
+    QStringList deletePlaceholders; // cells that hold "" get "x" while a delete is asked
+    bool presetsNewRows;           // a row added on the grid's last line gets its defaults
+    bool captionsValueColumn;      // the value column's caption follows the current subfield
 
     static const EditorKind& classic();
     static const EditorKind& easy();

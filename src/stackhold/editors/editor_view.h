@@ -16,6 +16,18 @@ struct HeaderValues {
     bool operator==(const HeaderValues&) const = default;
 };
 
+// How the current row stands towards authorities: whether "X&Ref" and
+// "&Link" are enabled, the classic value column's caption (the subfield's
+// label; empty: keep the caption), and the row beside which the link icon
+// stands (-1: hidden).
+struct RowLinks {
+    bool linkable = false;
+    QString valueCaption;
+    int iconRow = -1;
+
+    bool operator==(const RowLinks&) const = default;
+};
+
 // What the editor core tells its window to show. The window only shows; it
 // hands every user action to the core and keeps no record state of its own.
 class EditorView {
@@ -39,6 +51,7 @@ public:
     // The classic tree: adds the record's node "BRN " + brn under
     // "Loaded BRNS" when it is missing, then selects it (not a click).
     virtual void showLoadedNode(const QString& brn) = 0;
+    virtual void showRowLinks(const RowLinks& links) = 0;
     // The hourglass while the core works.
     virtual void setBusyPointer(bool busy) = 0;
 };

@@ -49,6 +49,8 @@ public:
         selectedNode = brn;
     }
     void setBusyPointer(bool) override {}
+    void showRowLinks(const editors::RowLinks& shown) override { links = shown; }
+    editors::RowLinks links;
 };
 
 // The busy label: each change as "red text" or "green text".

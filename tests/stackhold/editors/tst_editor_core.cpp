@@ -736,7 +736,6 @@ TEST_P(Fields, TheNotesBoxWritesBackOnlyAChangedText)
         EXPECT_EQ(storedValue(QStringLiteral("300"), QStringLiteral("1")), QStringLiteral("one\r\ntwo ") + kOdd);
         editor->core.openNotes();
         editor->core.closeNotes(QString());
-        editor->core.grid().setCurrentRow(0);  // the easy editor stores the row when it is left
         EXPECT_EQ(storedValue(QStringLiteral("300"), QStringLiteral("1")), easy ? QStringLiteral("<null>") : QString());
     }
     // The easy editor edits nothing while its number box is empty.
