@@ -79,7 +79,8 @@ bool EditorCore::checkStore(int row)
     }
     g().gCurrentARNType = typeOf(*entry);
     dialogs_.newARN(field(QString::fromLatin1(ValueField)).toString());
-    grid_.setValue(row, QStringLiteral("KeyValue"), g().gCreatedARN);
+    const QString created = g().gCreatedARN;
+    grid_.setValue(row, QStringLiteral("KeyValue"), created.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(created));
     return true;
 }
 

@@ -796,4 +796,229 @@ TEST_P(Fields, InsertCopiesTheOccurrenceToTheLowestFreeNumberAbove)
 
 FOLIVAR_BOTH_ENGINES(Fields);
 
+// ---- the grid's row rules
+
+class RowRules : public test::EditorTest {
+protected:
+    const QString brn = QStringLiteral("00000042");
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        addRecord(brn, QStringLiteral("Title"));
+        for (const char* seg : {"0", "1", "2"}) {
+            addSubfield(brn, QStringLiteral("700"), QStringLiteral("a"), QString::fromLatin1(seg), QStringLiteral("Smith"),
+                        QStringLiteral("00000001"));
+            addSubfield(brn, QStringLiteral("700"), QStringLiteral("b"), QString::fromLatin1(seg), QStringLiteral("John"),
+                        QStringLiteral("00000001"));
+        }
+        addSubfield(brn, QStringLiteral("700"), QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("aut"));
+        addSubfield(brn, QStringLiteral("999"), QStringLiteral("z"), QStringLiteral("0"), QStringLiteral("local"));
+        db::execute(db, QStringLiteral("INSERT INTO AUTHORITIES (ARNType, ARN, ARNValue) VALUES ('PERS', '00000001', 'Smith, John')"));
+        db::execute(db, QStringLiteral("UPDATE GLOBAL SET NextARN = 123"));
+    }
+    std::unique_ptr<test::Editor> openRecord(const EditorKind& kind)
+    {
+        auto editor = open(kind);
+        editor->enter(brn);
+        return editor;
+    }
+    static int rowOf(test::Editor& editor, const char* tag, const char* item, const char* seg)
+    {
+        return editor.core.grid().findFirst({{QStringLiteral("MARC"), QString::fromLatin1(tag)},
+                                             {QStringLiteral("Item"), QString::fromLatin1(item)},
+                                             {QStringLiteral("Seg"), QString::fromLatin1(seg)}});
+    }
+    // Types a new classic row on the grid's last line and leaves it.
+    static void addRow(test::Editor& editor, const QString& tag, const QString& item, const QString& value)
+    {
+        EditableGridModel& grid = editor.core.grid();
+        const int row = grid.dataRowCount();
+        grid.setData(grid.index(row, grid.fieldIndex(QStringLiteral("MARC"))), tag);
+        grid.setData(grid.index(row, grid.fieldIndex(QStringLiteral("Item"))), item);
+        grid.setData(grid.index(row, grid.fieldIndex(QStringLiteral("CATValue"))), value);
+        grid.setCurrentRow(0);
+    }
+    QStringList rowsOf(const QString& tag, const QString& item)
+    {
+        return lines(QStringLiteral("SELECT Seg, ItemLevel, CATValue, KeyValue FROM CAT WHERE BRN = ? AND MARC = ? AND Item = ? "
+                                    "ORDER BY Seg"),
+                     {brn, tag, item});
+    }
+};
+
+TEST_P(RowRules, ANewClassicRowIsPresetCheckedAndOfferedAnAuthority)
+{
+    struct Case {
+        QString tag, item;
+        QList<Answer> answers;
+        std::optional<test::ScriptedRecordDialogs::Authority> dialog;
+        QStringList told;
+        QStringList stored;  // the rows of tag and item afterwards
+    };
+    const QString offer = QStringLiteral("Add a new ARN");
+    const Case cases[] = {
+        {QString(), QStringLiteral("a"), {}, {}, {QStringLiteral("Enter a MARC Code")}, {}},
+        {QStringLiteral("300"), QString(), {}, {}, {QStringLiteral("Enter an Item")}, {}},
+        {QStringLiteral("300"), QStringLiteral("a"), {}, {}, {}, {QStringLiteral("0|0|") + kOdd + QStringLiteral("| ")}},
+        {QStringLiteral("710"), QStringLiteral("4"), {}, {}, {}, {QStringLiteral("0|0|") + kOdd + QStringLiteral("| ")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.tag + c.item).toStdString());
+        responder.clear();
+        auto editor = openRecord(EditorKind::classic());
+        addRow(*editor, c.tag, c.item, kOdd);
+        EXPECT_EQ(responder.messageTexts(), c.told);
+        if (!c.told.isEmpty()) {
+            EXPECT_EQ(responder.lastMessage().icon, Icon::Exclamation);
+            EXPECT_EQ(editor->core.grid().currentRow(), editor->core.grid().dataRowCount() - 1);
+        }
+        if (!c.stored.isEmpty()) {
+            EXPECT_EQ(rowsOf(c.tag, c.item), c.stored);
+            db::execute(db, QStringLiteral("DELETE FROM CAT WHERE MARC = ?"), {c.tag});
+        }
+    }
+
+    // A PERS subfield: Yes creates and links the authority; Cancel in the
+    // dialog, or an authority number already taken, stores the row unlinked;
+    // No stores nothing.
+    struct Offer {
+        Answer answer;
+        std::optional<test::ScriptedRecordDialogs::Authority> dialog;
+        QStringList stored;
+    };
+    db::execute(db, QStringLiteral("INSERT INTO AUTHORITIES (ARNType, ARN, ARNValue) VALUES ('PERS', '00000200', 'Taken')"));
+    const Offer offers[] = {
+        {Answer::Yes, test::ScriptedRecordDialogs::Authority{}, {QStringLiteral("0|0|") + kOdd + QStringLiteral("|00000123")}},
+        {Answer::Yes, std::nullopt, {QStringLiteral("0|0|") + kOdd + QStringLiteral("|")}},
+        {Answer::Yes, test::ScriptedRecordDialogs::Authority{QStringLiteral("00000200")}, {QStringLiteral("0|0|") + kOdd + QStringLiteral("|")}},
+        {Answer::No, std::nullopt, {}},
+    };
+    for (const Offer& o : offers) {
+        SCOPED_TRACE(o.answer == Answer::Yes ? (o.dialog ? o.dialog->number.toStdString() + " given" : "cancelled") : "No");
+        db::execute(db, QStringLiteral("DELETE FROM CAT WHERE MARC = '701'"));
+        responder.clear();
+        responder.answer(o.answer);
+        if (o.answer == Answer::Yes)
+            dialogs.authorities.push_back(o.dialog);
+        auto editor = openRecord(EditorKind::classic());
+        addRow(*editor, QStringLiteral("701"), QStringLiteral("a"), kOdd);
+        EXPECT_EQ(responder.messageTexts().value(0), offer);
+        EXPECT_EQ(responder.unusedAnswers(), 0);
+        EXPECT_EQ(responder.messages().value(0).buttons, dialogs::Buttons::YesNo);
+        EXPECT_EQ(rowsOf(QStringLiteral("701"), QStringLiteral("a")), o.stored);
+        if (o.answer == Answer::Yes) {
+            EXPECT_EQ(g().gCurrentARNType, QStringLiteral("PERS"));
+            EXPECT_EQ(dialogs.headingsShown.last(), kOdd);
+        }
+    }
+    EXPECT_EQ(lines(QStringLiteral("SELECT ARNValue FROM AUTHORITIES WHERE ARN = '00000123'")), QStringList{kOdd});
+    EXPECT_EQ(lines(QStringLiteral("SELECT ARNValue FROM AUTHORITIES WHERE ARN = '00000200'")), QStringList{QStringLiteral("Taken")});
+}
+
+TEST_P(RowRules, ACellEditOnAStoredRowIsStoredUnchecked)
+{
+    for (const char* kind : {"easy", "classic"}) {
+        SCOPED_TRACE(kind);
+        responder.clear();
+        auto editor = openRecord(kindNamed(kind));
+        EditableGridModel& grid = editor->core.grid();
+        const int row = rowOf(*editor, "700", "4", "0");
+        grid.setCurrentRow(row);
+        ASSERT_TRUE(grid.setData(grid.index(row, grid.fieldIndex(QStringLiteral("CATValue"))), QString()));
+        EXPECT_TRUE(responder.asked().isEmpty());
+        EXPECT_EQ(rowsOf(QStringLiteral("700"), QStringLiteral("4")), QStringList{QStringLiteral("0|0|<null>|<null>")});
+        db::execute(db, QStringLiteral("UPDATE CAT SET CATValue = 'aut' WHERE MARC = '700' AND Item = '4'"));
+    }
+}
+
+TEST_P(RowRules, DeleteAsksAndMayTakeTheWholeOccurrence)
+{
+    struct Case {
+        const char* kind;
+        const char* seg;
+        QString keyValue;  // the row's link before the delete
+        QList<Answer> answers;
+        QStringList told;
+        QStringList left;  // Seg|Item of the 700 a and b rows afterwards
+    };
+    const QString sure = QStringLiteral("Delete?");
+    const QString all = QStringLiteral("Delete all related ARN MARC codes");
+    const QStringList everything{QStringLiteral("0|a"), QStringLiteral("0|b"), QStringLiteral("1|a"), QStringLiteral("1|b"),
+                                 QStringLiteral("2|a"), QStringLiteral("2|b")};
+    const Case cases[] = {
+        {"easy", "1", QStringLiteral("00000001"), {Answer::Cancel}, {sure}, everything},
+        {"classic", "1", QStringLiteral("00000001"), {Answer::Ok, Answer::Yes}, {sure, all},
+         {QStringLiteral("0|a"), QStringLiteral("0|b"), QStringLiteral("2|a"), QStringLiteral("2|b")}},
+        {"easy", "1", QStringLiteral("00000001"), {Answer::Ok, Answer::No}, {sure, all},
+         {QStringLiteral("0|a"), QStringLiteral("0|b"), QStringLiteral("1|b"), QStringLiteral("2|a"), QStringLiteral("2|b")}},
+        {"classic", "1", QStringLiteral(""), {Answer::Ok, Answer::No}, {sure, all},
+         {QStringLiteral("0|a"), QStringLiteral("0|b"), QStringLiteral("1|b"), QStringLiteral("2|a"), QStringLiteral("2|b")}},
+        {"easy", "1", QStringLiteral(" "), {Answer::Ok}, {sure},
+         {QStringLiteral("0|a"), QStringLiteral("0|b"), QStringLiteral("1|b"), QStringLiteral("2|a"), QStringLiteral("2|b")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " link \"" + c.keyValue.toStdString() + "\" answers " + std::to_string(c.answers.size()));
+        db::execute(db, QStringLiteral("DELETE FROM CAT WHERE MARC = '700' AND Item IN ('a', 'b')"));
+        for (const char* seg : {"0", "1", "2"})
+            for (const char* item : {"a", "b"})
+                addSubfield(brn, QStringLiteral("700"), QString::fromLatin1(item), QString::fromLatin1(seg), QStringLiteral(""),
+                            QStringLiteral("00000001"));
+        db::execute(db, QStringLiteral("UPDATE CAT SET KeyValue = ? WHERE MARC = '700' AND Item = 'a' AND Seg = ?"),
+                    {c.keyValue, QString::fromLatin1(c.seg)});
+        responder.clear();
+        for (Answer a : c.answers)
+            responder.answer(a);
+        auto editor = openRecord(kindNamed(c.kind));
+        const int row = rowOf(*editor, "700", "a", c.seg);
+        editor->core.grid().setCurrentRow(row);
+        editor->core.grid().deleteRow(row);
+        EXPECT_EQ(responder.messageTexts(), c.told);
+        EXPECT_EQ(lines(QStringLiteral("SELECT Seg, Item FROM CAT WHERE MARC = '700' AND Item IN ('a', 'b') ORDER BY Seg, Item")),
+                  c.left);
+        if (c.left == everything) {
+            // The placeholders are given back: the value is empty again.
+            EXPECT_EQ(editor->core.grid().value(row, QStringLiteral("CATValue")).toString(), QString());
+            EXPECT_EQ(editor->core.grid().value(row, QStringLiteral("Seg")).toString(), QStringLiteral("1"));
+        }
+    }
+}
+
+TEST_P(RowRules, TheCurrentRowTellsItsLinksAndTheIconItsAuthority)
+{
+    for (const char* kind : {"easy", "classic"}) {
+        SCOPED_TRACE(kind);
+        const bool classic = QByteArray(kind) == "classic";
+        auto editor = openRecord(kindNamed(kind));
+        EditableGridModel& grid = editor->core.grid();
+        const int linked = rowOf(*editor, "700", "a", "0");
+        grid.setCurrentRow(linked);
+        editor->core.cellMoved();
+        EXPECT_TRUE(editor->view.links.linkable);
+        EXPECT_EQ(editor->view.links.iconRow, linked);
+        EXPECT_EQ(editor->view.links.valueCaption.trimmed(), classic ? QStringLiteral("Main author: entry element") : QString());
+
+        responder.clear();
+        editor->core.linkIconClicked();
+        EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("Smith, John")});
+
+        grid.setCurrentRow(rowOf(*editor, "700", "4", "0"));
+        editor->core.cellMoved();
+        EXPECT_EQ(editor->view.links, (editors::RowLinks{false, classic ? editor->view.links.valueCaption : QString(), -1}));
+
+        // A link to an authority that is gone: told, and the link emptied.
+        db::execute(db, QStringLiteral("UPDATE CAT SET KeyValue = '00000999' WHERE MARC = '700' AND Seg = '2'"));
+        editor->core.refreshGrid();
+        const int broken = rowOf(*editor, "700", "b", "2");
+        grid.setCurrentRow(broken);
+        responder.clear();
+        editor->core.linkIconClicked();
+        EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("Cannot link ARN Type PERS and ARN 00000999")});
+        EXPECT_EQ(responder.lastMessage().icon, Icon::None);
+        EXPECT_EQ(grid.value(broken, QStringLiteral("KeyValue")).toString(), QString());
+        db::execute(db, QStringLiteral("UPDATE CAT SET KeyValue = '00000001'"));
+    }
+}
+
+FOLIVAR_BOTH_ENGINES(RowRules);
+
 } // namespace
