@@ -89,6 +89,8 @@ void MeasureEditors(const db::Database& db, int titles)
                easy.loadRecord(QStringLiteral("B/%1-1").arg(title(i), 7, 10, QLatin1Char('0')));
            }), 20);
     report("load by barcode", timed(runs, [&](int i) { easy.loadRecord(QStringLiteral("X%1").arg(title(i))); }), 20);
+    std::printf("numbers not found: %d\n",
+                int(boxes.messageTexts().count(QStringLiteral("This BRN/Accession Number does not exist."))));
 
     // A record of 40 subfields, loaded and saved as the easy editor saves it.
     const QString brn = QStringLiteral("99999999");

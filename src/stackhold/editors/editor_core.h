@@ -124,7 +124,16 @@ public:
     // the broken link told and emptied.
     void linkIconClicked();
 
+    // ---- authorities
+    // "&Link" (col: the grid's current column, kept for the return): on a
+    // linked row refreshes the record's linked values; on an unlinked row of
+    // a subfield with an authority type offers to create the authority from
+    // the field occurrence and links the occurrence to it.
+    void linkField(int col);
+
 private:
+    void createAuthority(const QString& type, const QString& tag, const QString& seg);
+    void returnToRow(const QString& tag, const QString& item);
     bool checkStore(int row);
     bool checkDelete(int row);
     void save(const QString& brn, const HeaderValues* header, bool dropEmptyUnlinked);

@@ -38,6 +38,8 @@ const EditorKind& EditorKind::classic()
         .deletePlaceholders = {QStringLiteral("Indicators"), QStringLiteral("CATValue"), QStringLiteral("KeyValue")},
         .presetsNewRows = true,
         .captionsValueColumn = true,
+        .linksTypedSubfieldsOnly = false,
+        .namesLinkFailure = false,
     };
     return kind;
 }
@@ -79,6 +81,8 @@ const EditorKind& EditorKind::easy()
         .deletePlaceholders = {QStringLiteral("CATValue"), QStringLiteral("Seg"), QStringLiteral("KeyValue")},
         .presetsNewRows = false,
         .captionsValueColumn = false,
+        .linksTypedSubfieldsOnly = true,
+        .namesLinkFailure = true,
     };
     return kind;
 }

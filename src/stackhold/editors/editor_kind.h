@@ -48,6 +48,9 @@ struct EditorKind {
     QStringList deletePlaceholders; // cells that hold "" get "x" while a delete is asked
     bool presetsNewRows;           // a row added on the grid's last line gets its defaults
     bool captionsValueColumn;      // the value column's caption follows the current subfield
+    // Authorities
+    bool linksTypedSubfieldsOnly;  // "&Link" copies the type's non-empty subfields and links the type's rows (else every row)
+    bool namesLinkFailure;         // "Cannot add new authority : " with the engine's text (else the sentence alone)
 
     static const EditorKind& classic();
     static const EditorKind& easy();

@@ -2,7 +2,7 @@
 
 #include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
-#include "shared/marc_tables.h"
+#include "marc_code.h"
 #include "shared/program_values.h"
 #include "stackhold/fastcat/record_dialogs.h"
 
@@ -17,20 +17,6 @@ namespace {
 bool blank(const QVariant& value)
 {
     return value.toString().trimmed().isEmpty();
-}
-
-// The code-table entry of a tag and subfield; none when it is not there.
-const MarcCodeEntry* codeEntry(const QString& tag, const QString& item)
-{
-    if (gMarcCodeTable().size() <= 1)
-        LoadMARCTables();
-    const int at = FindMARCCode(tag, item);
-    return at < 0 ? nullptr : &gMarcCodeTable().at(at);
-}
-
-QString typeOf(const MarcCodeEntry& entry)
-{
-    return entry.ARNType.trimmed().remove(QChar(0));
 }
 
 } // namespace

@@ -1021,4 +1021,137 @@ TEST_P(RowRules, TheCurrentRowTellsItsLinksAndTheIconItsAuthority)
 
 FOLIVAR_BOTH_ENGINES(RowRules);
 
+// ---- creating an authority from a field
+
+class LinkField : public test::EditorTest {
+protected:
+    const QString brn = QStringLiteral("00000042");
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        addRecord(brn, QStringLiteral("Title"));
+        addSubfield(brn, QStringLiteral("700"), QStringLiteral("a"), QStringLiteral("0"), kOdd);
+        addSubfield(brn, QStringLiteral("700"), QStringLiteral("b"), QStringLiteral("0"), QStringLiteral(""));
+        addSubfield(brn, QStringLiteral("700"), QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("aut"));
+        addSubfield(brn, QStringLiteral("700"), QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("Other"));
+        db::execute(db, QStringLiteral("UPDATE GLOBAL SET NextARN = 123"));
+    }
+    qint64 nextARN() { return db::scalar(db, QStringLiteral("SELECT NextARN FROM GLOBAL")).toLongLong(); }
+    QStringList links()
+    {
+        return lines(QStringLiteral("SELECT Item, Seg, KeyValue FROM CAT WHERE BRN = ? AND MARC = '700' ORDER BY Seg, Item"), {brn});
+    }
+    std::unique_ptr<test::Editor> openOn(const EditorKind& kind, const char* tag, const char* item, const char* seg)
+    {
+        auto editor = open(kind);
+        editor->enter(brn);
+        const int row = editor->core.grid().findFirst({{QStringLiteral("MARC"), QString::fromLatin1(tag)},
+                                                       {QStringLiteral("Item"), QString::fromLatin1(item)},
+                                                       {QStringLiteral("Seg"), QString::fromLatin1(seg)}});
+        editor->core.grid().setCurrentRow(row);
+        return editor;
+    }
+};
+
+TEST_P(LinkField, CreatesTheAuthorityFromTheOccurrencePerEditor)
+{
+    struct Case {
+        const char* kind;
+        QStringList subfields;  // Item|ARNValue of the new authority
+        QString heading;
+        QStringList links;      // Item|Seg|KeyValue of the 700 rows afterwards
+    };
+    const Case cases[] = {
+        {"easy", {QStringLiteral("a|") + kOdd}, kOdd,
+         {QStringLiteral("4|0|<null>"), QStringLiteral("a|0|00000123"), QStringLiteral("b|0|"), QStringLiteral("a|1|<null>")}},
+        {"classic", {QStringLiteral("4|aut"), QStringLiteral("a|") + kOdd, QStringLiteral("b|")}, QString(),
+         {QStringLiteral("4|0|"), QStringLiteral("a|0|00000123"), QStringLiteral("b|0|00000123"), QStringLiteral("a|1|<null>")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        db::execute(db, QStringLiteral("DELETE FROM AUTHORITYMARC"));
+        db::execute(db, QStringLiteral("DELETE FROM AUTHORITIES"));
+        db::execute(db, QStringLiteral("UPDATE CAT SET KeyValue = NULL"));
+        db::execute(db, QStringLiteral("UPDATE GLOBAL SET NextARN = 123"));
+        auto editor = openOn(kindNamed(c.kind), "700", "a", "0");
+        responder.clear();
+        responder.answer(Answer::Yes);
+        editor->core.linkField(4);
+        EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("Create New ARN")});
+        EXPECT_EQ(nextARN(), 124);
+        EXPECT_EQ(g().gCurrentARN, QStringLiteral("00000123"));
+        EXPECT_EQ(g().gCurrentARNType, QStringLiteral("PERS"));
+        EXPECT_EQ(lines(QStringLiteral("SELECT Item, ARNValue FROM AUTHORITYMARC WHERE ARNType = 'PERS' AND ARN = '00000123' "
+                                       "ORDER BY Item")),
+                  c.subfields);
+        const QString heading = lines(QStringLiteral("SELECT ARNValue FROM AUTHORITIES WHERE ARNType = 'PERS' AND ARN = '00000123'")).value(0);
+        if (c.heading.isEmpty()) {
+            EXPECT_EQ(heading.split(QStringLiteral(", ")).size(), 3) << heading.toStdString();
+        } else {
+            EXPECT_EQ(heading, c.heading);
+        }
+        EXPECT_EQ(links(), c.links);
+        EXPECT_EQ(editor->core.savedCol(), 4);
+    }
+}
+
+TEST_P(LinkField, AsksNothingOrTakesNothingWhereItShouldNot)
+{
+    for (const char* kind : {"easy", "classic"}) {
+        SCOPED_TRACE(kind);
+        // No to the question: the counter stays.
+        auto editor = openOn(kindNamed(kind), "700", "a", "0");
+        responder.clear();
+        responder.answer(Answer::No);
+        editor->core.linkField(2);
+        EXPECT_EQ(nextARN(), 123);
+        // A subfield without an authority type: nothing asked or taken.
+        editor = openOn(kindNamed(kind), "200", "a", "0");
+        responder.clear();
+        editor->core.linkField(2);
+        EXPECT_TRUE(responder.asked().isEmpty());
+        EXPECT_EQ(nextARN(), 123);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM AUTHORITIES")), 0);
+    }
+    // A linked row: every linked row of the record refreshed, nothing asked.
+    db::execute(db, QStringLiteral("INSERT INTO AUTHORITYMARC (ARNType, ARN, Item, ItemLevel, ARNValue) VALUES ('PERS', '00000007', 'a', '0', 'Jones')"));
+    db::execute(db, QStringLiteral("UPDATE CAT SET KeyValue = '00000007' WHERE MARC = '700' AND Item = 'a'"));
+    auto editor = openOn(EditorKind::classic(), "700", "a", "1");
+    responder.clear();
+    editor->core.linkField(4);
+    EXPECT_TRUE(responder.asked().isEmpty());
+    EXPECT_EQ(lines(QStringLiteral("SELECT CATValue FROM CAT WHERE MARC = '700' AND Item = 'a' ORDER BY Seg")),
+              (QStringList{QStringLiteral("Jones"), QStringLiteral("Jones")}));
+}
+
+TEST_P(LinkField, ANumberAlreadyTakenUsesItUpAndWritesNothing)
+{
+    db::execute(db, QStringLiteral("INSERT INTO AUTHORITIES (ARNType, ARN, ARNValue) VALUES ('PERS', '00000123', 'Kept')"));
+    db::execute(db, QStringLiteral("INSERT INTO AUTHORITYMARC (ARNType, ARN, Item, ItemLevel, ARNValue) VALUES ('PERS', '00000123', 'a', '0', 'Kept')"));
+    for (const char* kind : {"easy", "classic"}) {
+        SCOPED_TRACE(kind);
+        const bool easy = QByteArray(kind) == "easy";
+        db::execute(db, QStringLiteral("UPDATE GLOBAL SET NextARN = 123"));
+        auto editor = openOn(kindNamed(kind), "700", "a", "0");
+        responder.clear();
+        responder.answer(Answer::Yes);
+        editor->core.linkField(2);
+        ASSERT_EQ(responder.messageTexts().size(), 2);
+        const QString told = responder.lastMessage().text;
+        if (easy) {
+            EXPECT_TRUE(told.startsWith(QStringLiteral("Cannot add new authority : "))) << told.toStdString();
+            EXPECT_GT(told.size(), 28);
+        } else {
+            EXPECT_EQ(told, QStringLiteral("Cannot add new authority"));
+        }
+        EXPECT_EQ(responder.lastMessage().icon, Icon::None);
+        EXPECT_EQ(nextARN(), 124);
+        EXPECT_EQ(lines(QStringLiteral("SELECT Item, ARNValue FROM AUTHORITYMARC WHERE ARN = '00000123'")),
+                  QStringList{QStringLiteral("a|Kept")});
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CAT WHERE KeyValue = '00000123'")), 0);
+    }
+}
+
+FOLIVAR_BOTH_ENGINES(LinkField);
+
 } // namespace
