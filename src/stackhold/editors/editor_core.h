@@ -130,10 +130,19 @@ public:
     // a subfield with an authority type offers to create the authority from
     // the field occurrence and links the occurrence to it.
     void linkField(int col);
+    // "X&Ref" (col: the grid's current column, kept for the return): on a
+    // linked row hands the authority to the thesaurus window; otherwise
+    // searches the authorities of the row's type and replaces the field
+    // occurrence by the picked authority's subfields.
+    void crossReference(int col);
+    // Opens the thesaurus window on g().gCurrentARNType and g().gLinkedARN
+    // (the window supplies it).
+    void setThesaurusHandOff(std::function<void()> openThesaurus) { openThesaurus_ = std::move(openThesaurus); }
 
 private:
     void createAuthority(const QString& type, const QString& tag, const QString& seg);
     void returnToRow(const QString& tag, const QString& item);
+    void replaceOccurrence(const QString& type, const QString& tag, const QString& seg);
     bool checkStore(int row);
     bool checkDelete(int row);
     void save(const QString& brn, const HeaderValues* header, bool dropEmptyUnlinked);
@@ -158,6 +167,7 @@ private:
     cSearchEngine& engine_;
     fastcat::RecordDialogs& dialogs_;
     StockHandOff openStock_;
+    std::function<void()> openThesaurus_;
     EditableGridModel grid_;
 
     QString number_;

@@ -40,6 +40,8 @@ const EditorKind& EditorKind::classic()
         .captionsValueColumn = true,
         .linksTypedSubfieldsOnly = false,
         .namesLinkFailure = false,
+        .alwaysNewAuthoritySearch = false,
+        .returnsAfterCrossReference = false,
     };
     return kind;
 }
@@ -83,6 +85,8 @@ const EditorKind& EditorKind::easy()
         .captionsValueColumn = false,
         .linksTypedSubfieldsOnly = true,
         .namesLinkFailure = true,
+        .alwaysNewAuthoritySearch = true,
+        .returnsAfterCrossReference = true,
     };
     return kind;
 }

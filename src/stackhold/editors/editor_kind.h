@@ -51,6 +51,8 @@ struct EditorKind {
     // Authorities
     bool linksTypedSubfieldsOnly;  // "&Link" copies the type's non-empty subfields and links the type's rows (else every row)
     bool namesLinkFailure;         // "Cannot add new authority : " with the engine's text (else the sentence alone)
+    bool alwaysNewAuthoritySearch; // "X&Ref" always opens the request window
+    bool returnsAfterCrossReference; // "X&Ref" puts the grid back on the row it started from
 
     static const EditorKind& classic();
     static const EditorKind& easy();

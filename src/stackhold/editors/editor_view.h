@@ -44,7 +44,8 @@ public:
     virtual void showPanels(bool shown) = 0;
     // Enables "&Stock", "&Link", "&Delete", "&Copy" and the pop-up's "Stock ...".
     virtual void enableRecordCommands() = 0;
-    // Makes a grid cell current; row -1 keeps the current row.
+    // Makes a grid cell current; row -1 keeps the current row, an empty
+    // field the current column.
     virtual void setCurrentCell(int row, const QString& field) = 0;
     virtual void focusGrid() = 0;
     virtual void focusNumber() = 0;

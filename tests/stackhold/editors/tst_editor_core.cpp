@@ -1154,4 +1154,147 @@ TEST_P(LinkField, ANumberAlreadyTakenUsesItUpAndWritesNothing)
 
 FOLIVAR_BOTH_ENGINES(LinkField);
 
+// ---- linking a field to an authority
+
+class CrossReference : public test::EditorTest {
+protected:
+    const QString brn = QStringLiteral("00000042");
+    QStringList thesaurusOpened;
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        for (const QString& record : {brn, QStringLiteral("00000043")}) {
+            addRecord(record, QStringLiteral("Title"), {{"700", "a", "0", "Smith"}, {"700", "b", "0", "J."}, {"700", "4", "0", "aut"},
+                                                        {"700", "a", "1", "Other"}, {"210", "c", "0", "Penguin"}});
+        }
+        authority("PERS", "00000100", {{"a", kOdd}, {"b", "John"}});
+        authority("PERS", "00000101", {{"a", "Twice"}, {"a", "Twice"}});
+        authority("SUBJ", "00000200", {{"a", "Smithing"}});
+    }
+    void authority(const char* type, const char* arn, const QList<QPair<const char*, QString>>& subfields)
+    {
+        QStringList values;
+        for (const auto& [item, value] : subfields)
+            values << value;
+        db::execute(db, QStringLiteral("INSERT INTO AUTHORITIES (ARNType, ARN, ARNValue) VALUES (?, ?, ?)"),
+                    {QString::fromLatin1(type), QString::fromLatin1(arn), values.join(QStringLiteral(", "))});
+        for (const auto& [item, value] : subfields)
+            db::execute(db, QStringLiteral("INSERT INTO AUTHORITYMARC (ARNType, ARN, Item, ItemLevel, ARNValue) VALUES (?, ?, ?, '0', ?)"),
+                        {QString::fromLatin1(type), QString::fromLatin1(arn), QString::fromLatin1(item), value});
+    }
+    std::unique_ptr<test::Editor> openOn(const EditorKind& kind, const char* tag, const char* item, const char* seg)
+    {
+        auto editor = open(kind);
+        editor->core.setThesaurusHandOff([this] { thesaurusOpened << g().gCurrentARNType + g().gLinkedARN; });
+        editor->enter(brn);
+        const int row = editor->core.grid().findFirst({{QStringLiteral("MARC"), QString::fromLatin1(tag)},
+                                                       {QStringLiteral("Item"), QString::fromLatin1(item)},
+                                                       {QStringLiteral("Seg"), QString::fromLatin1(seg)}});
+        editor->core.grid().setCurrentRow(row);
+        return editor;
+    }
+    // A request that notes the field and term it was opened with, then searches.
+    void searchAndPick(const QString& term, qint16 field, const QString& key)
+    {
+        windows.requests.push_back([=, this](cSearchEngine& e) {
+            asked << QStringLiteral("%1 %2").arg(e.seField).arg(e.seTerm);
+            test::searchFor(term, field, 0, 2)(e);
+        });
+        windows.results.push_back(test::pick(key));
+    }
+    QStringList occurrence(const QString& record, const char* seg)
+    {
+        return lines(QStringLiteral("SELECT Item, Indicators, ItemLevel, CATValue, KeyValue FROM CAT "
+                                    "WHERE BRN = ? AND MARC = '700' AND Seg = ? ORDER BY Item"),
+                     {record, QString::fromLatin1(seg)});
+    }
+    QStringList asked;
+};
+
+TEST_P(CrossReference, ThePickedAuthorityReplacesTheOccurrence)
+{
+    const QStringList before43 = occurrence(QStringLiteral("00000043"), "0");
+    for (const char* kind : {"easy", "classic"}) {
+        SCOPED_TRACE(kind);
+        db::execute(db, QStringLiteral("DELETE FROM CAT WHERE BRN = ? AND MARC = '700' AND Seg = '0'"), {brn});
+        for (const auto& [item, value] : {QPair{"a", "Smith"}, QPair{"b", "J."}, QPair{"4", "aut"}})
+            addSubfield(brn, QStringLiteral("700"), QString::fromLatin1(item), QStringLiteral("0"), QString::fromLatin1(value));
+        asked.clear();
+        engine.seField = 1;
+        auto editor = openOn(kindNamed(kind), "700", "a", "0");
+        editor->core.setNumber(QStringLiteral("00000043"));  // typed, not entered: the write stays in the record shown
+        searchAndPick(QStringLiteral("John"), 10, QStringLiteral("APERS00000100"));
+        responder.clear();
+        responder.answer(Answer::Yes);
+        editor->core.crossReference(4);
+        EXPECT_EQ(asked, QStringList{QStringLiteral("10 Smith")});
+        EXPECT_TRUE(engine.seARN);
+        EXPECT_FALSE(engine.seBRN);
+        EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("Add in all the details")});
+        EXPECT_EQ(g().gCurrentARN, QStringLiteral("00000100"));
+        EXPECT_EQ(occurrence(brn, "0"), (QStringList{QStringLiteral("a|  |0|") + kOdd + QStringLiteral("|00000100"),
+                                                     QStringLiteral("b|  |0|John|00000100")}));
+        EXPECT_EQ(occurrence(brn, "1"), QStringList{QStringLiteral("a|  |0|Other|<null>")});
+        EXPECT_EQ(occurrence(QStringLiteral("00000043"), "0"), before43);
+        EXPECT_EQ(editor->core.savedCol(), 4);
+    }
+}
+
+TEST_P(CrossReference, RefusalsWriteNothing)
+{
+    struct Case {
+        const char* kind;
+        const char* tag;
+        const char* item;
+        QString term;
+        qint16 field;
+        QString key;
+        QList<Answer> answers;
+        QStringList told;
+        QString field0;  // "field term" the request opened with
+    };
+    const Case cases[] = {
+        {"easy", "700", "a", QStringLiteral("Smithing"), 11, QStringLiteral("ASUBJ00000200"), {},
+         {QStringLiteral("Must select an ARN of type PERS")}, QStringLiteral("10 Smith")},
+        {"classic", "700", "a", QStringLiteral("John"), 10, QStringLiteral("APERS00000100"), {Answer::No},
+         {QStringLiteral("Add in all the details")}, QStringLiteral("10 Smith")},
+        {"easy", "700", "a", QStringLiteral("Twice"), 10, QStringLiteral("APERS00000101"), {Answer::Yes},
+         {QStringLiteral("Add in all the details"), QStringLiteral("Check that the Segment is unique")}, QStringLiteral("10 Smith")},
+        {"classic", "210", "c", QStringLiteral("John"), 10, QStringLiteral("APERS00000100"), {},
+         {QStringLiteral("Must select an ARN of type PUBL")}, QStringLiteral("16 Penguin")},
+        {"easy", "700", "4", QStringLiteral("John"), 10, QStringLiteral("APERS00000100"), {},
+         {QStringLiteral("Must select an ARN of type ")}, QStringLiteral("1 aut")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.tag + c.item + " " + c.key.toStdString());
+        const QString all = QStringLiteral("SELECT MARC, Item, Seg, CATValue, KeyValue FROM CAT ORDER BY BRN, MARC, Seg, Item");
+        const QStringList before = lines(all);
+        asked.clear();
+        engine.seField = 1;
+        engine.seTerm.clear();
+        auto editor = openOn(kindNamed(c.kind), c.tag, c.item, "0");
+        searchAndPick(c.term, c.field, c.key);
+        responder.clear();
+        for (Answer a : c.answers)
+            responder.answer(a);
+        editor->core.crossReference(2);
+        EXPECT_EQ(asked.value(0).section(QLatin1Char(' '), 0, 0), c.field0.section(QLatin1Char(' '), 0, 0));
+        EXPECT_EQ(responder.messageTexts(), c.told);
+        EXPECT_EQ(g().gCurrentARN, c.key.mid(5));
+        EXPECT_EQ(lines(all), before);
+    }
+    EXPECT_EQ(responder.lastMessage().icon, Icon::None);
+}
+
+TEST_P(CrossReference, ALinkedRowGoesToTheThesaurus)
+{
+    db::execute(db, QStringLiteral("UPDATE CAT SET KeyValue = '00000100' WHERE BRN = ? AND MARC = '700' AND Item = 'b'"), {brn});
+    auto editor = openOn(EditorKind::classic(), "700", "b", "0");
+    editor->core.crossReference(4);
+    EXPECT_EQ(thesaurusOpened, QStringList{QStringLiteral("PERS00000100")});
+    EXPECT_EQ(windows.requestsShown, 0);
+}
+
+FOLIVAR_BOTH_ENGINES(CrossReference);
+
 } // namespace
