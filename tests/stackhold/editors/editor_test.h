@@ -80,6 +80,20 @@ protected:
         return std::make_unique<Editor>(kind, db, engine, dialogs);
     }
 
+    // Opens the record and makes the row of the tag, subfield and occurrence current.
+    std::unique_ptr<Editor> openOn(const editors::EditorKind& kind, const QString& brn, const char* tag, const char* item,
+                                   const char* seg)
+    {
+        auto editor = open(kind);
+        editor->enter(brn);
+        const int row = editor->core.grid().findFirst({{QStringLiteral("MARC"), QString::fromLatin1(tag)},
+                                                       {QStringLiteral("Item"), QString::fromLatin1(item)},
+                                                       {QStringLiteral("Seg"), QString::fromLatin1(seg)}});
+        EXPECT_GE(row, 0);
+        editor->core.grid().setCurrentRow(row);
+        return editor;
+    }
+
     // A record with its title (200 a) and further subfields (tag, code, seg, value).
     void addRecord(const QString& brn, const QVariant& title, const QList<QStringList>& more = {})
     {

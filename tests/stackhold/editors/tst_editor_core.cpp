@@ -1043,13 +1043,7 @@ protected:
     }
     std::unique_ptr<test::Editor> openOn(const EditorKind& kind, const char* tag, const char* item, const char* seg)
     {
-        auto editor = open(kind);
-        editor->enter(brn);
-        const int row = editor->core.grid().findFirst({{QStringLiteral("MARC"), QString::fromLatin1(tag)},
-                                                       {QStringLiteral("Item"), QString::fromLatin1(item)},
-                                                       {QStringLiteral("Seg"), QString::fromLatin1(seg)}});
-        editor->core.grid().setCurrentRow(row);
-        return editor;
+        return EditorTest::openOn(kind, brn, tag, item, seg);
     }
 };
 
@@ -1184,13 +1178,8 @@ protected:
     }
     std::unique_ptr<test::Editor> openOn(const EditorKind& kind, const char* tag, const char* item, const char* seg)
     {
-        auto editor = open(kind);
+        auto editor = EditorTest::openOn(kind, brn, tag, item, seg);
         editor->core.setThesaurusHandOff([this] { thesaurusOpened << g().gCurrentARNType + g().gLinkedARN; });
-        editor->enter(brn);
-        const int row = editor->core.grid().findFirst({{QStringLiteral("MARC"), QString::fromLatin1(tag)},
-                                                       {QStringLiteral("Item"), QString::fromLatin1(item)},
-                                                       {QStringLiteral("Seg"), QString::fromLatin1(seg)}});
-        editor->core.grid().setCurrentRow(row);
         return editor;
     }
     // A request that notes the field and term it was opened with, then searches.
