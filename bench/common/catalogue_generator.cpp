@@ -215,7 +215,7 @@ void writeTitle(Writers& w, int i, Dice& dice)
     index("606", subjectText);
     index("676", dewey);
     index("700", authorSurname + u' ' + authorForename);
-    const int copies = 1 + (i % 3 == 0);
+    const int copies = 1 + (i % std::max(w.options.secondCopyEvery, 1) == 0);
     const int borrowers = std::max(w.options.members, 1000);
     for (int c = 0; c < copies; ++c) {
         const QString accNo = QStringLiteral("B/%1-%2").arg(i + 1, 7, 10, QLatin1Char('0')).arg(c);

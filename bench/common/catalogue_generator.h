@@ -33,6 +33,7 @@ struct CatalogueOptions {
     int members = 0;          // MEMBERS rows numbered from 00000001
     int openLoanEvery = 20;   // one copy in n on loan, due 15 Nov 2026 (0: none)
     int returnedLoans = 0;    // returned loans a copy had before
+    int secondCopyEvery = 3;  // one title in n has a second copy (1: every title)
 };
 
 // Writes the titles (in batches, committed as it goes) and the members, and

@@ -294,7 +294,7 @@ bool EditableGridModel::setCurrentRow(int row)
 {
     if (row == current_)
         return true;
-    if (!removing_ && current_ >= 0 && current_ < int(rows_.size()) && isChanged(current_) && !storeRow(current_, checkedStores()))
+    if (!removing_ && current_ >= 0 && current_ < int(rows_.size()) && isChanged(current_) && !storeRow(current_))
         return false;
     current_ = row;
     return true;
@@ -486,7 +486,7 @@ void EditableGridModel::removeRowAt(int row)
 
 bool EditableGridModel::close()
 {
-    if (current_ >= 0 && isChanged(current_) && !storeRow(current_, checkedStores())) {
+    if (current_ >= 0 && isChanged(current_) && !storeRow(current_)) {
         if (dialogs::msgBox(QStringLiteral("Discard the changes to this row?"), dialogs::Buttons::YesNo, dialogs::Icon::Question)
             != dialogs::Answer::Yes)
             return false;
@@ -565,8 +565,10 @@ bool EditableGridModel::setData(const QModelIndex& index, const QVariant& value,
     if (const db::ColumnInfo* info = columnInfo(column))
         typed = *fitToColumn(*info, typed);
     setValue(row, c.field, typed);
-    if (storeRule_ != StoreRule::WhenRowLeft)
-        storeRow(row, checkedStores());
+    if (storeRule_ == StoreRule::WhenCellAccepted)
+        storeRow(row);
+    else if (storeRule_ == StoreRule::WhenCellAcceptedUnchecked && !rows_[row].isNew)
+        storeRow(row, false);
     return true;
 }
 

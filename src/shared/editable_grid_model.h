@@ -33,9 +33,10 @@ public:
     enum class StoreRule {
         WhenCellAccepted,  // the row is written as soon as a cell is accepted
         WhenRowLeft,       // the row is written when the current row changes
-        // As WhenCellAccepted, without asking the window's hook first (the
-        // cell edits of the MARC editors, whose checks come with their own
-        // buttons).
+        // A cell of a stored row is written as soon as it is accepted,
+        // without asking the window's hook; a new row is held until the
+        // current row leaves it and then stored checked, as is a row changed
+        // from code (the cell edits of the MARC editors).
         WhenCellAcceptedUnchecked,
     };
     enum class Format { Plain, YesNo, Currency, ShortDate };
@@ -150,7 +151,6 @@ private:
     // that reaches more than one row is undone by the caller's transaction.
     void executeOnRow(const Table& table, const QString& sql, const QVariantList& values);
     void checkOneRowTables();
-    bool checkedStores() const { return storeRule_ != StoreRule::WhenCellAcceptedUnchecked; }
     QVariantList keyOf(const Row& row, bool stored) const;
     bool callHook(GridAction action, int row);
     void removeRowAt(int row);

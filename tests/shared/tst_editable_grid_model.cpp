@@ -361,6 +361,30 @@ TEST_P(EditableGrid, TheUncheckedRuleStoresEachCellWithoutAskingTheHook)
     EXPECT_EQ(asked, 0);
 }
 
+TEST_P(EditableGrid, TheUncheckedRuleHoldsANewRowUntilItIsLeftAndThenChecksIt)
+{
+    auto model = languages(Model::StoreRule::WhenCellAcceptedUnchecked);
+    QList<GridAction> heard;
+    bool allow = false;
+    model->setHook([&](GridAction action, int) {
+        heard << action;
+        return action != GridAction::StoreRow || allow;
+    });
+    const int added = model->dataRowCount();
+    ASSERT_TRUE(model->setData(model->index(added, 0), QStringLiteral("deu")));
+    ASSERT_TRUE(model->setData(model->index(added, 1), QStringLiteral("German")));
+    EXPECT_EQ(languageCount(), 3);
+    EXPECT_EQ(heard, QList<GridAction>{GridAction::BeginNewRow});
+    // Refused by the check: the row stays current and unstored.
+    EXPECT_FALSE(model->setCurrentRow(0));
+    EXPECT_EQ(model->currentRow(), added);
+    EXPECT_EQ(languageCount(), 3);
+    allow = true;
+    EXPECT_TRUE(model->setCurrentRow(0));
+    EXPECT_EQ(stored(QStringLiteral("deu")), QStringLiteral("German"));
+    EXPECT_EQ(heard, (QList<GridAction>{GridAction::BeginNewRow, GridAction::StoreRow, GridAction::StoreRow}));
+}
+
 TEST_P(EditableGrid, ABoxBoundToTheCurrentRowIsWrittenWhenTheRowIsLeft)
 {
     auto model = languages(Model::StoreRule::WhenRowLeft);
