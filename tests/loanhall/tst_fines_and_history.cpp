@@ -2,8 +2,12 @@
 
 #include "platform/report/report_form.h"
 
+#include <QApplication>
 #include <QDateTimeEdit>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTableView>
+#include <QToolButton>
 
 using namespace folivar;
 using folivar::test::Desk;
@@ -168,6 +172,36 @@ TEST_P(SideWindows, PrintSelectsByMemberBeforeAReceiptAndByReceiptAfter)
     press(QStringLiteral("SSCommand1"));
     EXPECT_EQ(report::ReportForm::current()->formula(),
               QStringLiteral("{MEMBERS.FineReceiptNo} = '%1'").arg(text("ReceiptNumber")));
+}
+
+TEST_P(SideWindows, TheStatementOfAReceiptShowsItsPostingsOnly)
+{
+    db::execute(db, QStringLiteral("INSERT INTO RMTRANSACTIONS (DocNumber, TrxType, MemberNo, DocDate, OriginalAmount, "
+                                   "CurrentAmount, Description) VALUES ('1', 'FEES', '123', ?, 20, 20, 'Yearly fee')"),
+                {fixed.now()});
+    fined(QStringLiteral("A1"), "5");
+    open("FinesButton", "IssuesAndReturnsFines");
+    ASSERT_TRUE(grid()->model()->setData(grid()->model()->index(0, 5), QStringLiteral("3")));
+    press(QStringLiteral("ReceiptButton"));
+    press(QStringLiteral("SSCommand1"));
+    QWidget* viewer = report::ReportForm::current();
+    ASSERT_NE(viewer, nullptr);
+    const QString pdf = dir.filePath(QStringLiteral("statement"));
+    boxes.pickFile(pdf);
+    QTest::mouseClick(viewer->findChild<QToolButton*>(QStringLiteral("SavePdfButton")), Qt::LeftButton);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf + QStringLiteral(".pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString statement = QString::fromUtf8(p.readAllStandardOutput());
+    // Both postings carry the receipt number as their description.
+    const QString receipt = text("ReceiptNumber");
+    const QStringList postingLines =
+        statement.split(u'\n').filter(QRegularExpression(QStringLiteral("\\b%1\\b").arg(receipt)));
+    EXPECT_EQ(postingLines.size(), 2) << statement.toStdString();
+    EXPECT_TRUE(statement.contains(QStringLiteral("-3.00"))) << statement.toStdString();
+    EXPECT_TRUE(statement.contains(QStringLiteral("-2.00"))) << statement.toStdString();
+    EXPECT_FALSE(statement.contains(QStringLiteral("Yearly fee"))) << statement.toStdString();
+    EXPECT_TRUE(statement.contains(QRegularExpression(QStringLiteral("Totals\\s+-5.00")))) << statement.toStdString();
 }
 
 TEST_P(SideWindows, HistoryListsEveryLoanNewestFirstAndReportsFromThePickersDay)
