@@ -3,6 +3,7 @@
 #include "desk/loan_check.h"
 #include "shared/grid/grid_layout.h"
 
+#include <QPointer>
 #include <QSqlRecord>
 #include <QWidget>
 
@@ -69,7 +70,9 @@ private:
     void nextMember();
     void openCatalogue();
     void openBespeaks();
-    void windowNotAvailable(const QString& systemName);
+    // Fines and Member: hand the member over and open the window once; an
+    // open one comes forward as it is.
+    void openSideWindow(QPointer<QWidget>& open, const std::function<QWidget*()>& make);
     void copyHistory();
 
     // The item half.
@@ -104,6 +107,8 @@ private:
     GridLayout loansLayout_;
     QStatusBar* statusBar2_ = nullptr;
     QList<QLabel*> panels_;
+    QPointer<QWidget> fines_;
+    QPointer<QWidget> history_;
 };
 
 } // namespace folivar::loanhall

@@ -3,6 +3,8 @@
 #include "issues_and_returns.h"
 
 #include "desk/member_lookup.h"
+#include "issues_and_returns_fines.h"
+#include "issues_and_returns_history.h"
 #include "platform/clock/clock.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql.h"
@@ -68,9 +70,9 @@ void IssuesandReturns::connectButtons()
         connect(button(name), &QPushButton::clicked, this, handler);
     connect(button("OutButton"), &QPushButton::clicked, accNumber_, qOverload<>(&QWidget::setFocus));
     connect(button("FinesButton"), &QPushButton::clicked, this,
-            [this] { windowNotAvailable(QStringLiteral("IssuesAndReturnsFines")); });
+            [this] { openSideWindow(fines_, [this] { return new IssuesAndReturnsFines(this); }); });
     connect(button("HistoryButton"), &QPushButton::clicked, this,
-            [this] { windowNotAvailable(QStringLiteral("IssuesAndReturnsHistory")); });
+            [this] { openSideWindow(history_, [this] { return new IssuesAndReturnsHistory(this); }); });
 }
 
 QPushButton* IssuesandReturns::button(const char* name) const
@@ -344,11 +346,14 @@ void IssuesandReturns::openBespeaks()
     }
 }
 
-void IssuesandReturns::windowNotAvailable(const QString& systemName)
+void IssuesandReturns::openSideWindow(QPointer<QWidget>& open, const std::function<QWidget*()>& make)
 {
     g().gSelectedMember = memberNumber_->text();
-    dialogs::msgBox(QStringLiteral("The window %1 is not available in this version of Loanhall.").arg(systemName),
-                    Buttons::Ok, Icon::Information);
+    if (!open)
+        open = make();
+    open->show();
+    open->raise();
+    open->activateWindow();
 }
 
 void IssuesandReturns::copyHistory()

@@ -5,6 +5,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/report/report_form.h"
 #include "shared/connection.h"
 #include "shared/program_values.h"
 #include "shared/schema_version.h"
@@ -36,6 +37,7 @@ bool LoanhallStartup::run(const QString& commandLine, const QString& workingFold
             return false;
         }
         tables_ = ReadDeskTables(g().gDB);
+        report::setReportDatabase([] { return g().gDB; });
     } catch (const db::DbError& e) {
         dialogs::msgBox(e.text(), dialogs::Buttons::Ok, dialogs::Icon::Critical);
         g().gDB.close();

@@ -1,4 +1,4 @@
-#include "desk/desk_fixture.h"
+#include "desk_window.h"
 
 #include "loanhall/issues_and_returns.h"
 #include "loanhall/loanhall_main_window.h"
@@ -18,56 +18,9 @@
 #include <QTest>
 
 using namespace folivar;
-using folivar::test::DeskFixture;
+using folivar::test::Desk;
 
 namespace {
-
-// The desk as the assistant sees it, offscreen, with the fixture's library.
-class Desk : public DeskFixture {
-protected:
-    QTemporaryDir dir;
-    ProgramSearch search;
-    loanhall::LoanhallStartup startup;
-
-    void SetUp() override
-    {
-        DeskFixture::SetUp();
-        g().settings = std::make_shared<SettingsStore>(dir.filePath(QStringLiteral("Folivar.ini")));
-        startup.endProgram = [] {};
-        const bool server = GetParam() == db::Engine::PostgreSQL;
-        ASSERT_TRUE(startup.run(server ? fixture.connectString() : QString(),
-                                server ? dir.path() : fixture.workingFolder()));
-        g().gShowIssues = true;
-        boxes.clear();
-    }
-    void TearDown() override
-    {
-        if (auto* viewer = report::ReportForm::current())
-            delete viewer;
-        DeskFixture::TearDown();
-    }
-    template <class T> T* find(const char* name)
-    {
-        T* child = startup.desk()->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(child, nullptr) << name;
-        return child;
-    }
-    QLineEdit* box(const char* name) { return find<QLineEdit>(name); }
-    void enter(const char* name, const QString& text)
-    {
-        QLineEdit* edit = box(name);
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->setText(text);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-    void click(const char* name)
-    {
-        QPushButton* button = find<QPushButton>(name);
-        ASSERT_TRUE(button->isEnabled()) << name;
-        button->click();
-    }
-    bool enabled(const char* name) { return find<QPushButton>(name)->isEnabled(); }
-};
 
 TEST_P(Desk, AMemberIsFoundByNumberBarCodeOrIdNumberWithDetailsBalanceAndExpiry)
 {
@@ -188,16 +141,41 @@ TEST_P(Desk, ItemHandsTheCopysLoanHistoryReportItsNumberQuoted)
               QStringLiteral("{ISSUES.AccNo} = 'A''1' OR {STOCK.BarCode} = 'A''1'"));
 }
 
-TEST_P(Desk, FinesAndMemberHandOverTheMemberNumber)
+TEST_P(Desk, FinesAndMemberOpenTheirWindowsOnceForTheMemberHandedOver)
 {
     enter("MemberNumber", QStringLiteral("123"));
-    click("FinesButton");
+    for (const char* name : {"FinesButton", "HistoryButton"}) {
+        SCOPED_TRACE(name);
+        boxes.clear();
+        click(name);
+        EXPECT_TRUE(boxes.messageTexts().isEmpty()) << boxes.messageTexts().join(u'|').toStdString();
+    }
     EXPECT_EQ(g().gSelectedMember, QStringLiteral("123"));
-    EXPECT_EQ(boxes.lastMessage().text,
-              QStringLiteral("The window IssuesAndReturnsFines is not available in this version of Loanhall."));
+    const struct {
+        const char* window;
+        const char* caption;
+    } windows[] = {{"IssuesAndReturnsFines", "Fines"}, {"IssuesAndReturnsHistory", "History of Issues"}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.window);
+        const auto open = startup.desk()->findChildren<QWidget*>(QString::fromLatin1(w.window));
+        ASSERT_EQ(open.size(), 1);
+        EXPECT_TRUE(open.front()->isVisible());
+        EXPECT_TRUE(open.front()->isWindow());
+        EXPECT_EQ(open.front()->windowTitle(), QString::fromLatin1(w.caption));
+        EXPECT_EQ(open.front()->findChild<QLineEdit*>(QStringLiteral("MemberNumber"))->text(), QStringLiteral("123"));
+    }
+
+    // A second member: the open windows come forward as they are.
+    click("NextButton");
+    enter("MemberNumber", QStringLiteral("456"));
+    click("FinesButton");
     click("HistoryButton");
-    EXPECT_EQ(boxes.lastMessage().text,
-              QStringLiteral("The window IssuesAndReturnsHistory is not available in this version of Loanhall."));
+    EXPECT_EQ(g().gSelectedMember, QStringLiteral("456"));
+    for (const auto& w : windows) {
+        const auto open = startup.desk()->findChildren<QWidget*>(QString::fromLatin1(w.window));
+        ASSERT_EQ(open.size(), 1);
+        EXPECT_EQ(open.front()->findChild<QLineEdit*>(QStringLiteral("MemberNumber"))->text(), QStringLiteral("123"));
+    }
 }
 
 FOLIVAR_BOTH_ENGINES(Desk);

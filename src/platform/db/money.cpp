@@ -116,4 +116,13 @@ QString Money::toDisplay() const
         .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
 }
 
+QString Money::toReceiptTotal() const
+{
+    QString shown = toDisplay();
+    const qsizetype digit = shown.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (shown.mid(digit, 2) == QStringLiteral("0."))
+        shown.remove(digit, 1);
+    return shown;
+}
+
 } // namespace folivar

@@ -47,6 +47,9 @@ public:
     QString toString() const;
     // Grouped with two decimals, as the circulation desk shows amounts: "1,234.50".
     QString toDisplay() const;
+    // The receipt total: grouped, two decimals, no digit before the point
+    // below 1: "1,234.50", ".50", "-2.50".
+    QString toReceiptTotal() const;
 
     // Arithmetic throws MoneyOverflow rather than wrap round.
     constexpr Money operator-() const { return fromUnits(-units_); }

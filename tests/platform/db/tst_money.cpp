@@ -117,3 +117,15 @@ TEST(Money, DisplaysWithGroupingAndTwoDecimals)
     EXPECT_EQ(Money::parse(QStringLiteral("-0.005"))->toDisplay(), QStringLiteral("-0.01"));
     EXPECT_EQ(Money().toDisplay(), QStringLiteral("0.00"));
 }
+
+TEST(Money, ReceiptTotalsDropTheZeroBeforeThePoint)
+{
+    const struct {
+        const char* amount;
+        const char* shown;
+    } cases[] = {{"7.50", "7.50"}, {"0.50", ".50"}, {"1234.5", "1,234.50"}, {"0", ".00"}, {"-2.5", "-2.50"},
+                 {"-0.5", "-.50"},  {"10.004", "10.00"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Money::parse(QString::fromLatin1(c.amount))->toReceiptTotal(), QString::fromLatin1(c.shown))
+            << c.amount;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "shared/grid/grid_layout.h"
+
+#include <QString>
+#include <QWidget>
+
+class QLineEdit;
+class QTableView;
+
+namespace folivar {
+class EditableGridModel;
+}
+
+namespace folivar::loanhall {
+
+// "Fines": the unpaid fines of the member the desk handed over
+// (gSelectedMember), marked paid in full, in part or not at all, and closed
+// under a receipt (desk/fine_receipt.h). The window keeps the member it was
+// opened with; "Print" shows the member's statement, or the last receipt's.
+class IssuesAndReturnsFines : public QWidget {
+    Q_OBJECT
+public:
+    explicit IssuesAndReturnsFines(QWidget* parent = nullptr);
+
+private:
+    void loadFines();
+    void showTotals();
+    // Pay All (0), Switch (1), Clear All (2).
+    void markFines(int index);
+    void switchRow(int row);
+    void takeReceipt();
+    void printStatement();
+
+    QString memberNo_;
+    EditableGridModel* model_ = nullptr;
+    QTableView* grid_ = nullptr;
+    GridLayout layout_;
+    QLineEdit* fineDue_ = nullptr;
+    QLineEdit* finePaid_ = nullptr;
+    QLineEdit* receiptNumber_ = nullptr;
+};
+
+} // namespace folivar::loanhall

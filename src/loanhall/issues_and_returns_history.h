@@ -1,0 +1,29 @@
+#pragma once
+
+#include "shared/grid/grid_layout.h"
+
+#include <QWidget>
+
+class QDateTimeEdit;
+class QLineEdit;
+
+namespace folivar::loanhall {
+
+// "History of Issues": every loan of the member the desk handed over
+// (gSelectedMember), newest first, and the member's loan report since the
+// picker's day. The window keeps the member and rows it was opened with; its
+// member box changes the report's member only.
+class IssuesAndReturnsHistory : public QWidget {
+    Q_OBJECT
+public:
+    explicit IssuesAndReturnsHistory(QWidget* parent = nullptr);
+
+private:
+    void showReport();
+
+    GridLayout layout_;
+    QLineEdit* memberNumber_ = nullptr;
+    QDateTimeEdit* since_ = nullptr;
+};
+
+} // namespace folivar::loanhall
