@@ -32,31 +32,6 @@ namespace {
 constexpr int Authorities = 100000;
 constexpr int LinkedRecords = 10000;
 
-struct Arguments {
-    int titles = 20000;
-    std::optional<db::ServerAddress> server;
-};
-
-std::optional<Arguments> parse(const QStringList& args)
-{
-    Arguments a;
-    for (int i = 1; i < args.size();) {
-        if (args[i] == QLatin1String("--titles") && i + 1 < args.size()) {
-            bool ok = false;
-            a.titles = args[i + 1].toInt(&ok);
-            if (!ok || a.titles < LinkedRecords)
-                return std::nullopt;
-            i += 2;
-        } else if (args[i] == QLatin1String("--server") && bench::serverOption(args, i)) {
-            a.server = bench::serverOption(args, i);
-            i += 5;
-        } else {
-            return std::nullopt;
-        }
-    }
-    return a;
-}
-
 void measure(const char* mode, const db::Database& db, int titles)
 {
     bench::CatalogueOptions catalogue;
@@ -79,7 +54,7 @@ void measure(const char* mode, const db::Database& db, int titles)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const auto arguments = parse(QCoreApplication::arguments());
+    const auto arguments = bench::parseTitlesAndServer(QCoreApplication::arguments(), 20000, LinkedRecords);
     if (!arguments) {
         std::fprintf(stderr, "usage: bench_authorities [--titles N (>= 10000)] [--server HOST PORT USER DATABASE]\n");
         return 2;

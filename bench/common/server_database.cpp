@@ -27,6 +27,27 @@ std::optional<db::ServerAddress> serverOption(const QStringList& args, qsizetype
     return server;
 }
 
+std::optional<TitlesAndServer> parseTitlesAndServer(const QStringList& args, int defaultTitles, int fewestTitles)
+{
+    TitlesAndServer a;
+    a.titles = defaultTitles;
+    for (qsizetype i = 1; i < args.size();) {
+        if (args[i] == QLatin1String("--titles") && i + 1 < args.size()) {
+            bool ok = false;
+            a.titles = args[i + 1].toInt(&ok);
+            if (!ok || a.titles < fewestTitles)
+                return std::nullopt;
+            i += 2;
+        } else if (args[i] == QLatin1String("--server") && serverOption(args, i)) {
+            a.server = serverOption(args, i);
+            i += 5;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return a;
+}
+
 QString connectString(const db::ServerAddress& s)
 {
     return QStringLiteral("DSN=;UID=%1;PWD=;DATABASE=%2;SERVER=%3;PORT=%4").arg(s.user, s.database, s.host).arg(s.port);

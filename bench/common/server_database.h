@@ -13,6 +13,17 @@ namespace folivar::bench {
 // stands at args[at]; none when its four values are not all there.
 std::optional<db::ServerAddress> serverOption(const QStringList& args, qsizetype at);
 
+// The options of a benchmark run on generated data: "--titles N" (at least
+// `fewestTitles`) and "--server HOST PORT USER DATABASE", in any order.
+struct TitlesAndServer {
+    int titles = 0;
+    std::optional<db::ServerAddress> server;
+};
+
+// The options of args (args[0] the program), with `defaultTitles` when no
+// "--titles" is given; none when an option is unknown or incomplete.
+std::optional<TitlesAndServer> parseTitlesAndServer(const QStringList& args, int defaultTitles, int fewestTitles = 1);
+
 // The connect string of a server address, as the programs take it.
 QString connectString(const db::ServerAddress& address);
 

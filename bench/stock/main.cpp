@@ -26,31 +26,6 @@ using namespace folivar;
 
 namespace {
 
-struct Arguments {
-    int titles = 100000;
-    std::optional<db::ServerAddress> server;
-};
-
-std::optional<Arguments> parse(const QStringList& args)
-{
-    Arguments a;
-    for (int i = 1; i < args.size();) {
-        if (args[i] == QLatin1String("--titles") && i + 1 < args.size()) {
-            bool ok = false;
-            a.titles = args[i + 1].toInt(&ok);
-            if (!ok || a.titles < 1)
-                return std::nullopt;
-            i += 2;
-        } else if (args[i] == QLatin1String("--server") && bench::serverOption(args, i)) {
-            a.server = bench::serverOption(args, i);
-            i += 5;
-        } else {
-            return std::nullopt;
-        }
-    }
-    return a;
-}
-
 void timeCalculation(const char* mode, const db::Database& db)
 {
     const stock::BudgetPeriods periods{QDate(2015, 1, 1), QDate(2020, 1, 1)};
@@ -71,7 +46,7 @@ void timeCalculation(const char* mode, const db::Database& db)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const auto arguments = parse(QCoreApplication::arguments());
+    const auto arguments = bench::parseTitlesAndServer(QCoreApplication::arguments(), 100000);
     if (!arguments) {
         std::fprintf(stderr, "usage: bench_stock [--titles N] [--server HOST PORT USER DATABASE]\n");
         return 2;

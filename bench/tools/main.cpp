@@ -40,31 +40,6 @@ using namespace folivar;
 
 namespace {
 
-struct Arguments {
-    int titles = 2000;
-    std::optional<db::ServerAddress> server;
-};
-
-std::optional<Arguments> parse(const QStringList& args)
-{
-    Arguments a;
-    for (int i = 1; i < args.size();) {
-        if (args[i] == QLatin1String("--titles") && i + 1 < args.size()) {
-            bool ok = false;
-            a.titles = args[i + 1].toInt(&ok);
-            if (!ok || a.titles < 1)
-                return std::nullopt;
-            i += 2;
-        } else if (args[i] == QLatin1String("--server") && bench::serverOption(args, i)) {
-            a.server = bench::serverOption(args, i);
-            i += 5;
-        } else {
-            return std::nullopt;
-        }
-    }
-    return a;
-}
-
 // Answers every box with its default button, picks the file to import and
 // keeps only the count of boxes and the last text, so that answering adds
 // nothing to the memory measured.
@@ -225,7 +200,7 @@ db::Database newFileLibrary(const QString& folder)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const auto arguments = parse(QCoreApplication::arguments());
+    const auto arguments = bench::parseTitlesAndServer(QCoreApplication::arguments(), 2000);
     if (!arguments) {
         std::fprintf(stderr, "usage: bench_tools [--titles N] [--server HOST PORT USER DATABASE]\n");
         return 2;
