@@ -242,13 +242,7 @@ void Serials::enableIssueButtons(bool enabled)
 void Serials::resolveKeyBox()
 {
     storePending();
-    QString brn;
-    try {
-        brn = stock::resolveKeyBox(g().gDB, keyBox_->text());
-    } catch (const db::DbError& e) {
-        dialogs::msgBox(e.text());
-        brn = PadNumber(keyBox_->text());
-    }
+    const QString brn = keyBoxRecord(keyBox_->text());
     const bool loaded = loadSerialBRN(brn);
     enableIssueButtons(loaded);
     if (loaded) {

@@ -302,13 +302,7 @@ void StockControl::showGrid(bool shown)
 
 void StockControl::resolveKeyBox()
 {
-    QString brn;
-    try {
-        brn = stock::resolveKeyBox(g().gDB, keyBox_->text());
-    } catch (const db::DbError& e) {
-        dialogs::msgBox(e.text());
-        brn = PadNumber(keyBox_->text());
-    }
+    const QString brn = keyBoxRecord(keyBox_->text());
     const bool loaded = loadStockBRN(brn);
     if (distribute_)
         distribute_->setEnabled(loaded);

@@ -1,6 +1,10 @@
 #include "stock_window_services.h"
 
+#include "stock_copies.h"
+
+#include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
+#include "shared/text_helpers.h"
 #include "shared/program_values.h"
 #include "shared/search_engine.h"
 
@@ -34,6 +38,16 @@ bool loadHandedTitle(const StockWindowServices& services, const std::function<bo
     }
     g().gCurrentBRN.clear();
     return loaded;
+}
+
+QString keyBoxRecord(const QString& typed)
+{
+    try {
+        return resolveKeyBox(g().gDB, typed);
+    } catch (const db::DbError& e) {
+        dialogs::msgBox(e.text());
+        return PadNumber(typed);
+    }
 }
 
 } // namespace folivar::stock

@@ -22,6 +22,10 @@ struct StockWindowServices {
 // nullopt when the search was cancelled, failed or picked nothing.
 std::optional<QString> findTitle(const StockWindowServices& services);
 
+// The record a key box names (accession number, then barcode, then BRN);
+// a failed look-up is told and answers the padded text.
+QString keyBoxRecord(const QString& typed);
+
 // Loads the title another window handed over in g().gCurrentBRN with `load`;
 // when it cannot be loaded, offers to create a copy of it and, once the
 // new-copy dialog made one, loads it again. Clears g().gCurrentBRN. True when
