@@ -3,6 +3,7 @@
 #include "platform/db/sql.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaProperty>
 
 namespace folivar::shell {
@@ -86,6 +87,25 @@ void EditedOnlyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
     const QVariant value = user.read(editor);
     if (!sameValue(value, model->data(index, Qt::EditRole)))
         model->setData(index, value, Qt::EditRole);
+}
+
+void ShownTextDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (auto* box = qobject_cast<QLineEdit*>(editor))
+        box->setText(index.data(Qt::DisplayRole).toString());
+    else
+        QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void ShownTextDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    auto* box = qobject_cast<QLineEdit*>(editor);
+    if (!box) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    if (box->text() != index.data(Qt::DisplayRole).toString())
+        model->setData(index, box->text(), Qt::EditRole);
 }
 
 } // namespace folivar::shell

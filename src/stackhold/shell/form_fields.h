@@ -49,4 +49,16 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 };
 
+// The delegate of a form's QDataWidgetMapper whose text boxes show a column
+// as the grid shows it (a short date, an amount with two decimals) and hand
+// the model only a text that was changed, which it reads as typed. Other
+// boxes are bound as usual.
+class ShownTextDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+};
+
 } // namespace folivar::shell

@@ -12,6 +12,7 @@
 #include "shared/program_values.h"
 #include "shared/text_helpers.h"
 #include "stackhold/fastcat/record_dialogs.h"
+#include "stackhold/shell/form_fields.h"
 #include "stackhold/shell/mdi_parent.h"
 
 #include <QCheckBox>
@@ -106,6 +107,7 @@ StockControl::StockControl(Variant variant, StockWindowServices services, QWidge
     mapper_ = new QDataWidgetMapper(this);
     mapper_->setModel(&model());
     mapper_->setSubmitPolicy(QDataWidgetMapper::AutoSubmit);
+    mapper_->setItemDelegate(new shell::ShownTextDelegate(mapper_));
     connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, mapper_,
             [this](const QModelIndex& now) { mapper_->setCurrentIndex(now.row()); });
     buttonPanel()->layout()->addWidget(lowerPanel());

@@ -15,12 +15,13 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QProcess>
-#include <QToolButton>
+#include <QDataWidgetMapper>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 namespace folivar::test {
 namespace {
@@ -163,6 +164,32 @@ TEST_P(StockWindows, GridEditsRunTheSaveRulesAndShowARefusal)
     ASSERT_EQ(responder.messages().size(), 1);
     EXPECT_FALSE(responder.lastMessage().text.isEmpty());
     EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM STOCK WHERE AccNo = 'A2'")).toInt(), 1);
+}
+
+TEST_P(StockWindows, TheBoxesUnderTheGridShowDatesAndAmountsAsTheGridDoesAndStoreWhatIsTyped)
+{
+    db::execute(db, QStringLiteral("UPDATE STOCK SET StockDate = ?, Price = 38.6 WHERE AccNo = 'A1'"),
+                {QDateTime(QDate(2026, 2, 20), QTime(0, 0))});
+    auto window = stockWindow();
+    typeKey(*window, QStringLiteral("00000001"));
+    EditableGridModel& m = window->model();
+    const int a1 = m.findFirst({{QStringLiteral("AccNo"), QStringLiteral("A1")}});
+    auto shown = [&](const char* field) {
+        return m.index(a1, m.fieldIndex(QLatin1String(field))).data(Qt::DisplayRole).toString();
+    };
+    auto* date = child<QLineEdit>(*window, "Text7");
+    auto* price = child<QLineEdit>(*window, "Text3(0)");
+    EXPECT_EQ(date->text(), shown("StockDate"));
+    EXPECT_EQ(price->text(), QStringLiteral("38.60"));
+
+    // Leaving a typed box commits that box alone.
+    date->setText(QStringLiteral("21 Feb 2026"));
+    emit window->findChild<QDataWidgetMapper*>()->itemDelegate()->commitData(date);
+    EXPECT_EQ(responder.messageTexts(), QStringList());
+    m.storeRow(a1);
+    EXPECT_EQ(db::readDate(db::scalar(db, QStringLiteral("SELECT StockDate FROM STOCK WHERE AccNo = 'A1'"))),
+              QDate(2026, 2, 21));
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT Price FROM STOCK WHERE AccNo = 'A1'")).toDouble(), 38.6);
 }
 
 TEST_P(StockWindows, HeadersAndColumnBordersChangeNothing)
