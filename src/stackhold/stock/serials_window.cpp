@@ -205,10 +205,8 @@ bool Serials::loadSerialBRN(const QString& brn)
         keyBox_->setText(brn);
         titleBox_->setPlainText(
             ISBDText(title->value(QStringLiteral("ISBD")), title->value(QStringLiteral("ISBDPrefix"))));
-        if (!db::scalar(g().gDB, QStringLiteral("SELECT 1 FROM SERIALS WHERE BRN = ?"), {brn}).isValid()) {
+        if (ensureSerialRow(g().gDB, brn, clock().today()))
             dialogs::msgBox(QStringLiteral("Serial Record Added"));
-            ensureSerialRow(g().gDB, brn, clock().today());
-        }
         serial_->setStatement(QStringLiteral("SELECT * FROM SERIALS WHERE BRN = ?"), {brn});
         serial_->select();
         mapper_->toFirst();
