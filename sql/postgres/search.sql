@@ -43,7 +43,8 @@ BEGIN
 END $$;
 
 -- The records whose index holds one term pattern: 'TERM' the whole term,
--- 'TERM%' its start, '%TERM%' any part; tags by a LIKE pattern.
+-- 'TERM%' its start, '%TERM%' any part; tags by a LIKE pattern. Each record
+-- once, by its number folded as PUBS's index of numbers holds it.
 CREATE OR REPLACE FUNCTION folivar_records_matching(p_pattern text, p_tags text) RETURNS text[]
 LANGUAGE plpgsql STABLE SET jit = off AS $$
 DECLARE
@@ -51,15 +52,15 @@ DECLARE
 BEGIN
   IF left(p_pattern, 1) = '%' AND right(p_pattern, 1) = '%' AND char_length(p_pattern) > 2 THEN
     inner_text := substr(p_pattern, 2, char_length(p_pattern) - 2);
-    RETURN ARRAY(SELECT DISTINCT s.BRN::text FROM unnest(folivar_terms_containing(inner_text)) AS t(found)
+    RETURN ARRAY(SELECT DISTINCT upper(s.BRN::text COLLATE "C") FROM unnest(folivar_terms_containing(inner_text)) AS t(found)
                    JOIN SEARCHINDEX s ON s.Term = t.found
                   WHERE s.MARC::text LIKE p_tags);
   ELSIF right(p_pattern, 1) = '%' AND char_length(p_pattern) > 1 THEN
     inner_text := left(p_pattern, -1);
-    RETURN ARRAY(SELECT DISTINCT s.BRN::text FROM SEARCHINDEX s
+    RETURN ARRAY(SELECT DISTINCT upper(s.BRN::text COLLATE "C") FROM SEARCHINDEX s
                   WHERE s.Term >= inner_text AND s.Term < folivar_prefix_end(inner_text) AND s.MARC::text LIKE p_tags);
   END IF;
-  RETURN ARRAY(SELECT DISTINCT s.BRN::text FROM SEARCHINDEX s WHERE s.Term = p_pattern AND s.MARC::text LIKE p_tags);
+  RETURN ARRAY(SELECT DISTINCT upper(s.BRN::text COLLATE "C") FROM SEARCHINDEX s WHERE s.Term = p_pattern AND s.MARC::text LIKE p_tags);
 END $$;
 
 -- Catalogue search: the records whose index matches the term patterns in the
@@ -106,7 +107,7 @@ BEGIN
   -- row; the order keys fold a-z alone, as SQLite's NOCASE does. Every
   -- column but the number is sent for the first page only.
   RETURN QUERY EXECUTE $query$
-  WITH h AS (SELECT DISTINCT upper(n COLLATE "C") AS brn_key FROM unnest($1) AS u(n)),
+  WITH h AS (SELECT n AS brn_key FROM unnest($1) AS u(n)),
   ordered AS (
     SELECT p.BRN, p.ISBD,
            row_number() OVER (ORDER BY lower(p.ISBD::text COLLATE "C") NULLS FIRST, lower(p.BRN::text COLLATE "C")) AS n
