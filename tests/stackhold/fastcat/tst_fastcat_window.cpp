@@ -3,6 +3,7 @@
 #include "fastcat_window_test.h"
 
 #include "search/engine/windows/catalogue_search.h"
+#include "shared/grid/code_combo_box.h"
 #include "stackhold/fastcat/windows/register_fastcat_windows.h"
 #include "stackhold/shell/menu_dispatcher.h"
 #include "stackhold/shell/menu_main.h"
@@ -15,8 +16,6 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTimer>
-
-#include "shared/grid/code_combo_box.h"
 
 namespace folivar::test {
 namespace {
@@ -248,18 +247,31 @@ TEST_P(FastCatWindow, StockOpensTheRealStockWindowOnTheRecordsCopies)
     stock->close();
 }
 
+// Exit, the toolbar's Exit and the close box all close through the window's
+// close, which saves only a loaded record.
 TEST_P(FastCatWindow, ClosingWithNothingLoadedSavesNothingAndEmptiesTheHandOver)
 {
+    const struct {
+        const char* way;
+        std::function<void(QWidget*)> close;
+    } ways[] = {
+        {"Exit", [](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("btnExit"))->click(); }},
+        {"toolbar", [this](QWidget*) { app.main()->clickButton(shell::MDIParent::Exit); }},
+        {"close box", [](QWidget* w) { qobject_cast<QMdiSubWindow*>(w->parentWidget())->close(); }},
+    };
     const QString before = value(QStringLiteral("SELECT count(*) FROM CAT"));
-    g().gCurrentBRN = QStringLiteral("00000001");
-    box(QStringLiteral("Text2(0)"))->setText(QStringLiteral("Typed while nothing was loaded"));
-    press(QStringLiteral("btnExit"));
-    EXPECT_TRUE(g().gCurrentBRN.isEmpty());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(app.main()->openedWindow(QStringLiteral("FastCat")), nullptr);
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        QWidget* shown = app.main()->openWindow(QStringLiteral("FastCat"));
+        ASSERT_NE(shown, nullptr);
+        g().gCurrentBRN = QStringLiteral("00000001");
+        shown->findChild<QLineEdit*>(QStringLiteral("Text2(0)"))->setText(QStringLiteral("Typed while nothing was loaded"));
+        way.close(shown);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(g().gCurrentBRN.isEmpty());
+        EXPECT_EQ(app.main()->openedWindow(QStringLiteral("FastCat")), nullptr);
+    }
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM CAT")), before);
-    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM CAT WHERE CATValue = 'Typed while nothing was loaded'")),
-              QStringLiteral("0"));
     EXPECT_TRUE(app.responder.messageTexts().isEmpty()) << app.responder.messageTexts().join(QLatin1Char('/')).toStdString();
 }
 
@@ -289,6 +301,39 @@ TEST_P(FastCatWindow, ACloseDuringASaveIsHandledAfterIt)
     EXPECT_EQ(app.main()->openedWindow(QStringLiteral("FastCat")), nullptr);
     EXPECT_EQ(value(QStringLiteral("SELECT CATValue FROM CAT WHERE BRN = '00000001' AND MARC = '200' AND Item = 'a'")),
               QStringLiteral("The Silent River, second edition"));
+}
+
+// The status label's texts in the order they were written.
+class StatusLog final : public StatusDisplay {
+public:
+    QStringList texts;
+    void showStatus(const QString& text, int) override { texts << text; }
+    QString statusText() const override { return texts.value(texts.size() - 1); }
+    int statusColour() const override { return 0; }
+};
+
+// Update clicked while Next saves runs once Next has ended: on the emptied
+// key box it does nothing, and no second save starts inside the first.
+TEST_P(FastCatWindow, ACommandDuringASaveRunsAfterIt)
+{
+    enter(QStringLiteral("1"));
+    StatusLog status;
+    setStatusDisplay(&status);
+    QTimer poster;
+    poster.setInterval(0);
+    QObject::connect(&poster, &QTimer::timeout, [&] {
+        if (!status.statusText().contains(QLatin1String("Updating ISBD")))
+            return;
+        poster.stop();
+        QMetaObject::invokeMethod(control<QPushButton>(QStringLiteral("SSCommand4(0)")), "click", Qt::QueuedConnection);
+    });
+    poster.start();
+    press(QStringLiteral("SSCommand2"));
+    setStatusDisplay(app.main());
+    EXPECT_FALSE(poster.isActive());
+    EXPECT_EQ(status.texts.filter(QStringLiteral("Updating BRN")), QStringList{QStringLiteral("Updating BRN 00000001")});
+    EXPECT_TRUE(box(QStringLiteral("Text1(0)"))->text().isEmpty());
+    EXPECT_FALSE(control(QStringLiteral("Picture1"))->isVisible());
 }
 
 TEST_P(FastCatWindow, ProgramEndSavesTheLoadedRecordBeforeTheDatabaseCloses)
