@@ -23,6 +23,8 @@ struct FastCatScreen {
     bool accessionEnabled = true;   // false while the first copy exists
     bool bodyShown = false;
     bool loadedOnce = false;        // a load succeeded: Copy, Link, Stock and Delete work
+    int fills = 0;                  // how often a record was put into the fields: each time, the
+                                    // window gives every look-up box its loaded entry again
     Caret caret = Caret::KeyBox;
 };
 

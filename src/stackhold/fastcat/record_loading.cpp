@@ -134,6 +134,7 @@ void showRecord(const LoadedRecord& record, FastCatScreen& screen)
     screen.link = record.link;
     screen.copy = record.copy;
     screen.accessionEnabled = !record.hasCopy;
+    ++screen.fills;
 }
 
 } // namespace folivar::fastcat

@@ -62,6 +62,19 @@ TEST_P(FastCat, AnUnknownNumberOrACopyWithoutRecordKeepsTheLoadedRecord)
     EXPECT_EQ(screen.text[0], QStringLiteral("Old title"));
 }
 
+// The window gives its look-up boxes their loaded entries again whenever a
+// record is put into the fields, the same record read back included.
+TEST_P(FastCat, EveryFillOfTheFieldsIsCountedAndNothingElse)
+{
+    enter(QStringLiteral("123"));
+    EXPECT_EQ(screen.fills, 1);
+    session.update();
+    EXPECT_EQ(screen.fills, 2);
+    enter(QStringLiteral("777"));
+    session.next();
+    EXPECT_EQ(screen.fills, 2);
+}
+
 TEST_P(FastCat, AFailedReadKeepsThePreviousRecordAndNextWritesItsOwnValues)
 {
     addRecord(QStringLiteral("00000200"), QStringLiteral("Other"));
