@@ -931,6 +931,46 @@ TEST_P(RowRules, ACellEditOnAStoredRowIsStoredUnchecked)
     }
 }
 
+// A blanked tag or code would leave the subfield in no field of the record:
+// the classic grid checks it as a save would and gives the cell back.
+TEST_P(RowRules, AClassicCellEditThatBlanksTheTagOrCodeIsCheckedAndNotStored)
+{
+    struct Case {
+        const char* field;
+        QString typed;
+        QStringList told;
+        QString shown;     // the cell afterwards
+        QStringList rows;  // MARC|Item|CATValue of the record's local rows afterwards
+    };
+    const QString tag = QStringLiteral("Enter a MARC Code");
+    const QString item = QStringLiteral("Enter an Item");
+    const QStringList unchanged{QStringLiteral("999|z|local")};
+    const Case cases[] = {
+        {"MARC", QString(), {tag}, QStringLiteral("999"), unchanged},
+        {"MARC", QStringLiteral("   "), {tag}, QStringLiteral("999"), unchanged},
+        {"Item", QString(), {item}, QStringLiteral("z"), unchanged},
+        {"Item", QStringLiteral("y"), {}, QStringLiteral("y"), {QStringLiteral("999|y|local")}},
+        {"MARC", QStringLiteral("998"), {}, QStringLiteral("998"), {QStringLiteral("998|z|local")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " \"" + c.typed.toStdString() + "\"");
+        db::execute(db, QStringLiteral("UPDATE CAT SET MARC = '999', Item = 'z' WHERE CATValue = 'local'"));
+        auto editor = openRecord(EditorKind::classic());
+        EditableGridModel& grid = editor->core.grid();
+        const int row = rowOf(*editor, "999", "z", "0");
+        grid.setCurrentRow(row);
+        responder.clear();
+        grid.setData(grid.index(row, grid.fieldIndex(QString::fromLatin1(c.field))), c.typed);
+        EXPECT_EQ(responder.messageTexts(), c.told);
+        EXPECT_EQ(grid.value(row, QString::fromLatin1(c.field)).toString(), c.shown);
+        EXPECT_FALSE(grid.isChanged(row));
+        EXPECT_EQ(lines(QStringLiteral("SELECT MARC, Item, CATValue FROM CAT WHERE BRN = ? AND MARC > '900'"), {brn}), c.rows);
+        // Leaving the row stores nothing more and asks nothing.
+        EXPECT_TRUE(grid.setCurrentRow(0));
+        EXPECT_EQ(responder.messageTexts(), c.told);
+    }
+}
+
 TEST_P(RowRules, DeleteAsksAndMayTakeTheWholeOccurrence)
 {
     struct Case {
