@@ -551,6 +551,44 @@ TEST_P(Commands, CopyLoadsTheCopyUnderTheNumberGiven)
     }
 }
 
+// A failure saving the new copy: the easy editor shows the engine's text
+// alone in a plain box; the classic one tells it as any database failure.
+// Either way the number stays taken and the rows the dialog copied stay.
+TEST_P(Commands, AFailedSaveOfTheCopyIsToldPerEditor)
+{
+    struct Case {
+        const char* kind;
+        QString copy;
+        Icon icon;
+        bool prefixed;  // "There was an error accessing the database " before the engine's text
+    };
+    const Case cases[] = {
+        {"easy", QStringLiteral("00000777"), Icon::None, false},
+        {"classic", QStringLiteral("00000778"), Icon::Critical, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto editor = open(kindNamed(c.kind));
+        editor->enter(QStringLiteral("42"));
+        const qint64 before = nextBRN();
+        test::refuseStatements(db, test::Statement::Insert, QStringLiteral("SEARCHINDEX"),
+                               QStringLiteral("NEW.BRN = '%1'").arg(c.copy));
+        responder.clear();
+        dialogs.copies.push_back(test::ScriptedRecordDialogs::Copy{QString(), c.copy});
+        editor->core.copyRecord();
+        test::allowStatements(db, test::Statement::Insert, QStringLiteral("SEARCHINDEX"));
+        ASSERT_EQ(responder.messages().size(), 1) << responder.messageTexts().join(QLatin1Char(';')).toStdString();
+        const dialogs::Message told = responder.lastMessage();
+        EXPECT_EQ(told.icon, c.icon);
+        EXPECT_TRUE(told.text.contains(QString::fromLatin1(test::RefusedText))) << told.text.toStdString();
+        EXPECT_EQ(told.text.startsWith(QStringLiteral("There was an error accessing the database")), c.prefixed)
+            << told.text.toStdString();
+        EXPECT_EQ(nextBRN(), before + 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CAT WHERE BRN = ?"), {c.copy}), 2);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SEARCHINDEX WHERE BRN = ?"), {c.copy}), 0);
+    }
+}
+
 TEST_P(Commands, DeleteRefusesWhileAnythingIsAmiss)
 {
     addRecord(QStringLiteral("00000043"), QStringLiteral("Has a copy"));
@@ -913,6 +951,41 @@ TEST_P(RowRules, ANewClassicRowIsPresetCheckedAndOfferedAnAuthority)
     }
     EXPECT_EQ(lines(QStringLiteral("SELECT ARNValue FROM AUTHORITIES WHERE ARN = '00000123'")), QStringList{kOdd});
     EXPECT_EQ(lines(QStringLiteral("SELECT ARNValue FROM AUTHORITIES WHERE ARN = '00000200'")), QStringList{QStringLiteral("Taken")});
+}
+
+// The authority dialog is shown before the row's store begins: another
+// workstation can write meanwhile, and the row is stored linked afterwards.
+TEST_P(RowRules, NoLockIsHeldWhileTheNewAuthorityDialogIsShown)
+{
+    struct WritingWhileShown final : fastcat::RecordDialogs {
+        test::ScriptedRecordDialogs& scripted;
+        db::Database other;
+        bool wrote = false;
+        WritingWhileShown(test::ScriptedRecordDialogs& s, db::Database o) : scripted(s), other(std::move(o)) {}
+        void catalogNewBRN() override { scripted.catalogNewBRN(); }
+        void catalogCopyBRN(const QString& source, const QString& target) override { scripted.catalogCopyBRN(source, target); }
+        void newAccession() override { scripted.newAccession(); }
+        void newARN(const QString& heading) override
+        {
+            wrote = db::tryExecute(other, QStringLiteral("UPDATE GLOBAL SET NextAccNo = 77")) == db::ErrorClass::None;
+            scripted.newARN(heading);
+        }
+    } shown(dialogs, fixture.connectAgain());
+    test::RecordingEditorView view;
+    editors::EditorCore core(EditorKind::classic(), db, view, engine, shown, [](bool) {});
+    core.setNumber(brn);
+    core.enterNumber();
+    responder.answer(Answer::Yes);
+    dialogs.authorities.push_back(test::ScriptedRecordDialogs::Authority{});
+    EditableGridModel& grid = core.grid();
+    const int row = grid.dataRowCount();
+    grid.setData(grid.index(row, grid.fieldIndex(QStringLiteral("MARC"))), QStringLiteral("701"));
+    grid.setData(grid.index(row, grid.fieldIndex(QStringLiteral("Item"))), QStringLiteral("a"));
+    grid.setData(grid.index(row, grid.fieldIndex(QStringLiteral("CATValue"))), kOdd);
+    EXPECT_TRUE(grid.setCurrentRow(0));
+    EXPECT_TRUE(shown.wrote);
+    EXPECT_EQ(count(QStringLiteral("SELECT NextAccNo FROM GLOBAL")), 77);
+    EXPECT_EQ(rowsOf(QStringLiteral("701"), QStringLiteral("a")), QStringList{QStringLiteral("0|0|") + kOdd + QStringLiteral("|00000123")});
 }
 
 TEST_P(RowRules, ACellEditOnAStoredRowIsStoredUnchecked)
