@@ -2,6 +2,7 @@
 
 #include "shared/catalogue_upkeep.h"
 #include "shared/shelf_mark.h"
+#include "shared/text_helpers.h"
 #include "platform/db/money.h"
 #include "support/refuse_statements.h"
 
@@ -304,6 +305,8 @@ TEST_P(FastCat, TheLookUpIndexExists)
 TEST_P(FastCat, DeleteAsksTwiceAndRemovesOnlyAnExistingRecordWithoutStock)
 {
     db::execute(db, QStringLiteral("INSERT INTO RESERVATIONS (BRN, MemberNo) VALUES ('00000123', 'M1')"));
+    db::execute(db, QStringLiteral("INSERT INTO ISSUES (MemberNo, AccNo, BRN, DateIssued, DateReturned) VALUES ('M1', 'GONE', '00000123', ?, ?)"),
+                {QDateTime(QDate(2004, 1, 2), QTime(10, 0)), QDateTime(QDate(2004, 1, 9), QTime(10, 0))});
     enter(QStringLiteral("123"));
     session.next();
     const struct {
@@ -326,7 +329,7 @@ TEST_P(FastCat, DeleteAsksTwiceAndRemovesOnlyAnExistingRecordWithoutStock)
     EXPECT_EQ(responder.messageTexts(),
               (QStringList{QStringLiteral("Are you sure you wish to delete this BRN?"), QStringLiteral("No Stock has been found"),
                            QStringLiteral("Are you sure?"), QStringLiteral("BRN 00000123 has been deleted")}));
-    for (const char* table : {"PUBS", "CAT", "SEARCHINDEX"})
+    for (const char* table : {"PUBS", "CAT", "SEARCHINDEX", "ISSUES"})
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1 WHERE BRN = '00000123'").arg(QLatin1String(table))), 0) << table;
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RESERVATIONS")), 1);
     EXPECT_EQ(session.loadedBRN(), QString());
@@ -361,6 +364,40 @@ TEST_P(FastCat, CopyShowsTheCopyAndLeavesTheSourceCancelledCopyCreatesNothing)
     EXPECT_EQ(lines(QStringLiteral("SELECT ISBD FROM PUBS WHERE BRN = '00000501'")), QStringList{QStringLiteral("Old title ")});
     EXPECT_GT(count(QStringLiteral("SELECT count(*) FROM SEARCHINDEX WHERE BRN = '00000501'")), 0);
     EXPECT_EQ(lines(QStringLiteral("SELECT * FROM CAT WHERE BRN = '00000123' ORDER BY MARC")), source);
+}
+
+// The dialog's source changed to another record, or to a number without
+// one: the record loaded before is never saved from the copy's fields.
+TEST_P(FastCat, CopyFromAnotherSourceLeavesTheLoadedRecordAsItWas)
+{
+    addRecord(QStringLiteral("00000042"), QStringLiteral("Other title"));
+    const QString cat = QStringLiteral("SELECT BRN, MARC, Item, Seg, CATValue FROM CAT WHERE BRN IN ('00000042', '00000123') "
+                                       "ORDER BY BRN, MARC");
+    const QStringList before = lines(cat);
+    const struct {
+        const char* source;
+        const char* loaded;  // the record loaded afterwards
+        const char* title;   // its title shown
+        int copyRows;        // the CAT rows of the number taken for the copy
+    } cases[] = {
+        {"00000042", "00000501", "Other title", 1},
+        {"00000099", "00000123", "Old title", 0},
+    };
+    setCounter("nextbrn", 501);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        enter(QStringLiteral("123"));
+        const QString number = PadNumber(QString::number(counter("nextbrn")));
+        responder.clear();
+        dialogs.copies.push_back(test::ScriptedRecordDialogs::Copy{QString::fromLatin1(c.source), QString()});
+        session.copy();
+        EXPECT_TRUE(responder.asked().isEmpty()) << responder.lastMessage().text.toStdString();
+        EXPECT_EQ(session.loadedBRN(), QString::fromLatin1(c.loaded));
+        EXPECT_EQ(screen.text[0], QString::fromLatin1(c.title));
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CAT WHERE BRN = ?"), {number}), c.copyRows);
+        session.next();
+        EXPECT_EQ(lines(cat), before);
+    }
 }
 
 TEST_P(FastCat, NewShowsTheNewRecordAndStockHandsOverTheKey)
