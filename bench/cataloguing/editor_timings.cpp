@@ -1,4 +1,7 @@
 #include "editor_timings.h"
+#include "measured_titles.h"
+
+#include "common/timings.h"
 
 #include "platform/db/sql.h"
 #include "platform/dialogs/scripted_responder.h"
@@ -7,14 +10,8 @@
 #include "shared/program_values.h"
 #include "shared/text_helpers.h"
 #include "stackhold/editors/editor_core.h"
-#include "stackhold/fastcat/record_dialogs.h"
 
-#include <QElapsedTimer>
-
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace folivar::bench {
 
@@ -34,39 +31,10 @@ public:
     void showRowLinks(const editors::RowLinks&) override {}
 };
 
-class NoDialogs final : public fastcat::RecordDialogs {
-public:
-    void catalogNewBRN() override {}
-    void catalogCopyBRN(const QString&, const QString&) override {}
-    void newARN(const QString&) override {}
-    void newAccession() override {}
-};
-
-void report(const char* what, std::vector<double> ms, double aim)
-{
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
-    std::printf("%-34s median %7.2f ms  slowest %7.2f ms  (aim %.0f ms)%s\n", what, median, ms.back(), aim,
-                median > aim ? "  MISSED" : "");
-}
-
-std::vector<double> timed(int runs, const std::function<void(int)>& run)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run(i);
-        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    return ms;
-}
-
 } // namespace
 
 void MeasureEditors(const db::Database& db, int titles)
 {
-    constexpr int runs = 200;
     dialogs::ScriptedResponder boxes;  // the open-loan notices, answered at once
     SilentView view;
     NoDialogs dialogs;
@@ -74,21 +42,13 @@ void MeasureEditors(const db::Database& db, int titles)
     cSearchEngine engine(windows);
     editors::EditorCore easy(editors::EditorKind::easy(), db, view, engine, dialogs, [](bool) {});
     g().gSearchBRNFirst = true;
-    const auto title = [&](int i) { return 1 + int((qint64(i) * 7919) % titles); };
-
-    // Barcodes apart from accession numbers on the copies measured.
-    {
-        db::Transaction transaction(db);
-        for (int i = 0; i < runs; ++i)
-            db::execute(db, QStringLiteral("UPDATE STOCK SET BarCode = ? WHERE AccNo = ?"),
-                        {QStringLiteral("X%1").arg(title(i)), QStringLiteral("B/%1-0").arg(title(i), 7, 10, QLatin1Char('0'))});
-        transaction.commit();
-    }
-    report("load by BRN", timed(runs, [&](int i) { easy.loadRecord(QString::number(title(i))); }), 20);
-    report("load by accession number", timed(runs, [&](int i) {
-               easy.loadRecord(QStringLiteral("B/%1-1").arg(title(i), 7, 10, QLatin1Char('0')));
-           }), 20);
-    report("load by barcode", timed(runs, [&](int i) { easy.loadRecord(QStringLiteral("X%1").arg(title(i))); }), 20);
+    const auto title = [&](int i) { return measuredTitle(i, titles); };
+    giveBarcodes(db, titles);
+    printTimings("editor: load by BRN", timeRuns(MeasuredRuns, [&](int i) { easy.loadRecord(QString::number(title(i))); }), 20);
+    printTimings("editor: load by accession number", timeRuns(MeasuredRuns, [&](int i) {
+                     easy.loadRecord(QStringLiteral("B/%1-1").arg(title(i), 7, 10, QLatin1Char('0')));
+                 }), 20);
+    printTimings("editor: load by barcode", timeRuns(MeasuredRuns, [&](int i) { easy.loadRecord(barcodeOf(title(i))); }), 20);
     std::printf("numbers not found: %d\n",
                 int(boxes.messageTexts().count(QStringLiteral("This BRN/Accession Number does not exist."))));
 
@@ -103,7 +63,7 @@ void MeasureEditors(const db::Database& db, int titles)
                     {brn, s == 0 ? QStringLiteral("200") : QStringLiteral("300"), QString::number(s),
                      QStringLiteral("Subfield %1 of a record with forty subfields").arg(s)});
     easy.loadRecord(brn);
-    report("easy save, 40 subfields", timed(50, [&](int) { easy.saveRecord(brn); }), 50);
+    printTimings("editor: easy save, 40 subfields", timeRuns(50, [&](int) { easy.saveRecord(brn); }), 50);
 }
 
 } // namespace folivar::bench

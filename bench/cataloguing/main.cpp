@@ -1,4 +1,5 @@
-// bench_cataloguing: builds a large library and measures the record editors.
+// bench_cataloguing: builds a large library and measures the record editors
+// and fast cataloguing.
 //
 //   bench_cataloguing generate --file FOLDER | --server HOST PORT USER DATABASE [--titles N]
 //   bench_cataloguing run --file FOLDER | --server HOST PORT USER DATABASE [--titles N]
@@ -8,6 +9,7 @@
 // FOLDER/data/Folivar.db; the server database is created when it does not
 // exist.
 #include "cataloguing/editor_timings.h"
+#include "cataloguing/fastcat_timings.h"
 #include "common/catalogue_generator.h"
 #include "common/server_database.h"
 
@@ -98,6 +100,7 @@ int main(int argc, char** argv)
         g().gODBC = g().gDB.engine() == db::Engine::PostgreSQL;
         ReadGlobalRow();
         bench::MeasureEditors(g().gDB, arguments->titles);
+        bench::MeasureFastCat(g().gDB, arguments->titles);
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
         return 1;

@@ -568,8 +568,26 @@ bool EditableGridModel::setData(const QModelIndex& index, const QVariant& value,
     if (storeRule_ == StoreRule::WhenCellAccepted)
         storeRow(row);
     else if (storeRule_ == StoreRule::WhenCellAcceptedUnchecked && !rows_[row].isNew)
-        storeRow(row, false);
+        return storeCellUnchecked(row, column);
     return true;
+}
+
+bool EditableGridModel::storeCellUnchecked(int row, int column)
+{
+    if (cellCheck_ && !cellCheck_(row, columns_.at(column).field)) {
+        revertCell(row, column);
+        return false;
+    }
+    storeRow(row, false);
+    return true;
+}
+
+void EditableGridModel::revertCell(int row, int column)
+{
+    Row& r = rows_[row];
+    r.current[column] = r.stored.at(column);
+    r.changed.clearBit(column);
+    emit dataChanged(index(row, column), index(row, column));
 }
 
 Qt::ItemFlags EditableGridModel::flags(const QModelIndex& index) const

@@ -54,6 +54,10 @@ public:
         QStringList keyFields;  // the grid's fields that hold the table's key; none for a one-row table
     };
     using Hook = std::function<bool(GridAction action, int row)>;
+    // Asked before a cell of a stored row is written under
+    // WhenCellAcceptedUnchecked, the cell already holding the typed value;
+    // false gives the cell its stored value back and writes nothing.
+    using CellCheck = std::function<bool(int row, const QString& field)>;
 
     explicit EditableGridModel(const db::Database& db, QObject* parent = nullptr);
 
@@ -63,6 +67,7 @@ public:
     const QString& statement() const { return sql_; }
     void setStoreRule(StoreRule rule) { storeRule_ = rule; }
     void setHook(Hook hook) { hook_ = std::move(hook); }
+    void setCellCheck(CellCheck check) { cellCheck_ = std::move(check); }
     void setAllowAdd(bool allow);
     void setAllowDelete(bool allow) { allowDelete_ = allow; }
     // The window's own text, shown critical in place of the engine's when the
@@ -153,6 +158,10 @@ private:
     void checkOneRowTables();
     QVariantList keyOf(const Row& row, bool stored) const;
     bool callHook(GridAction action, int row);
+    // Stores a cell of a stored row at once, unchecked, unless the cell
+    // check refuses it; false when nothing was stored.
+    bool storeCellUnchecked(int row, int column);
+    void revertCell(int row, int column);
     void removeRowAt(int row);
 
     db::Database db_;
@@ -162,6 +171,7 @@ private:
     QVariantList values_;
     StoreRule storeRule_ = StoreRule::WhenCellAccepted;
     Hook hook_;
+    CellCheck cellCheck_;
     bool allowAdd_ = true;
     bool allowDelete_ = true;
     QString refusedStoreText_;

@@ -361,6 +361,34 @@ TEST_P(EditableGrid, TheUncheckedRuleStoresEachCellWithoutAskingTheHook)
     EXPECT_EQ(asked, 0);
 }
 
+// The cell check sees the typed value; a refusal gives back only that cell,
+// and a change made from code to another cell of the row stays pending.
+TEST_P(EditableGrid, TheUncheckedRuleLetsTheCellCheckRefuseAnEdit)
+{
+    auto model = languages(Model::StoreRule::WhenCellAcceptedUnchecked);
+    QStringList asked;
+    model->setCellCheck([&](int row, const QString& field) {
+        asked << field + QLatin1Char('=') + model->value(row, field).toString();
+        return !model->value(row, field).toString().isEmpty();
+    });
+    model->setValue(0, QStringLiteral("LangType"), QStringLiteral("afx"));
+    EXPECT_FALSE(model->setData(model->index(0, 1), QString()));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Description=")});
+    EXPECT_EQ(model->value(0, QStringLiteral("Description")).toString(), QStringLiteral("Afrikaans"));
+    EXPECT_EQ(model->value(0, QStringLiteral("LangType")).toString(), QStringLiteral("afx"));
+    EXPECT_TRUE(model->isChanged(0));
+    EXPECT_EQ(stored(QStringLiteral("afr")), QStringLiteral("Afrikaans"));
+    model->cancelRow(0);
+
+    EXPECT_TRUE(model->setData(model->index(2, 1), QStringLiteral("Zulu")));
+    EXPECT_EQ(stored(QStringLiteral("zul")), QStringLiteral("Zulu"));
+    EXPECT_FALSE(model->isChanged(2));
+    // A new row is not a stored row: its cells are held, not checked.
+    asked.clear();
+    EXPECT_TRUE(model->setData(model->index(model->dataRowCount(), 1), QString()));
+    EXPECT_TRUE(asked.isEmpty());
+}
+
 TEST_P(EditableGrid, TheUncheckedRuleHoldsANewRowUntilItIsLeftAndThenChecksIt)
 {
     auto model = languages(Model::StoreRule::WhenCellAcceptedUnchecked);

@@ -22,6 +22,7 @@ EditorCore::EditorCore(const EditorKind& kind, const db::Database& db, EditorVie
 {
     setUpCatGrid(grid_, kind_);
     grid_.setHook([this](GridAction action, int row) { return checkRow(action, row); });
+    grid_.setCellCheck([this](int row, const QString& field) { return checkCell(row, field); });
     const CatRowsStatement none = noCatRows(kind_);
     grid_.setStatement(none.sql, none.values);
 }

@@ -118,6 +118,10 @@ public:
     // The check the grid runs before it begins, stores or deletes a row
     // (installed as the grid's hook); false cancels the action.
     bool checkRow(GridAction action, int row);
+    // The check of a cell edit on a stored row before it is stored (installed
+    // as the grid's cell check): a tag or subfield code blanked in the
+    // classic grid gets the save's first two checks and is not stored.
+    bool checkCell(int row, const QString& field);
     // The current cell moved: tells the window the row's links.
     void cellMoved();
     // A double click on the link icon: the linked authority's heading, or
@@ -144,6 +148,9 @@ private:
     void returnToRow(const QString& tag, const QString& item);
     void replaceOccurrence(const QString& type, const QString& tag, const QString& seg);
     bool checkStore(int row);
+    // "Enter a MARC Code" and "Enter an Item": the two checks a row must pass
+    // before anything else is asked of it.
+    bool passesRequiredChecks(int row);
     bool checkDelete(int row);
     void save(const QString& brn, const HeaderValues* header, bool dropEmptyUnlinked);
     void saveSteps(const QString& brn, const HeaderValues* header);

@@ -43,17 +43,35 @@ bool EditorCore::checkRow(GridAction action, int row)
     return true;
 }
 
-bool EditorCore::checkStore(int row)
+bool EditorCore::passesRequiredChecks(int row)
 {
-    const auto field = [&](const QString& name) { return grid_.value(row, name); };
-    if (blank(field(kind_.tagCheckField))) {
+    if (blank(grid_.value(row, kind_.tagCheckField))) {
         dialogs::msgBox(QStringLiteral("Enter a MARC Code"), Buttons::Ok, Icon::Exclamation);
         return false;
     }
-    if (blank(field(kind_.itemCheckField))) {
+    if (blank(grid_.value(row, kind_.itemCheckField))) {
         dialogs::msgBox(QStringLiteral("Enter an Item"), Buttons::Ok, Icon::Exclamation);
         return false;
     }
+    return true;
+}
+
+// Stored unchecked, a blank tag or subfield code would leave the subfield in
+// no field of the record. Only where the checked fields are the row's own
+// tag and code (the classic grid; the easy one checks its description and
+// value) does a cell edit get the checks.
+bool EditorCore::checkCell(int row, const QString& field)
+{
+    const bool rowKey = field == QLatin1String("MARC") || field == QLatin1String("Item");
+    const bool checked = field == kind_.tagCheckField || field == kind_.itemCheckField;
+    return !(rowKey && checked) || passesRequiredChecks(row);
+}
+
+bool EditorCore::checkStore(int row)
+{
+    const auto field = [&](const QString& name) { return grid_.value(row, name); };
+    if (!passesRequiredChecks(row))
+        return false;
     if (!blank(field(QStringLiteral("KeyValue"))))
         return true;
     const MarcCodeEntry* entry = codeEntry(field(QStringLiteral("MARC")).toString(), field(QStringLiteral("Item")).toString());

@@ -551,6 +551,44 @@ TEST_P(Commands, CopyLoadsTheCopyUnderTheNumberGiven)
     }
 }
 
+// A failure saving the new copy: the easy editor shows the engine's text
+// alone in a plain box; the classic one tells it as any database failure.
+// Either way the number stays taken and the rows the dialog copied stay.
+TEST_P(Commands, AFailedSaveOfTheCopyIsToldPerEditor)
+{
+    struct Case {
+        const char* kind;
+        QString copy;
+        Icon icon;
+        bool prefixed;  // "There was an error accessing the database " before the engine's text
+    };
+    const Case cases[] = {
+        {"easy", QStringLiteral("00000777"), Icon::None, false},
+        {"classic", QStringLiteral("00000778"), Icon::Critical, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto editor = open(kindNamed(c.kind));
+        editor->enter(QStringLiteral("42"));
+        const qint64 before = nextBRN();
+        test::refuseStatements(db, test::Statement::Insert, QStringLiteral("SEARCHINDEX"),
+                               QStringLiteral("NEW.BRN = '%1'").arg(c.copy));
+        responder.clear();
+        dialogs.copies.push_back(test::ScriptedRecordDialogs::Copy{QString(), c.copy});
+        editor->core.copyRecord();
+        test::allowStatements(db, test::Statement::Insert, QStringLiteral("SEARCHINDEX"));
+        ASSERT_EQ(responder.messages().size(), 1) << responder.messageTexts().join(QLatin1Char(';')).toStdString();
+        const dialogs::Message told = responder.lastMessage();
+        EXPECT_EQ(told.icon, c.icon);
+        EXPECT_TRUE(told.text.contains(QString::fromLatin1(test::RefusedText))) << told.text.toStdString();
+        EXPECT_EQ(told.text.startsWith(QStringLiteral("There was an error accessing the database")), c.prefixed)
+            << told.text.toStdString();
+        EXPECT_EQ(nextBRN(), before + 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CAT WHERE BRN = ?"), {c.copy}), 2);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SEARCHINDEX WHERE BRN = ?"), {c.copy}), 0);
+    }
+}
+
 TEST_P(Commands, DeleteRefusesWhileAnythingIsAmiss)
 {
     addRecord(QStringLiteral("00000043"), QStringLiteral("Has a copy"));
@@ -915,6 +953,41 @@ TEST_P(RowRules, ANewClassicRowIsPresetCheckedAndOfferedAnAuthority)
     EXPECT_EQ(lines(QStringLiteral("SELECT ARNValue FROM AUTHORITIES WHERE ARN = '00000200'")), QStringList{QStringLiteral("Taken")});
 }
 
+// The authority dialog is shown before the row's store begins: another
+// workstation can write meanwhile, and the row is stored linked afterwards.
+TEST_P(RowRules, NoLockIsHeldWhileTheNewAuthorityDialogIsShown)
+{
+    struct WritingWhileShown final : fastcat::RecordDialogs {
+        test::ScriptedRecordDialogs& scripted;
+        db::Database other;
+        bool wrote = false;
+        WritingWhileShown(test::ScriptedRecordDialogs& s, db::Database o) : scripted(s), other(std::move(o)) {}
+        void catalogNewBRN() override { scripted.catalogNewBRN(); }
+        void catalogCopyBRN(const QString& source, const QString& target) override { scripted.catalogCopyBRN(source, target); }
+        void newAccession() override { scripted.newAccession(); }
+        void newARN(const QString& heading) override
+        {
+            wrote = db::tryExecute(other, QStringLiteral("UPDATE GLOBAL SET NextAccNo = 77")) == db::ErrorClass::None;
+            scripted.newARN(heading);
+        }
+    } shown(dialogs, fixture.connectAgain());
+    test::RecordingEditorView view;
+    editors::EditorCore core(EditorKind::classic(), db, view, engine, shown, [](bool) {});
+    core.setNumber(brn);
+    core.enterNumber();
+    responder.answer(Answer::Yes);
+    dialogs.authorities.push_back(test::ScriptedRecordDialogs::Authority{});
+    EditableGridModel& grid = core.grid();
+    const int row = grid.dataRowCount();
+    grid.setData(grid.index(row, grid.fieldIndex(QStringLiteral("MARC"))), QStringLiteral("701"));
+    grid.setData(grid.index(row, grid.fieldIndex(QStringLiteral("Item"))), QStringLiteral("a"));
+    grid.setData(grid.index(row, grid.fieldIndex(QStringLiteral("CATValue"))), kOdd);
+    EXPECT_TRUE(grid.setCurrentRow(0));
+    EXPECT_TRUE(shown.wrote);
+    EXPECT_EQ(count(QStringLiteral("SELECT NextAccNo FROM GLOBAL")), 77);
+    EXPECT_EQ(rowsOf(QStringLiteral("701"), QStringLiteral("a")), QStringList{QStringLiteral("0|0|") + kOdd + QStringLiteral("|00000123")});
+}
+
 TEST_P(RowRules, ACellEditOnAStoredRowIsStoredUnchecked)
 {
     for (const char* kind : {"easy", "classic"}) {
@@ -928,6 +1001,46 @@ TEST_P(RowRules, ACellEditOnAStoredRowIsStoredUnchecked)
         EXPECT_TRUE(responder.asked().isEmpty());
         EXPECT_EQ(rowsOf(QStringLiteral("700"), QStringLiteral("4")), QStringList{QStringLiteral("0|0|<null>|<null>")});
         db::execute(db, QStringLiteral("UPDATE CAT SET CATValue = 'aut' WHERE MARC = '700' AND Item = '4'"));
+    }
+}
+
+// A blanked tag or code would leave the subfield in no field of the record:
+// the classic grid checks it as a save would and gives the cell back.
+TEST_P(RowRules, AClassicCellEditThatBlanksTheTagOrCodeIsCheckedAndNotStored)
+{
+    struct Case {
+        const char* field;
+        QString typed;
+        QStringList told;
+        QString shown;     // the cell afterwards
+        QStringList rows;  // MARC|Item|CATValue of the record's local rows afterwards
+    };
+    const QString tag = QStringLiteral("Enter a MARC Code");
+    const QString item = QStringLiteral("Enter an Item");
+    const QStringList unchanged{QStringLiteral("999|z|local")};
+    const Case cases[] = {
+        {"MARC", QString(), {tag}, QStringLiteral("999"), unchanged},
+        {"MARC", QStringLiteral("   "), {tag}, QStringLiteral("999"), unchanged},
+        {"Item", QString(), {item}, QStringLiteral("z"), unchanged},
+        {"Item", QStringLiteral("y"), {}, QStringLiteral("y"), {QStringLiteral("999|y|local")}},
+        {"MARC", QStringLiteral("998"), {}, QStringLiteral("998"), {QStringLiteral("998|z|local")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " \"" + c.typed.toStdString() + "\"");
+        db::execute(db, QStringLiteral("UPDATE CAT SET MARC = '999', Item = 'z' WHERE CATValue = 'local'"));
+        auto editor = openRecord(EditorKind::classic());
+        EditableGridModel& grid = editor->core.grid();
+        const int row = rowOf(*editor, "999", "z", "0");
+        grid.setCurrentRow(row);
+        responder.clear();
+        grid.setData(grid.index(row, grid.fieldIndex(QString::fromLatin1(c.field))), c.typed);
+        EXPECT_EQ(responder.messageTexts(), c.told);
+        EXPECT_EQ(grid.value(row, QString::fromLatin1(c.field)).toString(), c.shown);
+        EXPECT_FALSE(grid.isChanged(row));
+        EXPECT_EQ(lines(QStringLiteral("SELECT MARC, Item, CATValue FROM CAT WHERE BRN = ? AND MARC > '900'"), {brn}), c.rows);
+        // Leaving the row stores nothing more and asks nothing.
+        EXPECT_TRUE(grid.setCurrentRow(0));
+        EXPECT_EQ(responder.messageTexts(), c.told);
     }
 }
 

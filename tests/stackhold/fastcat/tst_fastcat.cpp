@@ -2,7 +2,13 @@
 
 #include "shared/catalogue_upkeep.h"
 #include "shared/shelf_mark.h"
+#include "shared/text_helpers.h"
+#include "platform/db/money.h"
 #include "support/refuse_statements.h"
+
+#include <QSqlRecord>
+
+#include <map>
 
 using namespace folivar;
 using namespace folivar::fastcat;
@@ -312,6 +318,8 @@ TEST_P(FastCat, TheLookUpIndexExists)
 TEST_P(FastCat, DeleteAsksTwiceAndRemovesOnlyAnExistingRecordWithoutStock)
 {
     db::execute(db, QStringLiteral("INSERT INTO RESERVATIONS (BRN, MemberNo) VALUES ('00000123', 'M1')"));
+    db::execute(db, QStringLiteral("INSERT INTO ISSUES (MemberNo, AccNo, BRN, DateIssued, DateReturned) VALUES ('M1', 'GONE', '00000123', ?, ?)"),
+                {QDateTime(QDate(2004, 1, 2), QTime(10, 0)), QDateTime(QDate(2004, 1, 9), QTime(10, 0))});
     enter(QStringLiteral("123"));
     session.next();
     const struct {
@@ -334,7 +342,7 @@ TEST_P(FastCat, DeleteAsksTwiceAndRemovesOnlyAnExistingRecordWithoutStock)
     EXPECT_EQ(responder.messageTexts(),
               (QStringList{QStringLiteral("Are you sure you wish to delete this BRN?"), QStringLiteral("No Stock has been found"),
                            QStringLiteral("Are you sure?"), QStringLiteral("BRN 00000123 has been deleted")}));
-    for (const char* table : {"PUBS", "CAT", "SEARCHINDEX"})
+    for (const char* table : {"PUBS", "CAT", "SEARCHINDEX", "ISSUES"})
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1 WHERE BRN = '00000123'").arg(QLatin1String(table))), 0) << table;
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RESERVATIONS")), 1);
     EXPECT_EQ(session.loadedBRN(), QString());
@@ -371,6 +379,40 @@ TEST_P(FastCat, CopyShowsTheCopyAndLeavesTheSourceCancelledCopyCreatesNothing)
     EXPECT_EQ(lines(QStringLiteral("SELECT * FROM CAT WHERE BRN = '00000123' ORDER BY MARC")), source);
 }
 
+// The dialog's source changed to another record, or to a number without
+// one: the record loaded before is never saved from the copy's fields.
+TEST_P(FastCat, CopyFromAnotherSourceLeavesTheLoadedRecordAsItWas)
+{
+    addRecord(QStringLiteral("00000042"), QStringLiteral("Other title"));
+    const QString cat = QStringLiteral("SELECT BRN, MARC, Item, Seg, CATValue FROM CAT WHERE BRN IN ('00000042', '00000123') "
+                                       "ORDER BY BRN, MARC");
+    const QStringList before = lines(cat);
+    const struct {
+        const char* source;
+        const char* loaded;  // the record loaded afterwards
+        const char* title;   // its title shown
+        int copyRows;        // the CAT rows of the number taken for the copy
+    } cases[] = {
+        {"00000042", "00000501", "Other title", 1},
+        {"00000099", "00000123", "Old title", 0},
+    };
+    setCounter("nextbrn", 501);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        enter(QStringLiteral("123"));
+        const QString number = PadNumber(QString::number(counter("nextbrn")));
+        responder.clear();
+        dialogs.copies.push_back(test::ScriptedRecordDialogs::Copy{QString::fromLatin1(c.source), QString()});
+        session.copy();
+        EXPECT_TRUE(responder.asked().isEmpty()) << responder.lastMessage().text.toStdString();
+        EXPECT_EQ(session.loadedBRN(), QString::fromLatin1(c.loaded));
+        EXPECT_EQ(screen.text[0], QString::fromLatin1(c.title));
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CAT WHERE BRN = ?"), {number}), c.copyRows);
+        session.next();
+        EXPECT_EQ(lines(cat), before);
+    }
+}
+
 TEST_P(FastCat, NewShowsTheNewRecordAndStockHandsOverTheKey)
 {
     enter(QStringLiteral("123"));
@@ -404,6 +446,170 @@ TEST_P(FastCat, FindAfterAnAuthoritySearchAsksForANewRequestAndFindsASavedRecord
     EXPECT_EQ(screen.caret, FastCatScreen::Caret::IsbnBox);
 }
 
+TEST_P(FastCat, ARecordSavedHereIsFoundByATitleWordAndByItsAuthor)
+{
+    enter(QStringLiteral("123"));
+    screen.text[0] = QStringLiteral("Pelicans of the northern coast");
+    screen.combo[3] = QStringLiteral("Quennell,Margery");
+    session.next();
+    ASSERT_TRUE(responder.asked().isEmpty()) << responder.lastMessage().text.toStdString();
+    const struct {
+        const char* term;
+        qint16 field;
+    } cases[] = {{"pelicans", 1}, {"PELICANS", 0}, {"quennell", 0}, {"margery", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.term) + " in field " + std::to_string(c.field));
+        engine.seNewSearch = true;
+        engine.seBRN = true;
+        windows.resultsShown.clear();
+        windows.requests.push_back(test::searchFor(QString::fromLatin1(c.term), c.field));
+        windows.results.push_back(test::pick(QStringLiteral("B00000123")));
+        EXPECT_TRUE(engine.seSearch(db));
+        ASSERT_EQ(windows.resultsShown.size(), 1u);
+        EXPECT_EQ(windows.resultsShown[0].keys, QStringList{QStringLiteral("B00000123")});
+        EXPECT_EQ(engine.seKey, QStringLiteral("00000123"));
+    }
+}
+
 FOLIVAR_BOTH_ENGINES(FastCat);
+
+// ---- the same edits in either mode
+
+// The rows the same scripted edits leave in one engine's library, table by
+// table; CatLastUpdate, Operator and ReadFrom are read apart, as the modes
+// keep them apart.
+std::map<QString, QStringList> rowsAfterTheScript(db::Engine kind)
+{
+    test::TestDatabase fixture(kind);
+    const db::Database& db = fixture.db();
+    g().gDB = db;
+    g().gUserName = QStringLiteral("Administrator");
+    g().gSearchBRNFirst = true;
+    dialogs::ScriptedResponder responder;
+    FixedClock fixedClock{QDateTime(QDate(2004, 3, 5), QTime(14, 7, 33))};
+    setClock(&fixedClock);
+    test::StatusRecorder status;
+    setStatusDisplay(&status);
+    test::ScriptedSearchWindows windows;
+    cSearchEngine engine{windows};
+    test::ScriptedRecordDialogs dialogs;
+    FastCatSession session{engine, dialogs, [] {}};
+    session.open();
+    FastCatScreen& screen = session.screen();
+
+    const QString seed[] = {
+        QStringLiteral("UPDATE GLOBAL SET NextARN = 123"),
+        QStringLiteral("INSERT INTO PUBS (BRN, PubType, ISBD) VALUES ('00000123', '01', 'Old title')"),
+        QStringLiteral("INSERT INTO PUBS (BRN, PubType, ISBD) VALUES ('00000124', '01', 'Other')"),
+        QStringLiteral("INSERT INTO CAT (BRN, MARC, Item, Seg, ItemLevel, CATValue) VALUES ('00000123', '200', 'a', '0', '0', 'Old title')"),
+        QStringLiteral("INSERT INTO CAT (BRN, MARC, Item, Seg, ItemLevel, CATValue, KeyValue) "
+                       "VALUES ('00000123', '700', 'a', '0', '0', 'Smith', '00000010')"),
+        QStringLiteral("INSERT INTO CAT (BRN, MARC, Item, Seg, ItemLevel, CATValue, KeyValue) "
+                       "VALUES ('00000123', '700', 'b', '0', '0', 'John', '00000010')"),
+        QStringLiteral("INSERT INTO CAT (BRN, MARC, Item, Seg, ItemLevel, CATValue) VALUES ('00000123', '700', '4', '0', '0', '070')"),
+        QStringLiteral("INSERT INTO AUTHORITIES (ARNType, ARN, ARNValue) VALUES ('PERS', '00000010', 'Smith, John, 1900-1980')"),
+        QStringLiteral("INSERT INTO AUTHORITYMARC (ARNType, ARN, Item, ItemLevel, ARNValue) VALUES ('PERS', '00000010', 'a', '0', 'Smith')"),
+        QStringLiteral("INSERT INTO AUTHORITYMARC (ARNType, ARN, Item, ItemLevel, ARNValue) VALUES ('PERS', '00000010', 'b', '0', 'John')"),
+        QStringLiteral("INSERT INTO AUTHORITYMARC (ARNType, ARN, Item, ItemLevel, ARNValue) "
+                       "VALUES ('PERS', '00000010', 'f', '0', '1900-1980')"),
+        QStringLiteral("INSERT INTO AUTHORITIES (ARNType, ARN, ARNValue) VALUES ('PUBL', '00000011', 'Penguin')"),
+        QStringLiteral("INSERT INTO AUTHORITYMARC (ARNType, ARN, Item, ItemLevel, ARNValue) VALUES ('PUBL', '00000011', 'c', '0', 'Penguin')"),
+        QStringLiteral("INSERT INTO STOCK (AccNo, BRN, BarCode, Status) VALUES ('X1', '00000124', 'SHARED', '0')"),
+    };
+    for (const QString& sql : seed)
+        db::execute(db, sql);
+
+    const auto enter = [&](const char* typed) {
+        screen.key = QString::fromLatin1(typed);
+        session.enter();
+    };
+    // Every field of the first record filled: a publisher matched without
+    // regard to case, a new series, subjects and authors, the loaded author kept.
+    enter("123");
+    const char* texts[][2] = {{"8", "0-14-044913-8"}, {"0", "The art of cataloguing"}, {"1", "a handbook"},
+                              {"2", "by Ann O'Brien"}, {"3", "with 100% more"}, {"4", "2nd ed."}, {"5", "London"},
+                              {"7", "1999"}, {"9", "xii, 340 p."}, {"10", "1 CD"}, {"12", "12"},
+                              {"13", "Includes index"}, {"20", "025.3"}};
+    for (const auto& t : texts)
+        screen.text[size_t(QByteArray(t[0]).toInt())] = QString::fromUtf8(t[1]);
+    screen.combo = {QStringLiteral("Cataloguing"), QStringLiteral("birds"), QStringLiteral("Birds"),
+                    screen.combo[3], QStringLiteral("O'Brien,Ann"), QStringLiteral("Quennell,Margery"),
+                    QStringLiteral("penguin"), QStringLiteral("Library science series")};
+    screen.readFrom = QStringLiteral(" 7 ");
+    screen.readTo = QStringLiteral("12");
+    screen.copy = {QStringLiteral("A1"), QStringLiteral("B1"), QStringLiteral("025.3 OBR"), QStringLiteral("1 000.5"),
+                   QStringLiteral("REFERENCE1")};
+    session.next();
+    // The second record links the first's new author, its copy given a
+    // barcode another copy has.
+    enter("124");
+    screen.text[0] = QStringLiteral("Second title");
+    screen.combo[3] = QStringLiteral("o'brien, ann");
+    screen.copy = {QStringLiteral("A2"), QStringLiteral("SHARED"), QStringLiteral("500"), QStringLiteral("3"), QString()};
+    session.next();
+    // Back to the first: one author emptied, the subject renamed.
+    enter("123");
+    screen.combo[5].clear();
+    screen.combo[0] = QStringLiteral("Cataloging");
+    session.next();
+
+    std::map<QString, QStringList> rows;
+    const auto read = [&](const QString& name, const QString& sql) {
+        QStringList lines;
+        for (const QSqlRecord& row : db::rows(db, sql)) {
+            QStringList cells;
+            for (int i = 0; i < row.count(); ++i)
+                cells << (row.isNull(i) ? QStringLiteral("<null>") : row.value(i).toString());
+            lines << cells.join(QLatin1Char('|'));
+        }
+        lines.sort();
+        rows[name] = lines;
+    };
+    read(QStringLiteral("PUBS"), QStringLiteral("SELECT BRN, PubType, ISBD, ISBDPrefix, ReadTo, MasterBRN, HyperLink FROM PUBS"));
+    read(QStringLiteral("PUBS kept apart"), QStringLiteral("SELECT BRN, ReadFrom, Operator FROM PUBS"));
+    read(QStringLiteral("CAT"), QStringLiteral("SELECT BRN, MARC, Item, Seg, ItemLevel, Indicators, CATValue, KeyValue FROM CAT"));
+    read(QStringLiteral("AUTHORITIES"), QStringLiteral("SELECT ARNType, ARN, ARNValue FROM AUTHORITIES"));
+    read(QStringLiteral("AUTHORITYMARC"), QStringLiteral("SELECT ARNType, ARN, Item, ItemLevel, ARNValue FROM AUTHORITYMARC"));
+    read(QStringLiteral("SEARCHINDEX"), QStringLiteral("SELECT BRN, MARC, Term FROM SEARCHINDEX"));
+    read(QStringLiteral("STOCK"), QStringLiteral("SELECT AccNo, BRN, BarCode, Shelf, ShelfSort, Collection, Status FROM STOCK"));
+    read(QStringLiteral("GLOBAL"), QStringLiteral("SELECT NextARN, NextAccNo, nextbrn FROM GLOBAL"));
+    QStringList extra;
+    for (const QSqlRecord& row : db::rows(db, QStringLiteral("SELECT AccNo, Price, StockDate FROM STOCK ORDER BY AccNo")))
+        extra << row.value(0).toString() + QLatin1Char('|') + Money::fromVariant(row.value(1)).toString() + QLatin1Char('|')
+                     + db::readDateTime(row.value(2)).toString(Qt::ISODate);
+    rows[QStringLiteral("STOCK prices and dates")] = extra;
+    rows[QStringLiteral("boxes")] = responder.messageTexts();
+    rows[QStringLiteral("stamped")] = QStringList{QString::number(
+        db::scalar(db, QStringLiteral("SELECT count(*) FROM PUBS WHERE CatLastUpdate IS NOT NULL")).toInt())};
+    setStatusDisplay(nullptr);
+    setClock(nullptr);
+    return rows;
+}
+
+TEST(FastCatModes, FileAndPostgresSavesLeaveTheSameRows)
+{
+    ProgramScope scope;
+    std::map<QString, QStringList> file = rowsAfterTheScript(db::Engine::SQLite);
+    std::map<QString, QStringList> server = rowsAfterTheScript(db::Engine::PostgreSQL);
+    // What the modes keep apart: the file mode trims the reading ages and
+    // stamps the operator and the time of every save; the server does neither.
+    EXPECT_EQ(file[QStringLiteral("PUBS kept apart")],
+              (QStringList{QStringLiteral("00000123|7|Admin"), QStringLiteral("00000124|<null>|Admin")}));
+    EXPECT_EQ(server[QStringLiteral("PUBS kept apart")],
+              (QStringList{QStringLiteral("00000123| 7 |<null>"), QStringLiteral("00000124|<null>|<null>")}));
+    EXPECT_EQ(file[QStringLiteral("stamped")], QStringList{QStringLiteral("2")});
+    EXPECT_EQ(server[QStringLiteral("stamped")], QStringList{QStringLiteral("0")});
+    for (const char* apart : {"PUBS kept apart", "stamped"}) {
+        file.erase(QString::fromLatin1(apart));
+        server.erase(QString::fromLatin1(apart));
+    }
+    for (const auto& [table, inFile] : file) {
+        SCOPED_TRACE(table.toStdString());
+        EXPECT_EQ(inFile, server[table]);
+    }
+    // Something right to agree on: the shared barcode refused, the authorities made once.
+    EXPECT_EQ(file[QStringLiteral("boxes")], QStringList{QStringLiteral("This barcode has already been used by BRN:00000124")});
+    EXPECT_EQ(file[QStringLiteral("AUTHORITIES")].size(), 7);
+}
 
 } // namespace
