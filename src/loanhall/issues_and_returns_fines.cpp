@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -214,6 +215,12 @@ void IssuesAndReturnsFines::printStatement()
     else
         formula.part(QStringLiteral("{MEMBERS.MemberNo}=")).text(memberNo_);
     report::ShowReport(QStringLiteral("reports\\MemberStatement.rpt"), formula.formula(), false);
+}
+
+void IssuesAndReturnsFines::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayoutGrid(layout_);
 }
 
 } // namespace folivar::loanhall

@@ -23,6 +23,10 @@ class IssuesAndReturnsFines : public QWidget {
 public:
     explicit IssuesAndReturnsFines(QWidget* parent = nullptr);
 
+protected:
+    // The grid's columns share the new width.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void loadFines();
     void showTotals();

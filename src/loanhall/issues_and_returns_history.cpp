@@ -11,6 +11,7 @@
 #include "shared/program_values.h"
 
 #include <QDateTimeEdit>
+#include <QResizeEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -118,6 +119,12 @@ void IssuesAndReturnsHistory::showReport()
 {
     report::ShowReport(QStringLiteral("reports/I&RMemberIssuesDetails.rpt"),
                        LoanHistoryFormula(memberNumber_->text(), since_->date()), false);
+}
+
+void IssuesAndReturnsHistory::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayoutGrid(layout_);
 }
 
 } // namespace folivar::loanhall

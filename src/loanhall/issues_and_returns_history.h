@@ -18,6 +18,10 @@ class IssuesAndReturnsHistory : public QWidget {
 public:
     explicit IssuesAndReturnsHistory(QWidget* parent = nullptr);
 
+protected:
+    // The grid's columns share the new width.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void showReport();
 
