@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -215,6 +216,12 @@ void IssuesAndReturnsFines::printStatement()
     else
         formula.part(QStringLiteral("{MEMBERS.MemberNo}=")).text(memberNo_);
     report::ShowReport(QStringLiteral("reports\\MemberStatement.rpt"), formula.formula(), false);
+}
+
+void IssuesAndReturnsFines::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    LayoutGrid(layout_);
 }
 
 void IssuesAndReturnsFines::resizeEvent(QResizeEvent* event)

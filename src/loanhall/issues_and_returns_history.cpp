@@ -12,6 +12,7 @@
 
 #include <QDateTimeEdit>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -119,6 +120,12 @@ void IssuesAndReturnsHistory::showReport()
 {
     report::ShowReport(QStringLiteral("reports/I&RMemberIssuesDetails.rpt"),
                        LoanHistoryFormula(memberNumber_->text(), since_->date()), false);
+}
+
+void IssuesAndReturnsHistory::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    LayoutGrid(layout_);
 }
 
 void IssuesAndReturnsHistory::resizeEvent(QResizeEvent* event)

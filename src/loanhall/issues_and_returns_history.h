@@ -19,7 +19,8 @@ public:
     explicit IssuesAndReturnsHistory(QWidget* parent = nullptr);
 
 protected:
-    // The grid's columns share the new width.
+    // The grid's columns share the window's width as shown.
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -255,9 +255,10 @@ TEST_P(SideWindows, TheGridsColumnsFollowTheWindowsWidthSoTheAmountsStayInView)
         SCOPED_TRACE(w.window);
         click("NextButton");
         open(w.button, w.window);
-        for (const int width : {1200, 700, 1000}) {
+        for (const int width : {0, 1200, 700, 1000}) {  // 0: as the window opened
             SCOPED_TRACE(width);
-            window->resize(width, 500);
+            if (width > 0)
+                window->resize(width, 500);
             QApplication::processEvents();
             const QTableView* view = grid();
             const int last = view->model()->columnCount() - 1;
