@@ -253,6 +253,32 @@ void writeMembers(const db::Database& db, int members)
     }
 }
 
+// Postings numbered apart from the desk's counters ("G" and eight digits),
+// dated over the two years before the loans.
+void writeLedger(const db::Database& db, int rows, int members)
+{
+    BulkInsert writer(db, QStringLiteral("RMTRANSACTIONS"),
+                      {"DocNumber", "TrxType", "MemberNo", "DocDate", "OriginalAmount", "CurrentAmount", "Description"});
+    for (int r = 0; r < rows; ++r) {
+        const bool fine = r % 2 == 0;
+        const double amount = (fine ? 1.0 : -1.0) * (0.5 + double(r % 40) * 0.25);
+        writer.add({QStringLiteral("G") + number8(r + 1), fine ? QStringLiteral("FINES") : QStringLiteral("CASH"),
+                    number8(1 + (r / 2) % std::max(members, 1)),
+                    QDateTime(QDate(2024, 11, 1), QTime(9, 0)).addSecs(qint64(r) * 113 % (730LL * 86400)), amount,
+                    fine ? amount : 0.0, fine ? QStringLiteral("Accession No:B/%1-0").arg(r % 9999999 + 1, 7, 10, QLatin1Char('0')) : QString()});
+    }
+}
+
+// Bespeak b is member b's (modulo the members) of a title spread over the
+// catalogue, no title twice.
+void writeBespeaks(const db::Database& db, int bespeaks, int titles, int members)
+{
+    BulkInsert writer(db, QStringLiteral("RESERVATIONS"), {"MemberNo", "BRN", "DateReserved"});
+    for (int b = 0; b < std::min(bespeaks, titles); ++b)
+        writer.add({number8(1 + b % std::max(members, 1)), number8(1 + qint64(b) * 7919 % titles),
+                    QDate(2026, 10, 1).addDays(b % 60)});
+}
+
 } // namespace
 
 QString Vocabulary::word(int n)
@@ -315,6 +341,12 @@ void GenerateCatalogue(const db::Database& db, const CatalogueOptions& options)
         }
         tx.commit();
         std::fprintf(stderr, "\r%d titles written (%.0f s)", std::min(titles, first + kChunk), clock.elapsed() / 1000.0);
+    }
+    {
+        db::Transaction tx(db);
+        writeLedger(db, options.ledgerRows, options.members);
+        writeBespeaks(db, options.bespeaks, titles, options.members);
+        tx.commit();
     }
     db::execute(db, QStringLiteral("UPDATE GLOBAL SET nextbrn = ?, NextARN = ?, NextMemberNo = ?"),
                 {titles + 1, 4000000, options.members + 1});

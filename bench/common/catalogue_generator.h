@@ -34,12 +34,14 @@ struct CatalogueOptions {
     int openLoanEvery = 20;   // one copy in n on loan, due 15 Nov 2026 (0: none)
     int returnedLoans = 0;    // returned loans a copy had before
     int secondCopyEvery = 3;  // one title in n has a second copy (1: every title)
+    int ledgerRows = 0;       // account postings, "FINES" and "CASH" in turn, spread over the members
+    int bespeaks = 0;         // bespeaks of distinct titles (at most one a title), spread over the members
 };
 
-// Writes the titles (in batches, committed as it goes) and the members, and
-// reports its progress on standard error. Loans go to members 1 to 1,000, or
-// to every member when there are more. Then refreshes the planner's
-// statistics.
+// Writes the titles (in batches, committed as it goes), the members, their
+// postings and bespeaks, and reports its progress on standard error. Loans
+// go to members 1 to 1,000, or to every member when there are more. Then
+// refreshes the planner's statistics.
 void GenerateCatalogue(const db::Database& db, const CatalogueOptions& options);
 
 } // namespace folivar::bench

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -214,6 +216,18 @@ void IssuesAndReturnsFines::printStatement()
     else
         formula.part(QStringLiteral("{MEMBERS.MemberNo}=")).text(memberNo_);
     report::ShowReport(QStringLiteral("reports\\MemberStatement.rpt"), formula.formula(), false);
+}
+
+void IssuesAndReturnsFines::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    LayoutGrid(layout_);
+}
+
+void IssuesAndReturnsFines::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayoutGrid(layout_);
 }
 
 } // namespace folivar::loanhall

@@ -23,6 +23,11 @@ class IssuesAndReturnsFines : public QWidget {
 public:
     explicit IssuesAndReturnsFines(QWidget* parent = nullptr);
 
+protected:
+    // The grid's columns share the window's width as shown.
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void loadFines();
     void showTotals();

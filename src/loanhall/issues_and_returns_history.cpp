@@ -11,6 +11,8 @@
 #include "shared/program_values.h"
 
 #include <QDateTimeEdit>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -118,6 +120,18 @@ void IssuesAndReturnsHistory::showReport()
 {
     report::ShowReport(QStringLiteral("reports/I&RMemberIssuesDetails.rpt"),
                        LoanHistoryFormula(memberNumber_->text(), since_->date()), false);
+}
+
+void IssuesAndReturnsHistory::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    LayoutGrid(layout_);
+}
+
+void IssuesAndReturnsHistory::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayoutGrid(layout_);
 }
 
 } // namespace folivar::loanhall

@@ -18,6 +18,11 @@ class IssuesAndReturnsHistory : public QWidget {
 public:
     explicit IssuesAndReturnsHistory(QWidget* parent = nullptr);
 
+protected:
+    // The grid's columns share the window's width as shown.
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void showReport();
 

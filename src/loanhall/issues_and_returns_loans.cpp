@@ -7,7 +7,9 @@
 #include "shared/program_values.h"
 #include "shared/status_label.h"
 
+#include <QApplication>
 #include <QDateTimeEdit>
+#include <QEvent>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +19,43 @@ namespace folivar::loanhall {
 
 using dialogs::Buttons;
 using dialogs::Icon;
+
+namespace {
+
+// While it lives, the desk's own controls take no clicks or keys: the boxes
+// asked meanwhile (their own windows) still answer, and the desk repaints.
+class DeskInputPause final : public QObject {
+public:
+    explicit DeskInputPause(QWidget* desk) : desk_(desk) { qApp->installEventFilter(this); }
+    ~DeskInputPause() override { qApp->removeEventFilter(this); }
+    DeskInputPause(const DeskInputPause&) = delete;
+    DeskInputPause& operator=(const DeskInputPause&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu: {
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            return widget && (widget == desk_ || desk_->isAncestorOf(widget));
+        }
+        default: return false;
+        }
+    }
+
+private:
+    QWidget* desk_;
+};
+
+} // namespace
 
 void IssuesandReturns::disarm()
 {
@@ -156,7 +195,10 @@ void IssuesandReturns::renewAllClicked()
     if (!member_)
         return;
     const QSqlRecord member = *member_;
-    RenewAll(g().gDB, tables_, member, RepaintWindows);
+    {
+        const DeskInputPause pause(this);
+        RenewAll(g().gDB, tables_, member, RepaintWindows);
+    }
     disarm();
     accNumber_->clear();
     accNumber_->setFocus(Qt::OtherFocusReason);

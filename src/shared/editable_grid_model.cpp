@@ -81,6 +81,14 @@ const db::ColumnInfo* EditableGridModel::columnInfo(int column) const
     return nullptr;
 }
 
+bool EditableGridModel::showsMoney(int column) const
+{
+    if (columns_.at(column).format == Format::Currency)
+        return true;
+    const db::ColumnInfo* info = columnInfo(column);
+    return info && info->type == db::ColumnClass::Money;
+}
+
 // Values as the grid keeps them, whichever engine read them.
 QVariant EditableGridModel::normalised(int column, const QVariant& value) const
 {
@@ -88,7 +96,7 @@ QVariant EditableGridModel::normalised(int column, const QVariant& value) const
         return QVariant();
     const db::ColumnInfo* info = columnInfo(column);
     const Format format = columns_.at(column).format;
-    if ((info && info->type == db::ColumnClass::Money) || format == Format::Currency)
+    if (showsMoney(column))
         return QVariant::fromValue(Money::fromVariant(value));
     if ((info && info->type == db::ColumnClass::Boolean) || format == Format::YesNo)
         return QVariant(value.toBool());
@@ -522,6 +530,11 @@ QVariant EditableGridModel::data(const QModelIndex& index, int role) const
         if (value.metaType() == QMetaType::fromType<Money>())
             return value.value<Money>().toString();
         return value;
+    case Qt::TextAlignmentRole:
+        // Amounts line up on their decimal point.
+        if (showsMoney(index.column()))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant();
     default:
         return QVariant();
     }

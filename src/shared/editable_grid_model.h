@@ -140,6 +140,9 @@ private:
     bool isPlaceholder(int row) const { return allowAdd_ && row == int(rows_.size()); }
     bool beginNewRow();
     const db::ColumnInfo* columnInfo(int column) const;
+    // Whether the column holds amounts of money: a currency column, or a
+    // money column of its table.
+    bool showsMoney(int column) const;
     QVariant normalised(int column, const QVariant& value) const;
     QVariant displayed(int column, const QVariant& value) const;
     // Our message for a typed value the column cannot hold; empty when it fits.

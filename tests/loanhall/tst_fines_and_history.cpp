@@ -244,6 +244,34 @@ TEST_P(SideWindows, HistoryOfAMemberWithoutLoansHidesTheGrid)
     EXPECT_EQ(text("MemberName"), QStringLiteral("Other, Ann"));
 }
 
+TEST_P(SideWindows, TheGridsColumnsFollowTheWindowsWidthSoTheAmountsStayInView)
+{
+    fined(QStringLiteral("A1"), "5.00");
+    const struct {
+        const char* button;
+        const char* window;
+    } windows[] = {{"FinesButton", "IssuesAndReturnsFines"}, {"HistoryButton", "IssuesAndReturnsHistory"}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.window);
+        click("NextButton");
+        open(w.button, w.window);
+        for (const int width : {0, 1200, 700, 1000}) {  // 0: as the window opened
+            SCOPED_TRACE(width);
+            if (width > 0)
+                window->resize(width, 500);
+            QApplication::processEvents();
+            const QTableView* view = grid();
+            const int last = view->model()->columnCount() - 1;
+            const int right = view->columnViewportPosition(last) + view->columnWidth(last);
+            // Within the cell's margin (each width is rounded), so a
+            // right-aligned amount shows whole.
+            EXPECT_LE(right, view->viewport()->width() + 2);
+            // The grid is filled: the title takes what the others leave.
+            EXPECT_GT(right, view->viewport()->width() * 9 / 10);
+        }
+    }
+}
+
 FOLIVAR_BOTH_ENGINES(SideWindows);
 
 } // namespace

@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
 using namespace folivar;
 using folivar::test::Desk;
 
@@ -103,6 +106,88 @@ TEST_P(Desk, TheActionsWorkForTheMemberAndCopyTheyWereArmedFor)
     EXPECT_EQ(find<QLabel>("StatusBar")->text(), QStringLiteral("Book Issued : Due Monday, Mar 18 2024"));
     EXPECT_FALSE(enabled("IssueButton"));
     EXPECT_EQ(box("AccNumber")->text(), QString());
+}
+
+// Answers the boxes through the test's script, and the first time a box is
+// up does what the assistant does meanwhile.
+class WhileTheFirstBoxIsUp final : public dialogs::Responder {
+public:
+    WhileTheFirstBoxIsUp(dialogs::Responder& script, std::function<void()> meanwhile)
+        : script_(script), meanwhile_(std::move(meanwhile))
+    {
+        dialogs::setResponder(this);
+    }
+    ~WhileTheFirstBoxIsUp() override { dialogs::setResponder(&script_); }
+    dialogs::Answer message(const dialogs::Message& box) override
+    {
+        if (auto act = std::exchange(meanwhile_, nullptr))
+            act();
+        return script_.message(box);
+    }
+    std::optional<QString> input(const dialogs::Input& box) override { return script_.input(box); }
+    QString file(const dialogs::FileChoice& box) override { return script_.file(box); }
+
+private:
+    dialogs::Responder& script_;
+    std::function<void()> meanwhile_;
+};
+
+TEST_P(Desk, RenewAllKeepsItsMemberWhateverIsClickedOrScannedDuringItsBoxes)
+{
+    db::execute(db, QStringLiteral("INSERT INTO PUBS (BRN, PubType, ISBD) VALUES ('3', '02', 'A serial')"));
+    db::execute(db, QStringLiteral("INSERT INTO STOCK (AccNo, BRN, Status) VALUES ('S1', '3', '0')"));
+    const QDateTime issued(QDate(2024, 2, 14), QTime(10, 0));
+    lend(QStringLiteral("A1"), QStringLiteral("123"), QDate(2024, 2, 28), issued);
+    lend(QStringLiteral("A3"), QStringLiteral("123"), QDate(2024, 3, 20), issued);
+    lend(QStringLiteral("S1"), QStringLiteral("123"), QDate(2024, 3, 20), issued);
+    const struct {
+        const char* meanwhile;
+        std::function<void()> act;
+    } cases[] = {
+        {"Next clicked", [this] { QTest::mouseClick(find<QPushButton>("NextButton"), Qt::LeftButton); }},
+        {"another member scanned",
+         [this] {
+             QTest::keyClicks(box("MemberNumber"), QStringLiteral("456"));
+             QTest::keyClick(box("MemberNumber"), Qt::Key_Return);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        db::execute(db, QStringLiteral("DELETE FROM ISSUES WHERE DateIssued > ?"), {issued});
+        db::execute(db, QStringLiteral("UPDATE ISSUES SET DateReturned = NULL, FineDue = NULL"));
+        db::execute(db, QStringLiteral("DELETE FROM RMTRANSACTIONS"));
+        fixed.advance(60);
+        click("NextButton");
+        enter("MemberNumber", QStringLiteral("123"));
+        boxes.clear();
+        {
+            WhileTheFirstBoxIsUp meanwhile(boxes, c.act);
+            click("SSCommand2");
+        }
+        EXPECT_EQ(boxes.messageTexts(),
+                  (QStringList{QStringLiteral("This stock item is 1 days overdue. The fine is 0.50"),
+                               QStringLiteral("Book Issued : Due Monday, Mar 18 2024"),
+                               QStringLiteral("Book Issued : Due Monday, Mar 18 2024"),
+                               QStringLiteral("No lending privileges are specified for this member")}));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ISSUES WHERE MemberNo = '123' AND DateReturned IS NULL")),
+                  3);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ISSUES WHERE MemberNo <> '123'")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ISSUES WHERE DateDue = ? AND DateReturned IS NULL"),
+                        {QDate(2024, 3, 18)}),
+                  2);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RMTRANSACTIONS WHERE MemberNo = '123' AND "
+                                       "TrxType = 'FINES' AND CurrentAmount = 0.5")),
+                  1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RMTRANSACTIONS WHERE MemberNo <> '123'")), 0);
+        // The desk still shows the member, with the renewed loans.
+        EXPECT_EQ(box("MemberNumber")->text(), QStringLiteral("123"));
+        EXPECT_EQ(box("Text1(1)")->text(), QStringLiteral("Reader, Ann"));
+        EXPECT_EQ(g().gMemberRS.value(QStringLiteral("MemberNo")).toString(), QStringLiteral("123"));
+        EXPECT_TRUE(find<QWidget>("StockFrame")->isVisibleTo(startup.desk()));
+        EXPECT_EQ(find<QTableView>("TDBGridS1")->model()->rowCount(), 3);
+        EXPECT_TRUE(startup.desk()->isEnabled());
+        EXPECT_TRUE(enabled("SSCommand2"));
+    }
 }
 
 TEST_P(Desk, BespksOpensTheBespeaksOfTheMemberInsideTheMainWindow)

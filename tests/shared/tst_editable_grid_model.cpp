@@ -215,6 +215,41 @@ TEST_P(EditableGrid, YesNoCellsTakeTheFirstLetter)
     EXPECT_TRUE(responder.messages().isEmpty());
 }
 
+TEST_P(EditableGrid, AmountsOfMoneyAreRightAlignedAndOtherColumnsKeepTheViewsAlignment)
+{
+    db::execute(db, QStringLiteral("INSERT INTO PRIVS (MemberType, PubType, Items, Fine, LendingFee) "
+                                   "VALUES ('Z', '01', 2, 0.5, 1234.5)"));
+    Model model(db);
+    model.setColumns({{QStringLiteral("MemberType"), QStringLiteral("Type"), QStringLiteral("PRIVS")},
+                      {QStringLiteral("Items"), QStringLiteral("Items"), QStringLiteral("PRIVS")},
+                      {QStringLiteral("Fine"), QStringLiteral("Fine"), QStringLiteral("PRIVS")},
+                      {QStringLiteral("Fee"), QStringLiteral("Fee"), QString(), {}, Model::Format::Currency},
+                      {QStringLiteral("Label"), QStringLiteral("Label"), QString(), {}, Model::Format::Currency}});
+    model.setTables({{QStringLiteral("PRIVS"), {QStringLiteral("MemberType"), QStringLiteral("PubType")}}});
+    model.setStatement(QStringLiteral("SELECT MemberType, Items, Fine, LendingFee AS Fee, NULL AS Label FROM PRIVS "
+                                      "WHERE MemberType = 'Z'"));
+    model.setAllowAdd(false);
+    model.select();
+    ASSERT_EQ(model.rowCount(), 1);
+    const int right = int(Qt::AlignRight | Qt::AlignVCenter);
+    const struct {
+        int column;
+        QVariant alignment;
+        const char* shown;
+    } cases[] = {
+        {0, QVariant(), "Z"},    // text
+        {1, QVariant(), "2"},    // a whole number
+        {2, right, "0.50"},      // the table's money column, no format asked
+        {3, right, "1,234.50"},  // a currency column read only
+        {4, right, ""},          // an empty amount
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(model.data(model.index(0, c.column), Qt::TextAlignmentRole), c.alignment);
+        EXPECT_EQ(model.data(model.index(0, c.column)).toString(), QString::fromLatin1(c.shown));
+    }
+}
+
 TEST_P(EditableGrid, AValueThatDoesNotFitItsColumnIsRefusedBeforeTheDatabaseAndStaysForCorrection)
 {
     auto model = locations(QStringLiteral("Location code"));

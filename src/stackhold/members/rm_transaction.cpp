@@ -317,6 +317,9 @@ void RMTransaction::renew()
 {
     if (!memberShown(true))
         return;
+    // The renewal starts from the fee dates as they are shown, typed ones too.
+    if (!saveFeeDatesOrTell())
+        return;
     renewMember(g().gDB, memberBox(), RenewalKind::OneMember, description_->text());
     listRows();
     readMember();
@@ -416,14 +419,20 @@ bool RMTransaction::saveFeeDates(QString* error)
     return true;
 }
 
-bool RMTransaction::headerClicked(int index)
+bool RMTransaction::saveFeeDatesOrTell()
 {
     QString error;
-    if (!saveFeeDates(&error)) {
-        dialogs::msgBox(QStringLiteral("The fee dates could not be saved.\r\n") + error, dialogs::Buttons::Ok,
-                        dialogs::Icon::Critical);
+    if (saveFeeDates(&error))
+        return true;
+    dialogs::msgBox(QStringLiteral("The fee dates could not be saved.\r\n") + error, dialogs::Buttons::Ok,
+                    dialogs::Icon::Critical);
+    return false;
+}
+
+bool RMTransaction::headerClicked(int index)
+{
+    if (!saveFeeDatesOrTell())
         return false;
-    }
     if (ledgerStatement(index).isEmpty())
         return true;
     listRows(index);
@@ -434,10 +443,7 @@ bool RMTransaction::headerClicked(int index)
 
 void RMTransaction::closeEvent(QCloseEvent* event)
 {
-    QString error;
-    if (!saveFeeDates(&error))
-        dialogs::msgBox(QStringLiteral("The fee dates could not be saved.\r\n") + error, dialogs::Buttons::Ok,
-                        dialogs::Icon::Critical);
+    saveFeeDatesOrTell();
     ChildWindow::closeEvent(event);
 }
 

@@ -47,6 +47,8 @@ private:
     void showBalance();
     void readMember();
     bool saveFeeDates(QString* error);
+    // The same, telling a failure; false when it failed.
+    bool saveFeeDatesOrTell();
     void showFound(const QString& memberNo);
 
     QLineEdit* member_ = nullptr;

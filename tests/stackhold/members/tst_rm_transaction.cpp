@@ -167,6 +167,39 @@ TEST_P(MembersTransactions, RenewalMovesTheDueDateByTheCycleAndRefusesWithoutOne
     EXPECT_EQ(ledgerRows("00000123"), 1);
 }
 
+TEST_P(MembersTransactions, RenewalStartsFromAFeeDueDateTypedIntoItsBox)
+{
+    db::execute(db, QStringLiteral("UPDATE TYPEMEMBERS SET Subs = 50, SubsCycle = 12 WHERE MemberType = 'A'"));
+    const struct {
+        const char* typed;
+        const char* shown;
+        QVariant stored;
+        int fees;
+    } cases[] = {
+        {"2026-12-31", "2027-12-31", QDate(2027, 12, 31), 1},
+        {"not a date", "not a date", QVariant(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        db::execute(db, QStringLiteral("DELETE FROM RMTRANSACTIONS WHERE MemberNo = '00000123'"));
+        db::execute(db, QStringLiteral("UPDATE MEMBERS SET FeesDueDate = NULL WHERE MemberNo = '00000123'"));
+        enter(QStringLiteral("00000123"));
+        responder.clear();
+        control("Text6(1)")->setText(QString::fromLatin1(c.typed));
+        control("Text6(1)")->setModified(true);
+        control<QPushButton>("SSCommand5")->click();
+        EXPECT_EQ(control("Text6(1)")->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(db::readDate(db::scalar(db, QStringLiteral("SELECT FeesDueDate FROM MEMBERS WHERE MemberNo = '00000123'"))),
+                  c.stored.toDate());
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RMTRANSACTIONS WHERE MemberNo = '00000123' AND TrxType = 'FEES'")),
+                  c.fees);
+        if (c.fees == 0) {
+            ASSERT_EQ(responder.messages().size(), 1);
+            EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::Critical);
+        }
+    }
+}
+
 TEST_P(MembersTransactions, RollUpLeavesTheBalanceOnTheLastRowAndTheBoxAsItWas)
 {
     const QDateTime day(QDate(2026, 12, 1), QTime(9, 0));
