@@ -98,6 +98,19 @@ public:
     // closes; false, the window to stay, when that failed.
     bool exit();
 
+    // ---- the easy editor's record fields
+    // The master record's search: the picked record becomes the master of
+    // the record shown; the record itself is refused.
+    void findMaster();
+    // "&Update" on the record shown: asks "Remove Blank Lines ?" and on Yes
+    // removes its rows without a value, linked ones too; then saves the
+    // record and shows it again. Nothing while no record is shown.
+    void removeBlankLines();
+    // "&Reload" on the record shown: adds its type's template subfields at
+    // occurrence "0" where the record lacks them (the type as the window
+    // shows it); then saves the record and shows it again.
+    void reloadTemplate();
+
     // ---- the notes box and repeated fields
     // The most characters the notes box writes back.
     static constexpr int NotesLength = 250;
@@ -144,6 +157,9 @@ private:
     void returnToRow(const QString& tag, const QString& item);
     void replaceOccurrence(const QString& type, const QString& tag, const QString& seg);
     bool checkStore(int row);
+    // A search of the catalogue, on the whole catalogue or a tag block.
+    bool searchCatalogue();
+    void saveAndShowAgain(const QString& brn);
     bool checkDelete(int row);
     void save(const QString& brn, const HeaderValues* header, bool dropEmptyUnlinked);
     void saveSteps(const QString& brn, const HeaderValues* header);
