@@ -92,6 +92,17 @@ void EditorCore::reloadTemplate()
     saveAndShowAgain(brn);
 }
 
+void EditorCore::leaveRecord()
+{
+    if (!saveTelling(number_))
+        return;
+    number_.clear();
+    view_.showNumber(number_);
+    view_.focusNumber();
+    panelsShown_ = false;
+    view_.showPanels(false);
+}
+
 void EditorCore::saveAndShowAgain(const QString& brn)
 {
     if (saveTelling(brn) && loadRecord(brn)) {

@@ -110,6 +110,10 @@ public:
     // occurrence "0" where the record lacks them (the type as the window
     // shows it); then saves the record and shows it again.
     void reloadTemplate();
+    // The easy editor's "N&ext": saves the record in the number box, then
+    // empties the box, gives it the cursor and hides the grid. A failed save
+    // keeps the record shown.
+    void leaveRecord();
 
     // ---- the notes box and repeated fields
     // The most characters the notes box writes back.

@@ -221,6 +221,27 @@ TEST_P(EasyRecordCommands, TheMasterSearchRefusesTheRecordItselfAndACancelChange
     }
 }
 
+TEST_P(EasyRecordCommands, NextSavesTheRecordInTheBoxThenEmptiesTheBoxAndHidesTheGrid)
+{
+    struct Case {
+        const char* typed;  // over the record shown
+        bool saved;
+    };
+    const Case cases[] = {{"00000042", true}, {"", false}, {"00000999", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto editor = shown();
+        editor->core.setNumber(QString::fromLatin1(c.typed));
+        editor->view.told.clear();
+        editor->core.leaveRecord();
+        EXPECT_EQ(description(kBRN).value(0).startsWith(QStringLiteral("{old}")), !c.saved);
+        EXPECT_EQ(editor->view.told, (QStringList{QStringLiteral("number "), QStringLiteral("focus number"),
+                                                  QStringLiteral("panels hidden")}));
+        EXPECT_TRUE(editor->core.number().isEmpty());
+        EXPECT_FALSE(editor->core.panelsShown());
+    }
+}
+
 FOLIVAR_BOTH_ENGINES(EasyRecordCommands);
 
 } // namespace
