@@ -1,6 +1,8 @@
 #include "easy_editor_window.h"
 
+#include "editor_grid_view.h"
 #include "field_order_model.h"
+#include "notes_box.h"
 
 #include "platform/db/db_error.h"
 #include "search/engine/engine.h"
@@ -17,7 +19,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -213,8 +214,6 @@ QWidget* VuruViv::makeGridPanel()
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setFont(courier(9.75));
     gridPanel_->setFont(courier(12));
-    grid_->verticalHeader()->setDefaultSectionSize(QFontMetrics(gridPanel_->font()).boundingRect(QLatin1Char('W')).height());
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->setCornerButtonEnabled(false);
 
     rows_ = new FieldOrderModel(core_->grid(), GridFields, this);
@@ -226,7 +225,8 @@ QWidget* VuruViv::makeGridPanel()
                              {6, 10, 90, 80});
     LayoutGrid(layout_);
     grid_->setModel(rows_);
-    grid_->hideColumn(0);
+    // Rows as high as a "W" in the panel's font.
+    setUpEditorGrid(grid_, QFontMetrics(gridPanel_->font()).height(), ColumnSizing::Resizable);
 
     auto* refresh = new QPushButton(gridPanel_);
     refresh->setObjectName(QStringLiteral("Command1(0)"));
@@ -337,25 +337,19 @@ void VuruViv::makePopupMenu()
 
 void VuruViv::makeNotesBox()
 {
-    notesBox_ = new QPlainTextEdit(this);
-    notesBox_->setObjectName(QStringLiteral("Text4"));
+    notesBox_ = new NotesBox(grid_, this, 6, QPoint(px(50), 0));
+    notesBox_->setMaxLength(EditorCore::NotesLength);
     notesBox_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: palette(tooltip-base); }"));
-    notesBox_->hide();
-    notesBox_->installEventFilter(this);
-    connect(notesBox_, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = notesBox_->toPlainText();
-        if (text.size() > EditorCore::NotesLength && notesBox_->hasFocus()) {
-            // Typing stops at the box's length; a longer value read in stays whole.
-            QTextCursor cursor = notesBox_->textCursor();
-            cursor.deletePreviousChar();
-            return;
-        }
-        notesGauge_->setValue(EditorCore::notesGauge(text));
-    });
     notesGauge_ = new QProgressBar(this);
     notesGauge_->setObjectName(QStringLiteral("ProgressBar1"));
     notesGauge_->setRange(0, 100);
     notesGauge_->hide();
+    connect(notesBox_, &QPlainTextEdit::textChanged, this,
+            [this] { notesGauge_->setValue(EditorCore::notesGauge(notesBox_->toPlainText())); });
+    connect(notesBox_, &NotesBox::closed, this, [this](const QString& text) {
+        notesGauge_->hide();
+        core_->closeNotes(text);
+    });
 }
 
 // ---- what the core tells the window
@@ -465,10 +459,7 @@ void VuruViv::toggleExtras()
 
 void VuruViv::placeLinkIcon(int row)
 {
-    const int column = valueColumn();
-    const QPoint cell = grid_->viewport()->mapTo(gridPanel_, QPoint(grid_->columnViewportPosition(column),
-                                                                    grid_->rowViewportPosition(row)));
-    linkIcon_->move(cell.x() - linkIcon_->width(), cell.y());
+    linkIcon_->move(linkIconPosition(grid_, row, valueColumn(), linkIcon_->width(), gridPanel_, 0));
     linkIcon_->show();
     linkIcon_->raise();
 }
@@ -478,35 +469,15 @@ void VuruViv::openNotesBox()
     const std::optional<QString> text = core_->openNotes();
     if (!text)
         return;
-    notesBox_->setPlainText(*text);
-    grid_->setEnabled(false);
-    const int column = valueColumn();
-    const int row = grid_->currentIndex().row();
-    const QPoint cell = grid_->viewport()->mapTo(this, QPoint(grid_->columnViewportPosition(column),
-                                                              grid_->rowViewportPosition(row)));
-    notesBox_->setGeometry(cell.x() + px(50), cell.y(), grid_->columnWidth(column), 6 * grid_->rowHeight(row));
-    notesBox_->show();
-    notesBox_->raise();
-    notesBox_->setFocus();
     QFont font(QStringLiteral("Courier"));
     font.setStyleHint(QFont::TypeWriter);
     notesBox_->setFont(font);
+    notesBox_->open(*text, valueColumn());
     notesGauge_->setGeometry(notesBox_->x(), notesBox_->y() + notesBox_->height(), notesBox_->width(),
                              notesGauge_->sizeHint().height());
     notesGauge_->setValue(EditorCore::notesGauge(*text));
     notesGauge_->show();
     notesGauge_->raise();
-}
-
-void VuruViv::closeNotesBox()
-{
-    if (notesBox_->isHidden())
-        return;
-    grid_->setEnabled(true);
-    const QString text = notesBox_->toPlainText();
-    notesBox_->hide();
-    notesGauge_->hide();
-    core_->closeNotes(text);
 }
 
 void VuruViv::placeReadingAgePanel()
@@ -550,17 +521,6 @@ bool VuruViv::eventFilter(QObject* watched, QEvent* event)
         core_->linkIconClicked();
         return true;
     }
-    if (watched == notesBox_ && event->type() == QEvent::FocusOut) {
-        closeNotesBox();
-        return false;
-    }
-    if (watched == grid_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && grid_->currentIndex().isValid()) {
-            grid_->edit(grid_->currentIndex());
-            return true;
-        }
-    }
     return ChildWindow::eventFilter(watched, event);
 }
 
@@ -572,7 +532,6 @@ void VuruViv::resizeEvent(QResizeEvent* event)
 
 void VuruViv::closeEvent(QCloseEvent* event)
 {
-    closeNotesBox();
     if (core_->exit())
         event->accept();
     else

@@ -28,6 +28,7 @@ class RecordDialogs;
 namespace folivar::editors {
 
 class FieldOrderModel;
+class NotesBox;
 
 // The easy editor "Easy Cataloging": one record at a time in a grid of
 // subfield descriptions and values, with the record's master record, web
@@ -74,7 +75,6 @@ private:
     void openWebLink();
     void toggleExtras();
     void openNotesBox();
-    void closeNotesBox();
     void placeReadingAgePanel();
     void placeLinkIcon(int row);
     int valueColumn() const;
@@ -103,7 +103,7 @@ private:
     QWidget* splitter_ = nullptr;
     QTableView* grid_ = nullptr;
     QWidget* linkIcon_ = nullptr;
-    QPlainTextEdit* notesBox_ = nullptr;
+    NotesBox* notesBox_ = nullptr;
     QProgressBar* notesGauge_ = nullptr;
     QMenu* popup_ = nullptr;
     QList<QPushButton*> recordButtons_;  // "&Stock", "&Link", "&Delete", "&Copy"

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace folivar {
 class cSearchEngine;
@@ -79,6 +80,23 @@ public:
     bool runSearch(qint16 field);
     // "&Find".
     void find();
+
+    // ---- the classic window's own controls
+    // A click on a node of the tree (by its key, see classic_tree.h): a
+    // loaded record is saved and shown whole, an area or tag shows only its
+    // rows of the number box's record, "MARC Areas" all of them; then the
+    // header shows the number box's record and the first row's value is
+    // current.
+    void nodeClicked(const QString& key);
+    // A click on the type combo: the PUBS row takes the type at once; a
+    // refusal passes unnoticed.
+    void typePicked(const QString& pubType);
+    // The window closes: the PUBS row takes the header boxes; a refusal is
+    // told by the engine's text alone.
+    void storeHeaderOnClose();
+    // "N&ext": the number box is emptied and takes the cursor; the record
+    // stays in the grid, unsaved.
+    void next();
 
     // ---- saving (throw db::DbError; the save is undone)
     // Rebuilds the record's description and index (and in server mode its
@@ -171,6 +189,9 @@ private:
     // The Data2 write-back: the header boxes into the record they were read
     // for (the classic editor's type: a refusal passes unnoticed).
     void storeHeader();
+    // The write-back statement and its values; an empty statement when the
+    // window holds no record.
+    std::pair<QString, QVariantList> headerStatement() const;
     // Stores the grid's current row when it holds a change not yet stored.
     void storePendingRow();
     // Saves and tells a failure; false when it failed.
