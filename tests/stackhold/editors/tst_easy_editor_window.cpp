@@ -242,6 +242,15 @@ TEST_P(EasyEditorWindow, ARecordIsLoadedEditedAndItsRowsFollowTheGridsRules)
     EXPECT_EQ(icon->y(), view->mapTo(icon->parentWidget(), QPoint(0, view->frameWidth())).y()
                              + view->rowViewportPosition(authorRow) + view->rowHeight(authorRow));
     EXPECT_TRUE(control<QPushButton>(window, QStringLiteral("btnAuthority"))->isEnabled());
+    // Without the thesaurus and stock windows in this program the main window answers.
+    app.responder.clear();
+    press(window, "btnAuthority");
+    press(window, "btnStock");
+    EXPECT_EQ(app.responder.messageTexts(),
+              (QStringList{QStringLiteral("The window Thesaurus is not available in this version of Stackhold."),
+                           QStringLiteral("The window StockControl is not available in this version of Stackhold.")}));
+    EXPECT_EQ(g().gLinkedARN, QStringLiteral("00000100"));
+    EXPECT_EQ(g().gCurrentBRN, kBRN);
     goToTag(window, QStringLiteral("101"));
     EXPECT_FALSE(icon->isVisible());
 
