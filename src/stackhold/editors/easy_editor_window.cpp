@@ -197,7 +197,11 @@ QWidget* VuruViv::makeReadingAgePanel(QWidget* topBar)
     reload->setObjectName(QStringLiteral("SSCommand4(1)"));
     reload->setGeometry(twips(1120, 0, 705, 795));
     connect(reload, &QPushButton::clicked, this, [this] { core_->reloadTemplate(); });
-    label(readingAgePanel_, QStringLiteral("Label3"), QStringLiteral("Reading Age Range"), twips(120, 840, 1815, 255), true);
+    QLabel* range = label(readingAgePanel_, QStringLiteral("Label3"), QStringLiteral("Reading Age Range"),
+                          twips(120, 840, 1815, 255), true);
+    // The caption whole in this font too.
+    range->resize(std::max(range->width(), range->sizeHint().width()), range->height());
+    readingAgePanel_->resize(std::max(readingAgePanel_->width(), range->x() + range->width()), readingAgePanel_->height());
     readingAgeLabel_ = label(readingAgePanel_, QStringLiteral("Label5"), QStringLiteral("Grade"), twips(120, 1080, 735, 255), false);
     readFromBox_ = box(readingAgePanel_, QStringLiteral("ReadFrom"), twips(720, 1080, 400, 285));
     label(readingAgePanel_, QStringLiteral("Label4"), QStringLiteral("-"), twips(1200, 1080, 135, 255), true, Qt::AlignHCenter);
@@ -223,10 +227,8 @@ QWidget* VuruViv::makeGridPanel()
                               {QStringLiteral("Seg"), 2, QStringLiteral("Seg")},
                               {QStringLiteral("Value"), 10, QStringLiteral("KeyValue")}},
                              {6, 10, 90, 80});
-    LayoutGrid(layout_);
     grid_->setModel(rows_);
-    // Rows as high as a "W" in the panel's font.
-    setUpEditorGrid(grid_, QFontMetrics(gridPanel_->font()).height(), ColumnSizing::Resizable);
+    layOutGrid();
 
     auto* refresh = new QPushButton(gridPanel_);
     refresh->setObjectName(QStringLiteral("Command1(0)"));
@@ -339,7 +341,9 @@ void VuruViv::makeNotesBox()
 {
     notesBox_ = new NotesBox(grid_, this, 6, QPoint(px(50), 0));
     notesBox_->setMaxLength(EditorCore::NotesLength);
-    notesBox_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: palette(tooltip-base); }"));
+    QPalette tooltip = notesBox_->palette();
+    tooltip.setColor(QPalette::Base, tooltip.color(QPalette::ToolTipBase));
+    notesBox_->setPalette(tooltip);
     notesGauge_ = new QProgressBar(this);
     notesGauge_->setObjectName(QStringLiteral("ProgressBar1"));
     notesGauge_->setRange(0, 100);
@@ -373,6 +377,8 @@ void VuruViv::showPanels(bool shown)
 {
     gridPanel_->setVisible(shown);
     splitter_->setVisible(shown);
+    if (shown)
+        layOutGrid();
 }
 
 void VuruViv::enableRecordCommands()
@@ -480,6 +486,13 @@ void VuruViv::openNotesBox()
     notesGauge_->raise();
 }
 
+void VuruViv::layOutGrid()
+{
+    LayoutGrid(layout_);
+    // Rows as high as a "W" in the panel's font.
+    setUpEditorGrid(grid_, QFontMetrics(gridPanel_->font()).height(), ColumnSizing::Resizable);
+}
+
 void VuruViv::placeReadingAgePanel()
 {
     readingAgePanel_->move(topBar_->width() - readingAgePanel_->width(), readingAgePanel_->y());
@@ -528,6 +541,7 @@ void VuruViv::resizeEvent(QResizeEvent* event)
 {
     ChildWindow::resizeEvent(event);
     placeReadingAgePanel();
+    layOutGrid();
 }
 
 void VuruViv::closeEvent(QCloseEvent* event)

@@ -76,6 +76,7 @@ private:
     void toggleExtras();
     void openNotesBox();
     void placeReadingAgePanel();
+    void layOutGrid();
     void placeLinkIcon(int row);
     int valueColumn() const;
     int currentGridColumn() const;
