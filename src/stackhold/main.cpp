@@ -8,6 +8,7 @@
 #include "platform/report/show_report.h"
 #include "search/engine/windows/catalogue_search.h"
 #include "stackhold/authorities/windows/register_authority_windows.h"
+#include "stackhold/editors/register_editor_windows.h"
 #include "stackhold/fastcat/windows/register_fastcat_windows.h"
 #include "stackhold/fastcat/windows/widget_record_dialogs.h"
 #include "stackhold/members/register_member_windows.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
     tools::registerToolWindows();
     stock::registerStockWindows();
     fastcat::registerFastCatWindows();
+    editors::registerEditorWindows();
     report::setReportDatabase([] { return g().gDB; });
     shell::hooks().showReport = report::ShowReport;
     shell::registerReportWindows();

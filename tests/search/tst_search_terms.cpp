@@ -194,7 +194,7 @@ TEST(WebLink, AFailureNamesTheSetting)
     EXPECT_EQ(boxes.lastMessage().text, QStringLiteral("Cannot load "));
 }
 
-TEST(WebLink, TheProgramGetsAWebAddressNeverAnOption)
+TEST(WebLink, TheProgramGetsAWebAddressOrPlainTextNeverAnOption)
 {
     dialogs::ScriptedResponder boxes;
     const struct {
@@ -209,6 +209,8 @@ TEST(WebLink, TheProgramGetsAWebAddressNeverAnOption)
         {"www.example.org/-x", "http://www.example.org/-x"},
         {"HTTP://example.org/a", "HTTP://example.org/a"},
         {"ftp://example.org/f", "ftp://example.org/f"},
+        {"www.example.org; touch pwned.txt", "www.example.org; touch pwned.txt"},
+        {"mailto:someone@example.org", nullptr},
     };
     for (const auto& c : cases) {
         FakeOpener opener;

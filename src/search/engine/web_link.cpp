@@ -41,18 +41,29 @@ bool openOnDesktop(const QString& link, LinkOpener& opener)
     return url && opener.openUrl(*url);
 }
 
+// A link with no scheme of its own that no web address can be made of
+// ("www.example.org; more words") goes to the program as typed, one
+// argument among its own: the program decides what it makes of it.
+bool schemelessText(const QString& typed)
+{
+    return !typed.isEmpty() && !typed.startsWith(u'-') && QUrl(typed, QUrl::TolerantMode).scheme().isEmpty();
+}
+
 // The program gets the link as typed when it starts with its scheme, else
 // the whole web address ("http://www.example.org"): never anything it could
-// read as an option.
+// read as an option, nor an address of another scheme.
 bool startProgram(const QString& explorer, const QString& link, LinkOpener& opener)
 {
     QStringList words = QProcess::splitCommand(explorer);
     const std::optional<QUrl> url = webAddress(link);
-    if (words.isEmpty() || !url)
+    const QString typed = link.trimmed();
+    if (words.isEmpty() || (!url && !schemelessText(typed)))
         return false;
     const QString program = words.takeFirst();
-    const QString typed = link.trimmed();
-    words.append(typed.startsWith(url->scheme() + u':', Qt::CaseInsensitive) ? typed : url->toString(QUrl::FullyEncoded));
+    if (!url)
+        words.append(typed);
+    else
+        words.append(typed.startsWith(url->scheme() + u':', Qt::CaseInsensitive) ? typed : url->toString(QUrl::FullyEncoded));
     return opener.startProgram(program, words);
 }
 

@@ -69,10 +69,10 @@ void EditorCore::readHeader(const QString& brn)
     view_.showRecord(description_, header_);
 }
 
-void EditorCore::storeHeader()
+std::pair<QString, QVariantList> EditorCore::headerStatement() const
 {
     if (headerBRN_.isEmpty())
-        return;
+        return {};
     const QString fields[] = {header_.pubType, header_.masterBRN, header_.hyperLink, header_.readFrom, header_.readTo};
     QStringList sets;
     QVariantList values;
@@ -81,7 +81,14 @@ void EditorCore::storeHeader()
         values << fields[i];
     }
     values << headerBRN_;
-    const QString sql = QStringLiteral("UPDATE PUBS SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE BRN = ?");
+    return {QStringLiteral("UPDATE PUBS SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE BRN = ?"), values};
+}
+
+void EditorCore::storeHeader()
+{
+    const auto [sql, values] = headerStatement();
+    if (sql.isEmpty())
+        return;
     if (kind_.writesHeaderOnSave)
         db::execute(db_, sql, values);
     else

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace folivar {
 class cSearchEngine;
@@ -80,6 +81,23 @@ public:
     // "&Find".
     void find();
 
+    // ---- the classic window's own controls
+    // A click on a node of the tree (by its key, see classic_tree.h): a
+    // loaded record is saved and shown whole, an area or tag shows only its
+    // rows of the number box's record, "MARC Areas" all of them; then the
+    // header shows the number box's record and the first row's value is
+    // current.
+    void nodeClicked(const QString& key);
+    // A click on the type combo: the PUBS row takes the type at once; a
+    // refusal passes unnoticed.
+    void typePicked(const QString& pubType);
+    // The window closes: the PUBS row takes the header boxes; a refusal is
+    // told by the engine's text alone.
+    void storeHeaderOnClose();
+    // "N&ext": the number box is emptied and takes the cursor; the record
+    // stays in the grid, unsaved.
+    void next();
+
     // ---- saving (throw db::DbError; the save is undone)
     // Rebuilds the record's description and index (and in server mode its
     // linked values); the easy editor also writes its header fields.
@@ -97,6 +115,23 @@ public:
     // "E&xit" (and the easy editor's unload): what the window saves before it
     // closes; false, the window to stay, when that failed.
     bool exit();
+
+    // ---- the easy editor's record fields
+    // The master record's search: the picked record becomes the master of
+    // the record shown; the record itself is refused.
+    void findMaster();
+    // "&Update" on the record shown: asks "Remove Blank Lines ?" and on Yes
+    // removes its rows without a value, linked ones too; then saves the
+    // record and shows it again. Nothing while no record is shown.
+    void removeBlankLines();
+    // "&Reload" on the record shown: adds its type's template subfields at
+    // occurrence "0" where the record lacks them (the type as the window
+    // shows it); then saves the record and shows it again.
+    void reloadTemplate();
+    // The easy editor's "N&ext": saves the record in the number box, then
+    // empties the box, gives it the cursor and hides the grid. A failed save
+    // keeps the record shown.
+    void leaveRecord();
 
     // ---- the notes box and repeated fields
     // The most characters the notes box writes back.
@@ -151,6 +186,10 @@ private:
     // "Enter a MARC Code" and "Enter an Item": the two checks a row must pass
     // before anything else is asked of it.
     bool passesRequiredChecks(int row);
+
+    // A search of the catalogue, on the whole catalogue or a tag block.
+    bool searchCatalogue();
+    void saveAndShowAgain(const QString& brn);
     bool checkDelete(int row);
     void save(const QString& brn, const HeaderValues* header, bool dropEmptyUnlinked);
     void saveSteps(const QString& brn, const HeaderValues* header);
@@ -158,6 +197,9 @@ private:
     // The Data2 write-back: the header boxes into the record they were read
     // for (the classic editor's type: a refusal passes unnoticed).
     void storeHeader();
+    // The write-back statement and its values; an empty statement when the
+    // window holds no record.
+    std::pair<QString, QVariantList> headerStatement() const;
     // Stores the grid's current row when it holds a change not yet stored.
     void storePendingRow();
     // Saves and tells a failure; false when it failed.

@@ -20,13 +20,7 @@ void EditorCore::find()
         view_.setBusyPointer(false);
         return;
     }
-    engine_.seBRN = true;
-    engine_.seARN = false;
-    if (engine_.seField > 8) {
-        engine_.seField = 1;
-        engine_.seNewSearch = true;
-    }
-    const bool ran = runSearch(engine_.seField);
+    const bool ran = searchCatalogue();
     view_.setBusyPointer(false);
     if (!ran)
         return;

@@ -1,0 +1,66 @@
+#include "editor_grid_view.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableView>
+
+namespace folivar::editors {
+
+EditorGridKeys::EditorGridKeys(QTableView* grid) : QObject(grid), grid_(grid)
+{
+    grid->installEventFilter(this);
+}
+
+bool EditorGridKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    // Esc needs nothing here: while a cell is edited the keys go to its
+    // editor, whose delegate ends the editing on Esc.
+    if (watched != grid_ || event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    // A key that reaches the grid from a cell's editor (the focus is in the
+    // editor) is the editor's own.
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !grid_->hasFocus() || !grid_->currentIndex().isValid())
+        return false;
+    grid_->edit(grid_->currentIndex());
+    return true;
+}
+
+void setUpEditorGrid(QTableView* grid, int rowHeight, ColumnSizing sizing)
+{
+    if (grid->findChild<EditorGridKeys*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
+        new EditorGridKeys(grid);
+    QHeaderView* rows = grid->verticalHeader();
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(rowHeight);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView* columns = grid->horizontalHeader();
+    columns->setFixedHeight(rowHeight);
+    columns->setSectionResizeMode(sizing == ColumnSizing::Fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
+}
+
+QRect gridCellRect(const QTableView* grid, int row, int column, const QWidget* container)
+{
+    const QPoint topLeft = grid->viewport()->mapTo(
+        container, QPoint(grid->columnViewportPosition(column), grid->rowViewportPosition(row)));
+    return {topLeft, QSize(grid->columnWidth(column), grid->rowHeight(row))};
+}
+
+QPoint linkIconPosition(const QTableView* grid, int row, int valueColumn, int iconWidth, const QWidget* container,
+                        int lowerBy)
+{
+    const QPoint gridTop = grid->mapTo(container, QPoint(0, grid->frameWidth()));
+    const QRect cell = gridCellRect(grid, row, valueColumn, container);
+    return {cell.left() - iconWidth, gridTop.y() + grid->rowViewportPosition(row) + grid->rowHeight(row) + lowerBy};
+}
+
+QRect notesBoxRect(const QTableView* grid, int row, int valueColumn, int rowsHigh, const QWidget* container,
+                   QPoint offset)
+{
+    const QRect cell = gridCellRect(grid, row, valueColumn, container);
+    return {cell.topLeft() + offset, QSize(cell.width(), rowsHigh * grid->rowHeight(row))};
+}
+
+} // namespace folivar::editors

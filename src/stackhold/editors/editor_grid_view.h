@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+
+class QTableView;
+class QWidget;
+
+namespace folivar::editors {
+
+// How the two editor windows' grids behave and where the windows lay their
+// small controls over them. Every position comes from the view's own
+// measures (columnViewportPosition, columnWidth, rowViewportPosition,
+// rowHeight) and is given in the coordinates of `container`, an ancestor of
+// the grid (the grid's panel).
+
+enum class ColumnSizing {
+    Fixed,     // the user cannot drag a column's width
+    Resizable, // the user drags the widths; the header sections follow
+};
+
+// The editor grid's Enter key: it starts editing the current cell. In the
+// cell's editor Enter stores the cell and Esc ends the editing without
+// storing what was typed. Installed on the grid by setUpEditorGrid.
+class EditorGridKeys : public QObject {
+    Q_OBJECT
+public:
+    explicit EditorGridKeys(QTableView* grid);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QTableView* grid_;
+};
+
+// Sets up an editor grid after LayoutGrid: its keys, rows `rowHeight`
+// pixels high that the user cannot resize, the header as high as a row, and
+// the column sizing. Call it again after a later LayoutGrid.
+void setUpEditorGrid(QTableView* grid, int rowHeight, ColumnSizing sizing);
+
+// The cell of `row` and `column` as it stands on the screen.
+QRect gridCellRect(const QTableView* grid, int row, int column, const QWidget* container);
+
+// The top left corner of the link icon, `iconWidth` wide: just left of the
+// value cell of `row`, one row height below the row's top measured from the
+// grid's top edge (the header is a row high, so this is beside the row
+// itself), and `lowerBy` pixels lower still.
+QPoint linkIconPosition(const QTableView* grid, int row, int valueColumn, int iconWidth, const QWidget* container,
+                        int lowerBy);
+
+// The notes box over the value cell of `row`: the column's width, `rowsHigh`
+// rows high, moved by `offset` from the cell's top left corner.
+QRect notesBoxRect(const QTableView* grid, int row, int valueColumn, int rowsHigh, const QWidget* container,
+                   QPoint offset);
+
+} // namespace folivar::editors
