@@ -409,6 +409,12 @@ void CataloguingUBound::showPanels(bool shown)
     treePanel_->setVisible(shown);
     splitter_->setVisible(shown);
     gridPanel_->setVisible(shown);
+    // The columns share the grid's width once it has one; later only the
+    // splitter changes them.
+    if (shown && !laidOut_) {
+        LayoutGrid(layout_);
+        laidOut_ = true;
+    }
 }
 
 void CataloguingUBound::enableRecordCommands()

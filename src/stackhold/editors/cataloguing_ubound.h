@@ -99,6 +99,7 @@ private:
     QMenu* popup_ = nullptr;
     QList<QAction*> popupItems_;
     int busy_ = 0;
+    bool laidOut_ = false;
 };
 
 } // namespace folivar::editors
