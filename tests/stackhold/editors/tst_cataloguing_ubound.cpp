@@ -277,6 +277,18 @@ TEST_P(ClassicWindow, NextEmptiesTheBoxAndTheTypeComboStoresTheTypeAtOnce)
     EXPECT_EQ(stored("PubType", brn), QStringLiteral("02"));
 }
 
+TEST_P(ClassicWindow, RefreshGridReadsTheRowsAgainAndKeepsTheRow)
+{
+    CataloguingUBound* window = openOn(brn);
+    ASSERT_NE(window, nullptr);
+    const int row = rowOf(window, "300", "a");
+    moveTo(window, row);
+    execute("UPDATE CAT SET CATValue = 'Changed elsewhere' WHERE MARC = '300'");
+    press(window, "Command1(0)");
+    EXPECT_EQ(window->core().grid().value(row, QStringLiteral("CATValue")).toString(), QStringLiteral("Changed elsewhere"));
+    EXPECT_EQ(window->grid()->currentIndex().row(), row);
+}
+
 TEST_P(ClassicWindow, TheCurrentRowCaptionsTheValueColumnAndPlacesTheLinkIcon)
 {
     CataloguingUBound* window = openOn(brn);
