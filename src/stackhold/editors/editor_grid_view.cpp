@@ -41,6 +41,22 @@ void setUpEditorGrid(QTableView* grid, int rowHeight, ColumnSizing sizing)
     columns->setSectionResizeMode(sizing == ColumnSizing::Fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
 }
 
+void showColumnsInOrder(QTableView* grid, const QList<int>& columns)
+{
+    QHeaderView* header = grid->horizontalHeader();
+    const auto arrange = [header, columns] {
+        for (int position = 0; position < columns.size(); ++position) {
+            const int from = header->visualIndex(columns.at(position));
+            if (from >= 0 && from != position)
+                header->moveSection(from, position);
+        }
+    };
+    arrange();
+    QObject::connect(header, &QHeaderView::sectionCountChanged, grid, arrange);
+    if (QAbstractItemModel* model = grid->model())
+        QObject::connect(model, &QAbstractItemModel::modelReset, grid, arrange);
+}
+
 QRect gridCellRect(const QTableView* grid, int row, int column, const QWidget* container)
 {
     const QPoint topLeft = grid->viewport()->mapTo(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -39,6 +40,10 @@ private:
 // pixels high that the user cannot resize, the header as high as a row, and
 // the column sizing. Call it again after a later LayoutGrid.
 void setUpEditorGrid(QTableView* grid, int rowHeight, ColumnSizing sizing);
+
+// Shows the model's columns `columns` first, left to right, in that order
+// (the others after them), also after the model is reset or refilled.
+void showColumnsInOrder(QTableView* grid, const QList<int>& columns);
 
 // The cell of `row` and `column` as it stands on the screen.
 QRect gridCellRect(const QTableView* grid, int row, int column, const QWidget* container);

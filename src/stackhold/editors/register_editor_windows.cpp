@@ -1,5 +1,6 @@
 #include "register_editor_windows.h"
 
+#include "cataloguing_ubound.h"
 #include "easy_editor_window.h"
 #include "window_hand_offs.h"
 
@@ -12,6 +13,7 @@ namespace folivar::editors {
 void registerEditorWindows()
 {
     using shell::WindowKind;
+    shell::registerWindow(QStringLiteral("CataloguingUBound"), WindowKind::Child, [] { return new CataloguingUBound; });
     shell::registerWindow(QStringLiteral("VuruViv"), WindowKind::Child, [] {
         auto* window = new VuruViv(std::make_unique<fastcat::WidgetRecordDialogs>(), ProgramSearchEngine(),
                                    stockWindowHandOff());
