@@ -9,6 +9,7 @@
 #include "shared/database_error_box.h"
 #include "shared/program_values.h"
 #include "shared/text_helpers.h"
+#include "stackhold/shell/window_centring.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -53,6 +54,7 @@ ToolDupBRNs::ToolDupBRNs(cSearchEngine& engine, QWidget* parent) : ChildWindow(p
 {
     setObjectName(QStringLiteral("ToolDupBRNs"));
     setWindowTitle(QStringLiteral("Merge BRNs"));
+    shell::centreOnFirstShow(*this);
     auto* grid = new QGridLayout(this);
     const QString labels[] = {QStringLiteral("Master BRN"), QStringLiteral("Secondary BRN")};
     const QString tips[] = {QStringLiteral("Enter the BRN which must remain"),
