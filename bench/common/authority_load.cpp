@@ -39,4 +39,21 @@ void AddAuthorityLoad(const db::Database& db, int total, int linkedRecords)
                  db::scalar(db, QStringLiteral("SELECT count(*) FROM AUTHORITIES")).toInt(), linkedRecords);
 }
 
+void AddSharedNumbers(const db::Database& db, int count)
+{
+    const int first = HeavyAuthority.toInt() + 2;
+    db::Transaction tx(db);
+    db::Statement authority(db, QStringLiteral("INSERT INTO AUTHORITIES (ARNType, ARN, ARNValue) VALUES ('SUBJ', ?, ?)"));
+    db::Statement subfield(db, QStringLiteral("INSERT INTO AUTHORITYMARC (ARNType, ARN, Item, ItemLevel, ARNValue) "
+                                              "VALUES ('SUBJ', ?, 'a', '0', ?)"));
+    for (int i = 0; i < count; ++i) {
+        const QString arn = QStringLiteral("%1").arg(first + i, 8, 10, QLatin1Char('0'));
+        const QString subject = QStringLiteral("Shared subject %1").arg(i);
+        authority.run({arn, subject});
+        subfield.run({arn, subject});
+    }
+    tx.commit();
+    std::fprintf(stderr, "numbers shared by PERS and SUBJ: %d\n", count);
+}
+
 } // namespace folivar::bench

@@ -15,4 +15,9 @@ inline const QString HeavyAuthority = QStringLiteral("09000000");
 // and b). Committed as it goes.
 void AddAuthorityLoad(const db::Database& db, int total, int linkedRecords);
 
+// Gives `count` numbers of the load a second authority: a SUBJ authority
+// with one subfield a, on the numbers after HeavyAuthority + 1 (so neither
+// the heavy authority nor the one after it shares its number). Committed.
+void AddSharedNumbers(const db::Database& db, int count);
+
 } // namespace folivar::bench

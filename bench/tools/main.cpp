@@ -1,25 +1,29 @@
-// bench_tools: the MARC exchange on a generated catalogue.
+// bench_tools: the MARC exchange and the batch rebuild on a generated
+// catalogue.
 //
 //   bench_tools [--titles N] [--server HOST PORT USER DATABASE]
 //
 // Builds a file library of N titles (2,000 unless given) in a temporary
 // folder, exports its whole BRN range to USMARC.TXT and imports that file
-// into a fresh file library, timing both; with a server, does the same with
-// DATABASE as the exported library and DATABASE_import as the fresh one
-// (both are created, and must not exist yet). Prints records per second and
+// into a fresh file library, timing both, then rebuilds the derived data of
+// the first 10,000 records (all of them when there are fewer) as Update BRNs
+// does; with a server, does the same with DATABASE as the exported library
+// and DATABASE_import as the fresh one (both are created, and must not exist
+// yet). Prints records per second and
 // the process's peak resident memory (getrusage) and its anonymous resident
 // memory at each quarter of every run: the peak grows with the part of the
 // library file SQLite maps into memory; the anonymous part, our own memory
 // and SQLite's page cache (64 MiB at most as shipped), stays flat.
 // When yaz-marcdump is on the path, it reads the same file for comparison.
+#include "common/bench_responder.h"
 #include "common/catalogue_generator.h"
 #include "common/server_database.h"
 
 #include "newlibrary/new_library.h"
 #include "platform/db/sql.h"
-#include "platform/dialogs/dialogs.h"
 #include "stackhold/tools/export_run.h"
 #include "stackhold/tools/import_run.h"
+#include "stackhold/tools/record_rebuild.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -40,30 +44,7 @@ using namespace folivar;
 
 namespace {
 
-// Answers every box with its default button, picks the file to import and
-// keeps only the count of boxes and the last text, so that answering adds
-// nothing to the memory measured.
-class BenchResponder final : public dialogs::Responder {
-public:
-    BenchResponder() : previous_(dialogs::responder()) { dialogs::setResponder(this); }
-    ~BenchResponder() override { dialogs::setResponder(previous_); }
-
-    QString pick;
-    qint64 boxes = 0;
-    QString lastText;
-
-    dialogs::Answer message(const dialogs::Message& box) override
-    {
-        ++boxes;
-        lastText = box.text;
-        return dialogs::defaultAnswer(box);
-    }
-    std::optional<QString> input(const dialogs::Input&) override { return std::nullopt; }
-    QString file(const dialogs::FileChoice&) override { return pick; }
-
-private:
-    dialogs::Responder* previous_;
-};
+constexpr qint64 RebuiltRecords = 10000;
 
 long peakResidentKiB()
 {
@@ -123,7 +104,7 @@ private:
 void printRun(const char* mode, const char* what, qint64 records, qint64 ms, const QuarterPeaks& peaks, const QString& ending)
 {
     const double perSecond = ms > 0 ? records * 1000.0 / ms : 0;
-    std::printf("%-6s %-6s %8lld records %9.3f s %9.0f records/s\n       at 1/4..4/4: %s  (%s)\n", mode, what,
+    std::printf("%-6s %-7s %8lld records %9.3f s %9.0f records/s\n       at 1/4..4/4: %s  (%s)\n", mode, what,
                 static_cast<long long>(records), ms / 1000.0, perSecond, qPrintable(peaks.text()), qPrintable(ending));
     std::fflush(stdout);
 }
@@ -137,7 +118,7 @@ qint64 pubsCount(const db::Database& db)
 // into `target`, printing the figures of both.
 void exchange(const char* mode, const db::Database& source, const db::Database& target, const QString& folder)
 {
-    BenchResponder responder;
+    bench::BenchResponder responder;
     const qint64 records = pubsCount(source);
     QuarterPeaks exportPeaks(records);
     tools::ExportHooks exportHooks;
@@ -158,6 +139,26 @@ void exchange(const char* mode, const db::Database& source, const db::Database& 
     tools::runMarcImport(target, importHooks);
     printRun(mode, "import", importPeaks.done(), timer.elapsed(), importPeaks,
              responder.lastText + QStringLiteral(", %1 boxes").arg(responder.boxes));
+}
+
+// Rebuilds the first `count` records of `db` (by BRN) as Update BRNs does.
+void rebuild(const char* mode, const db::Database& db, qint64 count)
+{
+    const auto brnAt = [&](qint64 offset) {
+        return db::scalar(db, QStringLiteral("SELECT BRN FROM PUBS ORDER BY BRN LIMIT 1 OFFSET ?"), {offset}).toString();
+    };
+    count = qMin(count, pubsCount(db));
+    if (count <= 0)
+        return;
+    bench::BenchResponder responder;
+    QuarterPeaks peaks(count);
+    tools::RebuildHooks hooks;
+    hooks.showCurrent = [&](const QString&) { peaks.step(); };
+    hooks.running = [] { return true; };
+    QElapsedTimer timer;
+    timer.start();
+    tools::runRecordRebuild(db, brnAt(0), brnAt(count - 1), hooks);
+    printRun(mode, "rebuild", peaks.done(), timer.elapsed(), peaks, responder.lastText);
 }
 
 // yaz-marcdump reading the same file, when it is installed.
@@ -224,6 +225,7 @@ int main(int argc, char** argv)
         const QString exported = QDir(fileFolder).filePath(tools::ExchangeFileName);
         std::printf("USMARC.TXT: %.1f MiB\n", QFileInfo(exported).size() / 1048576.0);
         compareWithYaz(exported, pubsCount(fileSource));
+        rebuild("file", fileSource, RebuiltRecords);
 
         if (arguments->server) {
             const db::Database serverSource = newServerLibrary(*arguments->server, work.filePath(QStringLiteral("photos")));
@@ -234,6 +236,7 @@ int main(int argc, char** argv)
             QDir().mkpath(serverFolder);
             exchange("server", serverSource, newServerLibrary(fresh, work.filePath(QStringLiteral("photos_import"))),
                      serverFolder);
+            rebuild("server", serverSource, RebuiltRecords);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

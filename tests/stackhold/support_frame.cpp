@@ -1,9 +1,14 @@
 #include "support_frame.h"
 
 #include "stackhold/shell/menu_catalogue.h"
+#include "stackhold/shell/menu_dispatcher.h"
+#include "stackhold/shell/menu_main.h"
 #include "stackhold/shell/window_registry.h"
 
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
 
 namespace folivar::test {
 
@@ -35,6 +40,14 @@ bool StartedStackhold::start(const QString& commandLine, const QString& workingF
     return running;
 }
 
+QWidget* StartedStackhold::runMenuEntry(int page, int position)
+{
+    shell::MenuMain* menu = shell::gMenuPages(page);
+    menu->selectEntry(position);
+    shell::RunMenuEntry(*menu);
+    return main()->openedWindow(shell::menuAction(page, position).window);
+}
+
 void StartedStackhold::registerFakeWindows()
 {
     for (int page = 0; page < shell::MenuPageCount; ++page) {
@@ -50,6 +63,19 @@ void StartedStackhold::registerFakeWindows()
                                   [this, name] { return new FakeWindow(name, &log); });
         }
     }
+}
+
+::testing::AssertionResult isCentred(const QWidget* window)
+{
+    auto* frame = qobject_cast<const QMdiSubWindow*>(window->parentWidget());
+    const QRect placed = frame ? frame->geometry() : window->frameGeometry();
+    const QRect room = frame ? frame->mdiArea()->viewport()->rect() : window->screen()->availableGeometry();
+    const QPoint off = placed.center() - room.center();
+    if (qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << window->objectName().toStdString() << " at (" << placed.x() << ", " << placed.y()
+                                         << ") size " << placed.width() << "x" << placed.height() << " in " << room.width()
+                                         << "x" << room.height();
 }
 
 } // namespace folivar::test

@@ -8,6 +8,8 @@
 #include "stackhold/startup/stackhold_startup.h"
 #include "support/test_database.h"
 
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -47,6 +49,9 @@ public:
     // Runs the start-up; false when it ended the program.
     bool start(const QString& commandLine = {}, const QString& workingFolder = {});
     void registerFakeWindows();
+    // Chooses the entry at `position` of menu page `page` as a user would;
+    // the window the entry names when it is open afterwards.
+    QWidget* runMenuEntry(int page, int position);
 
     TestDatabase fixture;
     QTemporaryDir dir;
@@ -60,5 +65,10 @@ public:
     QString settingsFile() const { return dir.filePath(QStringLiteral("Folivar.ini")); }
     shell::MDIParent* main() const { return startup.mainWindow(); }
 };
+
+// Whether a window sits in the middle of where it lives, give or take a pixel
+// of rounding: a working window's frame in the main window's working area, a
+// top-level window on the free area of its screen.
+::testing::AssertionResult isCentred(const QWidget* window);
 
 } // namespace folivar::test

@@ -17,8 +17,11 @@ std::optional<AuthorityKey> nextAuthorityInRange(const db::Database& db, const Q
 {
     const QString select = QStringLiteral("SELECT ARNType, ARN FROM AUTHORITIES WHERE ARN >= ? AND ARN <= ? ");
     const QString order = QStringLiteral(" ORDER BY ARN, ARNType LIMIT 1");
+    // After the first step the search starts at the last number walked, so
+    // that each step reads a few index entries rather than every one walked.
+    const QString lowest = after && after->arn > from ? after->arn : from;
     const auto found = after ? db::rows(db, select + QStringLiteral("AND (ARN > ? OR (ARN = ? AND ARNType > ?))") + order,
-                                        {from, to, after->arn, after->arn, after->arnType})
+                                        {lowest, to, after->arn, after->arn, after->arnType})
                              : db::rows(db, select + order, {from, to});
     if (found.empty())
         return std::nullopt;

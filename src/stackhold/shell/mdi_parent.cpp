@@ -224,6 +224,10 @@ QMdiSubWindow* MDIParent::addChild(QWidget* child)
     if (child->windowIcon().cacheKey() == QApplication::windowIcon().cacheKey())
         sub->setWindowIcon(windowIcon());
     sub->setAttribute(Qt::WA_DeleteOnClose, child->testAttribute(Qt::WA_DeleteOnClose));
+    // A window that closes itself (its own Exit) is deleted; its frame goes
+    // with it rather than staying behind empty. Queued, so a frame that is
+    // itself being deleted (and deletes the window) is not closed again.
+    connect(child, &QObject::destroyed, sub, &QWidget::close, Qt::QueuedConnection);
     return sub;
 }
 

@@ -11,9 +11,6 @@
 #include "stackhold/authorities/windows/register_authority_windows.h"
 #include "stackhold/authorities/windows/tool_dup_arns.h"
 #include "stackhold/authorities/windows/tool_update_arns.h"
-#include "stackhold/shell/menu_catalogue.h"
-#include "stackhold/shell/menu_dispatcher.h"
-#include "stackhold/shell/menu_main.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -38,10 +35,7 @@ protected:
     QWidget* runToolsEntry(int position)
     {
         constexpr int toolsPage = 8;
-        shell::MenuMain* page = shell::gMenuPages(toolsPage);
-        page->selectEntry(position);
-        shell::RunMenuEntry(*page);
-        return app.main()->openedWindow(shell::menuAction(toolsPage, position).window);
+        return app.runMenuEntry(toolsPage, position);
     }
     template <typename T>
     static T* control(QWidget* window, const QString& name)
@@ -67,6 +61,7 @@ TEST_P(AuthorityToolWindows, TheMergeToolFindsAndMergesAPairThroughItsButtons)
     auto* window = qobject_cast<authorities::ToolDupARNs*>(runToolsEntry(2));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Merge Duplicate ARNs"));
+    EXPECT_TRUE(isCentred(window));
     EXPECT_EQ(control<QLineEdit>(window, QStringLiteral("Text1(0)"))->toolTip(), QStringLiteral("Enter the BRN which must remain"));
     EXPECT_FALSE(control<QLineEdit>(window, QStringLiteral("Text4"))->isVisible());
 
@@ -105,6 +100,7 @@ TEST_P(AuthorityToolWindows, TheRenumberingToolRunsStopsAndClosesOnTheSecondEsc)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Update ARNs"));
     EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(isCentred(window));
     EXPECT_EQ(text(window, QStringLiteral("Text1")), QStringLiteral("00000000"));
     EXPECT_EQ(text(window, QStringLiteral("Text2")), QStringLiteral("99999999"));
     EXPECT_FALSE(control<QLineEdit>(window, QStringLiteral("Text3"))->isVisible());

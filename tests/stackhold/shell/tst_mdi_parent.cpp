@@ -88,3 +88,22 @@ TEST_F(Activation, ABoxOverAWindowDoesNotActivateItAgain)
     EXPECT_EQ(first->activations, 2);
     EXPECT_EQ(second->activations, 1);
 }
+
+TEST_F(Activation, AWindowThatClosesItselfTakesItsFrameAlong)
+{
+    auto* leaving = new AskingWindow(QStringLiteral("Leaving"));
+    leaving->setAttribute(Qt::WA_DeleteOnClose);
+    main.addChild(leaving)->show();
+    ASSERT_EQ(main.area()->subWindowList().size(), 3);
+    leaving->close();  // as its own Exit button does
+    const auto frames = [this] { return main.area()->subWindowList().size(); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frames() == 2; }, 1000)) << frames() << " frames";
+    // A frame closed by its own button still closes and deletes its window.
+    QPointer<AskingWindow> kept = new AskingWindow(QStringLiteral("Kept"));
+    kept->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* frame = main.addChild(kept);
+    frame->show();
+    frame->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kept.isNull(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frames() == 2; }, 1000)) << frames() << " frames";
+}

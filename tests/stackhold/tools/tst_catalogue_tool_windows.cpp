@@ -1,5 +1,7 @@
 #include "catalogue_tools_fixture.h"
 
+#include "../support_frame.h"
+
 #include "platform/db/sql.h"
 #include "platform/dialogs/scripted_responder.h"
 #include "../../search/scripted_search_windows.h"
@@ -159,6 +161,62 @@ TEST_P(CatalogueToolWindows, MergeWindowFindsPairsAndMergesThem)
     EXPECT_EQ(text(window, "Text1(1)"), QString());
 }
 
+TEST_P(CatalogueToolWindows, MergeWindowTakesBothRecordsFromTheCatalogueSearch)
+{
+    test::addBareRecords(db, 1, 3);
+    describe(1, 3);
+    db::execute(db, QStringLiteral("INSERT INTO STOCK (AccNo, BRN) VALUES ('C3', '00000003')"));
+    test::ScriptedSearchWindows searchWindows;
+    cSearchEngine engine(searchWindows);
+    engine.seField = 12;  // an authority field: the master's search starts a new catalogue request
+    tools::ToolDupBRNs window(engine);
+    window.show();
+
+    searchWindows.requests.push_back(test::searchFor(QStringLiteral("heron"), 1));
+    searchWindows.results.push_back(test::pick(QStringLiteral("B00000001")));
+    click(window, "SSCommand2(0)");
+    EXPECT_EQ(searchWindows.requestsShown, 1);
+    EXPECT_EQ(engine.seField, 1);
+    EXPECT_TRUE(engine.seBRN);
+    EXPECT_FALSE(engine.seARN);
+    ASSERT_EQ(searchWindows.resultsShown.size(), 1u);
+    EXPECT_TRUE(searchWindows.resultsShown[0].newSearchButton);
+    EXPECT_EQ(searchWindows.resultsShown[0].keys,
+              (QStringList{QStringLiteral("B00000001"), QStringLiteral("B00000002"), QStringLiteral("B00000003")}));
+    EXPECT_EQ(text(window, "Text1(0)"), brnOf(1));
+    const QSqlRecord master = db::rows(db, QStringLiteral("SELECT ISBD, ISBDPrefix FROM PUBS WHERE BRN = '00000001'")).front();
+    EXPECT_EQ(control<QPlainTextEdit>(window, "Text2(0)")->toPlainText(), ISBDText(master.value(0), master.value(1)));
+
+    // The secondary's search shows the same hits again; the master's own
+    // record is refused, a cancelled pick changes nothing, another is taken.
+    struct Pick {
+        const char* what;
+        test::ScriptedSearchWindows::ResultsStep step;
+        QString secondary;
+        QStringList boxes;
+    } const picks[] = {
+        {"the master again", test::pick(QStringLiteral("B00000001")), QString(), {QStringLiteral("Please select two different BRNs")}},
+        {"another record", test::pick(QStringLiteral("B00000003")), brnOf(3), {}},
+        {"cancelled", [](cSearchEngine& e) { return e.resultsCancel(); }, brnOf(3), {}},
+    };
+    for (const Pick& p : picks) {
+        SCOPED_TRACE(p.what);
+        responder.clear();
+        searchWindows.results.push_back(p.step);
+        click(window, "SSCommand2(1)");
+        EXPECT_EQ(text(window, "Text1(1)"), p.secondary);
+        EXPECT_EQ(responder.messageTexts(), p.boxes);
+    }
+    EXPECT_EQ(searchWindows.requestsShown, 1);
+    EXPECT_TRUE(control<QPlainTextEdit>(window, "Text2(1)")->toPlainText().contains(QStringLiteral("number3")));
+
+    responder.clear();
+    responder.answer(dialogs::Answer::Ok);
+    click(window, "SSCommand1(1)");
+    EXPECT_EQ(responder.messageTexts().last(), QStringLiteral("Merge Completed"));
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT BRN FROM STOCK WHERE AccNo = 'C3'")).toString(), brnOf(1));
+}
+
 TEST_P(CatalogueToolWindows, BarcodeAndShelfWindows)
 {
     test::addBareRecords(db, 1, 1);
@@ -187,3 +245,38 @@ TEST_P(CatalogueToolWindows, BarcodeAndShelfWindows)
 }
 
 FOLIVAR_BOTH_ENGINES(CatalogueToolWindows);
+
+namespace {
+
+// Stackhold started as the program starts, with the real tool windows.
+class CatalogueToolsMenu : public ::testing::TestWithParam<db::Engine> {
+protected:
+    test::StartedStackhold app{GetParam()};
+    ProgramSearch search;
+
+    void SetUp() override
+    {
+        tools::registerToolWindows();
+        ASSERT_TRUE(app.start());
+    }
+};
+
+} // namespace
+
+TEST_P(CatalogueToolsMenu, TheToolsOpenInTheMiddleOfTheMainWindow)
+{
+    constexpr int toolsPage = 8;
+    for (int position : {1, 3, 5, 6}) {
+        QWidget* window = app.runMenuEntry(toolsPage, position);
+        ASSERT_NE(window, nullptr) << position;
+        EXPECT_TRUE(window->isVisible()) << position;
+        EXPECT_TRUE(test::isCentred(window));
+    }
+    // The range tools keep to the middle when their size changes.
+    QWidget* rebuild = app.main()->openedWindow(QStringLiteral("ToolUpdateBRNs"));
+    rebuild->resize(rebuild->width() + 120, rebuild->height() + 60);
+    EXPECT_TRUE(test::isCentred(rebuild));
+    EXPECT_TRUE(app.responder.messageTexts().isEmpty());
+}
+
+FOLIVAR_BOTH_ENGINES(CatalogueToolsMenu);

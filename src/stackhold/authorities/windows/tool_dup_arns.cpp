@@ -4,12 +4,11 @@
 
 #include "search/engine/windows/catalogue_search.h"
 #include "shared/program_values.h"
+#include "stackhold/shell/window_centring.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,6 +19,7 @@ ToolDupARNs::ToolDupARNs(QWidget* parent) : ChildWindow(parent), merger_(g().gDB
 {
     setObjectName(QStringLiteral("ToolDupARNs"));
     setWindowTitle(QStringLiteral("Merge Duplicate ARNs"));
+    shell::centreOnFirstShow(*this);
     auto* column = new QVBoxLayout(this);
     column->addWidget(makeSidePanel(DuplicateMerger::Master, QStringLiteral("Master ARN"),
                                     QStringLiteral("Enter the BRN which must remain"), QStringLiteral("&Find")));
@@ -105,20 +105,6 @@ void ToolDupARNs::run(const std::function<void()>& command)
         command();
     }
     push();
-}
-
-void ToolDupARNs::showEvent(QShowEvent* event)
-{
-    ChildWindow::showEvent(event);
-    if (centred_)
-        return;
-    centred_ = true;
-    // Centred in the main window's working area when it first shows.
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (QMdiArea* area = sub ? sub->mdiArea() : nullptr) {
-        const QSize room = area->viewport()->size();
-        sub->move(qMax(0, (room.width() - sub->width()) / 2), qMax(0, (room.height() - sub->height()) / 2));
-    }
 }
 
 } // namespace folivar::authorities

@@ -22,7 +22,6 @@ public:
     DuplicateMerger& merger() { return merger_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     struct SidePanel {
@@ -39,7 +38,6 @@ private:
     DuplicateMerger merger_;
     std::array<SidePanel, 2> panels_;
     QLineEdit* pairType_ = nullptr;
-    bool centred_ = false;
 };
 
 } // namespace folivar::authorities

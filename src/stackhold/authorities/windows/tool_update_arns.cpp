@@ -1,13 +1,13 @@
 #include "tool_update_arns.h"
 
 #include "shared/program_values.h"
+#include "stackhold/shell/window_centring.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace folivar::authorities {
@@ -95,10 +95,7 @@ void ToolUpdateARNs::closeEvent(QCloseEvent* event)
 void ToolUpdateARNs::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    if (const QScreen* display = screen()) {
-        const QRect room = display->availableGeometry();
-        move(room.x() + (room.width() - width()) / 2, room.y() + (room.height() - height()) / 2);
-    }
+    shell::centreOnScreen(*this);
 }
 
 } // namespace folivar::authorities

@@ -1,5 +1,7 @@
 #include "range_tool_window.h"
 
+#include "stackhold/shell/window_centring.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -114,6 +116,12 @@ void RangeToolWindow::reject()
         cancelRun();
     else
         close();
+}
+
+void RangeToolWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    shell::centreOnScreen(*this);
 }
 
 void RangeToolWindow::closeEvent(QCloseEvent* event)

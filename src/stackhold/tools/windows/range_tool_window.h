@@ -18,7 +18,8 @@ namespace folivar::tools {
 // default and the cancel button, so Enter and Esc press it), the hidden
 // Text3 and the hidden staging buttons Command3-Command7. One run at a time;
 // closing the window during a run stops the run after the record in hand and
-// closes the window when it has ended.
+// closes the window when it has ended. The window keeps to the middle of the
+// screen whenever its size changes.
 class RangeToolWindow : public QDialog {
     Q_OBJECT
 public:
@@ -45,6 +46,7 @@ protected:
     bool stopRequested() const { return stopRequested_; }
 
     void reject() override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
     QLineEdit* text1_;

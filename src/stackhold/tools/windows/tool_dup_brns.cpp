@@ -9,6 +9,7 @@
 #include "shared/database_error_box.h"
 #include "shared/program_values.h"
 #include "shared/text_helpers.h"
+#include "stackhold/shell/window_centring.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -53,6 +54,7 @@ ToolDupBRNs::ToolDupBRNs(cSearchEngine& engine, QWidget* parent) : ChildWindow(p
 {
     setObjectName(QStringLiteral("ToolDupBRNs"));
     setWindowTitle(QStringLiteral("Merge BRNs"));
+    shell::centreOnFirstShow(*this);
     auto* grid = new QGridLayout(this);
     const QString labels[] = {QStringLiteral("Master BRN"), QStringLiteral("Secondary BRN")};
     const QString tips[] = {QStringLiteral("Enter the BRN which must remain"),
@@ -65,8 +67,10 @@ ToolDupBRNs::ToolDupBRNs(cSearchEngine& engine, QWidget* parent) : ChildWindow(p
         number_[i]->installEventFilter(this);
         description_[i] = new QPlainTextEdit(this);
         description_[i]->setObjectName(QStringLiteral("Text2(%1)").arg(i));
+        // Grey and locked, but the text stays readable.
         description_[i]->setReadOnly(true);
-        description_[i]->setEnabled(false);
+        description_[i]->setFocusPolicy(Qt::NoFocus);
+        description_[i]->setStyleSheet(QStringLiteral("background: #c0c0c0"));
         QPushButton* find = button(QStringLiteral("SSCommand2(%1)").arg(i), searchCaptions[i], this);
         connect(find, &QPushButton::clicked, this, [this, i] { search(i); });
         grid->addWidget(new QLabel(labels[i], this), i * 2, 0);

@@ -6,6 +6,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "shared/database_error_box.h"
 #include "shared/program_values.h"
+#include "stackhold/shell/window_centring.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -29,6 +30,7 @@ UpdateBarCodes::UpdateBarCodes(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("UpdateBarCodes"));
     setWindowTitle(QStringLiteral("Update Barcodes"));
+    shell::centreOnFirstShow(*this);
     setModal(false);
     barCode_ = box(QStringLiteral("BarCode"), false, this);
     brn_ = box(QStringLiteral("BRN"), true, this);
