@@ -13,7 +13,6 @@
 #include "shared/marc_tables.h"
 #include "shared/program_values.h"
 #include "shared/status_label.h"
-#include "stackhold/shell/mdi_parent.h"
 
 #include <QApplication>
 #include <QCloseEvent>
