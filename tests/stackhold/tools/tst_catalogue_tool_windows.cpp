@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -96,6 +97,9 @@ TEST_P(CatalogueToolWindows, UpdateBRNsPadsStopsAndResumes)
     test::addBareRecords(db, 1, 10);
     tools::ToolUpdateBRNs window;
     window.show();
+    // The progress box appears with the first run; the boxes above it keep their place.
+    QCoreApplication::processEvents();
+    const QPoint startingBoxAt = control<QLineEdit>(window, "Text1")->pos();
     QObject::connect(control<QLineEdit>(window, "Text3"), &QLineEdit::textChanged, [&](const QString& shown) {
         if (shown == brnOf(3))
             click(window, "Command2");
@@ -108,6 +112,9 @@ TEST_P(CatalogueToolWindows, UpdateBRNsPadsStopsAndResumes)
     EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("Processing Stopped")});
     EXPECT_EQ(test::indexedRecords(db), (QStringList{brnOf(1), brnOf(2), brnOf(3)}));
     EXPECT_TRUE(window.isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(control<QLineEdit>(window, "Text3")->isVisible());
+    EXPECT_EQ(control<QLineEdit>(window, "Text1")->pos(), startingBoxAt);
 
     responder.clear();
     click(window, "Command1");

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 
 namespace folivar::tools {
@@ -41,6 +42,10 @@ RangeToolWindow::RangeToolWindow(const QString& caption, QWidget* parent) : QDia
     text3_ = new QLineEdit(this);
     text3_->setObjectName(QStringLiteral("Text3"));
     text3_->setReadOnly(true);
+    // Hidden until the first run, but its row is kept so the boxes above do not move when it appears.
+    QSizePolicy keepRow = text3_->sizePolicy();
+    keepRow.setRetainSizeWhenHidden(true);
+    text3_->setSizePolicy(keepRow);
     text3_->hide();
 
     ok_ = new QPushButton(QStringLiteral("O&k"), this);
