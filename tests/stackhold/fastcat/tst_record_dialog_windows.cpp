@@ -72,6 +72,24 @@ TEST_P(RecordDialogWindows, EveryDialogHasNoCloseBoxAndTakesAnyCloseButOkAsCance
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM STOCK")), 0);
 }
 
+TEST_P(RecordDialogWindows, EveryDialogShowsItsTextsWhole)
+{
+    std::unique_ptr<QDialog> dialogs[] = {std::make_unique<CatalogNewBRN>(db),
+                                          std::make_unique<CatalogCopyBRN>(db, QStringLiteral("00000007"), QStringLiteral("00000200")),
+                                          std::make_unique<NewARN>(db), std::make_unique<NewAccession>(db)};
+    for (auto& dialog : dialogs) {
+        dialog->show();
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+            EXPECT_GE(label->height(), needed) << label->text().toStdString();
+            if (!label->wordWrap()) {
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            }
+        }
+        dialog->close();
+    }
+}
+
 TEST_P(RecordDialogWindows, NewRecordWantsATypeAndPadsTheNumberItCreates)
 {
     CatalogNewBRN dialog(db);

@@ -24,6 +24,7 @@ QLabel* RecordDialogFrame::addLabel(const QString& name, const QString& text)
 {
     auto* label = new QLabel(text, this);
     label->setObjectName(name);
+    label->setWordWrap(true);
     steps_->addWidget(label);
     return label;
 }
