@@ -1,21 +1,13 @@
 #include "window_hand_offs.h"
 
 #include "stackhold/shell/mdi_parent.h"
-
-#include <QPushButton>
+#include "stackhold/shell/stock_window_opening.h"
 
 namespace folivar::editors {
 
 StockHandOff stockWindowHandOff()
 {
-    return [](bool enableDistribute) {
-        auto* main = shell::MDIParent::instance();
-        QWidget* window = main ? main->openWindow(QStringLiteral("StockControl")) : nullptr;
-        if (!window || !enableDistribute)
-            return;
-        if (auto* distribute = window->findChild<QPushButton*>(QStringLiteral("SSCommand2(2)")))
-            distribute->setEnabled(true);
-    };
+    return [](bool enableDistribute) { shell::openStockWindow(enableDistribute); };
 }
 
 std::function<void()> thesaurusWindowHandOff()

@@ -21,8 +21,6 @@ public:
 
     DuplicateMerger& merger() { return merger_; }
 
-protected:
-
 private:
     struct SidePanel {
         QLineEdit* number = nullptr;

@@ -1,20 +1,21 @@
 #include "fastcat_window.h"
 
 #include "platform/db/db_error.h"
-#include "platform/dialogs/dialogs.h"
+#include "shared/database_error_box.h"
 #include "shared/grid/code_combo_box.h"
 #include "shared/grid/window_controls.h"
 #include "shared/program_values.h"
-#include "stackhold/shell/mdi_parent.h"
+#include "stackhold/shell/stock_window_opening.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <optional>
 
 namespace folivar::fastcat {
 
@@ -52,8 +53,7 @@ FastCat::FastCat(cSearchEngine& engine, std::unique_ptr<RecordDialogs> dialogs, 
     try {
         c_.type->fill(g().gDB, QStringLiteral("SELECT PubType, Description FROM TYPEPUBS ORDER BY Description"));
     } catch (const db::DbError& e) {
-        dialogs::msgBox(QStringLiteral("There was an error accessing the database \r\n") + e.text(), dialogs::Buttons::Ok,
-                        dialogs::Icon::Critical);
+        tellDatabaseError(e);
     }
     c_.readingAges->setText(session_.open());
     push(Caret::Kept);
@@ -79,12 +79,10 @@ void FastCat::run(void (FastCatSession::*command)(), Caret caret, Pointer pointe
     }
     busy_ = true;
     pull();
-    if (pointer == Pointer::Hourglass) {
-        Hourglass busy;
-        (session_.*command)();
-    } else {
-        (session_.*command)();
-    }
+    std::optional<Hourglass> busy;
+    if (pointer == Pointer::Hourglass)
+        busy.emplace();
+    (session_.*command)();
     push(caret);
     busy_ = false;
     while (!busy_ && !waiting_.empty()) {
@@ -175,14 +173,7 @@ void FastCat::push(Caret caret)
 
 void FastCat::openStock()
 {
-    shell::MDIParent* main = shell::MDIParent::instance();
-    QWidget* stock = main ? main->openWindow(QStringLiteral("StockControl")) : nullptr;
-    if (!stock)
-        return;
-    if (QMdiSubWindow* frame = main->subWindowOf(stock))
-        frame->showMaximized();
-    if (auto* distribute = stock->findChild<QPushButton*>(QStringLiteral("SSCommand2(2)")))
-        distribute->setEnabled(true);
+    shell::openStockWindow(true, shell::StockFrame::Maximised);
 }
 
 bool FastCat::eventFilter(QObject* watched, QEvent* event)
