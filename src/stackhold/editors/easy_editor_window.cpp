@@ -1,6 +1,7 @@
 #include "easy_editor_window.h"
 
 #include "editor_grid_view.h"
+#include "editor_pictures.h"
 #include "field_order_model.h"
 #include "notes_box.h"
 
@@ -238,7 +239,7 @@ QWidget* VuruViv::makeGridPanel()
 
     linkIcon_ = new QLabel(gridPanel_);
     linkIcon_->setObjectName(QStringLiteral("Picture4"));
-    static_cast<QLabel*>(linkIcon_)->setPixmap(style()->standardIcon(QStyle::SP_FileLinkIcon).pixmap(16, 16));
+    static_cast<QLabel*>(linkIcon_)->setPixmap(linkPicture(px(240)));
     static_cast<QLabel*>(linkIcon_)->setScaledContents(true);
     linkIcon_->resize(px(240), px(240));
     linkIcon_->hide();

@@ -12,6 +12,7 @@
 #include "shared/grid/code_combo_box.h"
 #include "shared/status_label.h"
 #include "stackhold/editors/easy_editor_window.h"
+#include "stackhold/editors/editor_pictures.h"
 #include "stackhold/editors/register_editor_windows.h"
 #include "stackhold/shell/menu_dispatcher.h"
 #include "stackhold/shell/menu_main.h"
@@ -235,8 +236,11 @@ TEST_P(EasyEditorWindow, ARecordIsLoadedEditedAndItsRowsFollowTheGridsRules)
 
     // A linked row of a linkable subfield: the icon stands left of the value cell.
     const int authorRow = goToTag(window, QStringLiteral("700"));
-    auto* icon = control<QWidget>(window, QStringLiteral("Picture4"));
+    auto* icon = control<QLabel>(window, QStringLiteral("Picture4"));
     EXPECT_TRUE(icon->isVisible());
+    // The same chain links as the classic editor's, not a style's file icon.
+    const QPixmap picture = icon->pixmap();
+    EXPECT_EQ(picture.toImage(), editors::linkPicture(picture.width()).toImage());
     const QPoint valueCell = view->viewport()->mapTo(icon->parentWidget(), QPoint(view->columnViewportPosition(2), 0));
     EXPECT_EQ(icon->x() + icon->width(), valueCell.x());
     EXPECT_EQ(icon->y(), view->mapTo(icon->parentWidget(), QPoint(0, view->frameWidth())).y()
