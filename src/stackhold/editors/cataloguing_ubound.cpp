@@ -14,7 +14,6 @@
 #include "shared/program_values.h"
 #include "shared/status_label.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -472,13 +471,7 @@ void CataloguingUBound::showRowLinks(const RowLinks& links)
 
 void CataloguingUBound::setBusyPointer(bool busy)
 {
-    if (busy) {
-        ++busy_;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    } else if (busy_ > 0) {
-        --busy_;
-        QApplication::restoreOverrideCursor();
-    }
+    busyPointer_.show(busy);
 }
 
 void CataloguingUBound::widenTree()

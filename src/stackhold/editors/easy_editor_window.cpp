@@ -15,7 +15,6 @@
 #include "shared/text_helpers.h"
 #include "stackhold/fastcat/record_dialogs.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -420,10 +419,7 @@ void VuruViv::showRowLinks(const RowLinks& links)
 
 void VuruViv::setBusyPointer(bool busy)
 {
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else if (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    busyPointer_.show(busy);
 }
 
 // ---- the window's own steps

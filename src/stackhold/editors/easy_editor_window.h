@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor_core.h"
+#include "editor_grid_view.h"
 
 #include "search/engine/web_link.h"
 #include "shared/grid/grid_layout.h"
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<EditorCore> core_;
     FieldOrderModel* rows_ = nullptr;
     GridLayout layout_;
+    BusyPointer busyPointer_;
     bool showingRecord_ = false;
 
     QWidget* topBar_ = nullptr;

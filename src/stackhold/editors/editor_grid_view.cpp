@@ -1,6 +1,7 @@
 #include "editor_grid_view.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -26,6 +27,17 @@ bool EditorGridKeys::eventFilter(QObject* watched, QEvent* event)
         return false;
     grid_->edit(grid_->currentIndex());
     return true;
+}
+
+void BusyPointer::show(bool busy)
+{
+    if (busy) {
+        ++count_;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (count_ > 0) {
+        --count_;
+        QApplication::restoreOverrideCursor();
+    }
 }
 
 void setUpEditorGrid(QTableView* grid, int rowHeight, ColumnSizing sizing)

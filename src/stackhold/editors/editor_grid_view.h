@@ -36,6 +36,16 @@ private:
     QTableView* grid_;
 };
 
+// A window's hourglass pointer, counted: each show(true) sets one and each
+// show(false) takes back one of those, never a pointer another part set.
+class BusyPointer {
+public:
+    void show(bool busy);
+
+private:
+    int count_ = 0;
+};
+
 // Sets up an editor grid after LayoutGrid: its keys, rows `rowHeight`
 // pixels high that the user cannot resize, the header as high as a row, and
 // the column sizing. Call it again after a later LayoutGrid.
