@@ -10,9 +10,11 @@
 #include "shared/database_error_box.h"
 #include "shared/grid/code_combo_box.h"
 #include "shared/grid/grid_view.h"
+#include "shared/grid/window_controls.h"
 #include "shared/marc_tables.h"
 #include "shared/program_values.h"
 #include "shared/status_label.h"
+#include "shared/twips.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -35,12 +37,6 @@
 namespace folivar::editors {
 
 namespace {
-
-// Sizes as designed in twips (1/1440 inch) shown at 96 dots per inch.
-constexpr int twips(int value)
-{
-    return value / 15;
-}
 
 // The classic grid's columns by the model's order (EditorCore's grid), and
 // the order in which they show: Marc, subfield, In, Value, Sg, Lv, ARN.
@@ -98,7 +94,7 @@ CataloguingUBound::CataloguingUBound(QWidget* parent)
     middle->setSpacing(0);
     middle->addWidget(buildTreePanel());
     splitter_ = panel(this, QStringLiteral("Picture2(2)"));
-    splitter_->setFixedWidth(std::max(2, twips(30)));
+    splitter_->setFixedWidth(std::max(2, twipsToPixels(30)));
     splitter_->setCursor(Qt::SizeHorCursor);
     splitter_->installEventFilter(this);
     middle->addWidget(splitter_);
@@ -136,7 +132,7 @@ CataloguingUBound::~CataloguingUBound()
 QWidget* CataloguingUBound::buildTopBar()
 {
     QWidget* bar = panel(this, QStringLiteral("Picture2(0)"));
-    bar->setFixedHeight(twips(975));
+    bar->setFixedHeight(twipsToPixels(975));
     auto* grid = new QGridLayout(bar);
     keyLabel_ = new QLabel(g().gSearchBRNFirst ? QStringLiteral("BRN") : QStringLiteral("Acc No"), bar);
     keyLabel_->setObjectName(QStringLiteral("Label1(0)"));
@@ -144,13 +140,12 @@ QWidget* CataloguingUBound::buildTopBar()
     QFont bold = keyLabel_->font();
     bold.setBold(true);
     keyLabel_->setFont(bold);
-    number_ = new QLineEdit(bar);
-    number_->setObjectName(QStringLiteral("Text1(0)"));
+    number_ = namedBox(bar, QStringLiteral("Text1(0)"));
     number_->setMaxLength(8);
-    number_->setFixedWidth(twips(1215));
+    number_->setFixedWidth(twipsToPixels(1215));
     types_ = new CodeComboBox(bar);
     types_->setObjectName(QStringLiteral("DBCombo1"));
-    types_->setFixedWidth(twips(1455));
+    types_->setFixedWidth(twipsToPixels(1455));
     auto* isbdLabel = new QLabel(QStringLiteral("ISBD"), bar);
     isbdLabel->setObjectName(QStringLiteral("Label1(1)"));
     isbdLabel->setFont(bold);
@@ -166,7 +161,7 @@ QWidget* CataloguingUBound::buildTopBar()
     QPalette grey = description_->palette();
     grey.setColor(QPalette::Base, palette().color(QPalette::Window));
     description_->setPalette(grey);
-    description_->setFixedWidth(twips(6735));
+    description_->setFixedWidth(twipsToPixels(6735));
     grid->addWidget(keyLabel_, 0, 0, 2, 1);
     grid->addWidget(number_, 0, 1);
     grid->addWidget(types_, 1, 1);
@@ -186,7 +181,7 @@ QWidget* CataloguingUBound::buildTopBar()
 QWidget* CataloguingUBound::buildTreePanel()
 {
     treePanel_ = panel(this, QStringLiteral("Picture2(1)"));
-    treePanel_->setFixedWidth(twips(2175));
+    treePanel_->setFixedWidth(twipsToPixels(2175));
     auto* fill = new QVBoxLayout(treePanel_);
     fill->setContentsMargins(0, 0, 0, 0);
     tree_ = new QTreeWidget(treePanel_);
@@ -288,13 +283,12 @@ void CataloguingUBound::placeRefreshButton()
 QWidget* CataloguingUBound::buildButtonBar()
 {
     QWidget* bar = panel(this, QStringLiteral("Picture2(3)"));
-    bar->setFixedHeight(twips(1035));
+    bar->setFixedHeight(twipsToPixels(1035));
     auto* row = new QHBoxLayout(bar);
     for (const ButtonSpec& spec : Buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(spec.caption), bar);
-        button->setObjectName(QString::fromLatin1(spec.name));
+        QPushButton* button = namedButton(bar, QString::fromLatin1(spec.name), QString::fromLatin1(spec.caption));
         button->setEnabled(spec.enabled);
-        button->setFixedHeight(twips(795));
+        button->setFixedHeight(twipsToPixels(795));
         row->addWidget(button);
         buttons_.insert(QString::fromLatin1(spec.name), button);
     }

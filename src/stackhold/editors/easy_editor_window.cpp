@@ -9,10 +9,12 @@
 #include "shared/database_error_box.h"
 #include "shared/grid/code_combo_box.h"
 #include "shared/grid/grid_view.h"
+#include "shared/grid/window_controls.h"
 #include "shared/marc_tables.h"
 #include "shared/program_values.h"
 #include "shared/status_label.h"
 #include "shared/text_helpers.h"
+#include "shared/twips.h"
 #include "stackhold/fastcat/record_dialogs.h"
 
 #include <QCloseEvent>
@@ -34,15 +36,10 @@ namespace folivar::editors {
 
 namespace {
 
-// The window's measures are designed in twips, 15 to a pixel.
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
-
+// A place designed in twips, in pixels.
 QRect twips(int left, int top, int width, int height)
 {
-    return {px(left), px(top), px(width), px(height)};
+    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
 }
 
 const QStringList GridFields{QStringLiteral("BRN"),  QStringLiteral("Description"), QStringLiteral("CATValue"),
@@ -66,8 +63,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& caption, cons
 
 QLineEdit* box(QWidget* parent, const QString& name, const QRect& place, const QString& tip = {})
 {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(name);
+    QLineEdit* b = namedBox(parent, name);
     b->setGeometry(place);
     b->setToolTip(tip);
     return b;
@@ -134,7 +130,7 @@ QWidget* VuruViv::makeTopBar()
 {
     topBar_ = new QWidget(this);
     topBar_->setObjectName(QStringLiteral("Picture2(0)"));
-    topBar_->setFixedHeight(px(TopBarHeight));
+    topBar_->setFixedHeight(twipsToPixels(TopBarHeight));
     topBar_->installEventFilter(this);
 
     label(topBar_, QStringLiteral("Label1(0)"), QStringLiteral("BRN"), twips(120, 120, 615, 255), true, Qt::AlignRight);
@@ -188,12 +184,10 @@ QWidget* VuruViv::makeReadingAgePanel(QWidget* topBar)
     readingAgePanel_ = new QWidget(topBar);
     readingAgePanel_->setObjectName(QStringLiteral("Picture6"));
     readingAgePanel_->setGeometry(twips(9840, 120, 2055, 1455));
-    auto* update = new QPushButton(QStringLiteral("&Update"), readingAgePanel_);
-    update->setObjectName(QStringLiteral("SSCommand4(0)"));
+    QPushButton* update = namedButton(readingAgePanel_, QStringLiteral("SSCommand4(0)"), QStringLiteral("&Update"));
     update->setGeometry(twips(120, 0, 705, 795));
     connect(update, &QPushButton::clicked, this, [this] { core_->removeBlankLines(); });
-    auto* reload = new QPushButton(QStringLiteral("&Reload"), readingAgePanel_);
-    reload->setObjectName(QStringLiteral("SSCommand4(1)"));
+    QPushButton* reload = namedButton(readingAgePanel_, QStringLiteral("SSCommand4(1)"), QStringLiteral("&Reload"));
     reload->setGeometry(twips(1120, 0, 705, 795));
     connect(reload, &QPushButton::clicked, this, [this] { core_->reloadTemplate(); });
     QLabel* range = label(readingAgePanel_, QStringLiteral("Label3"), QStringLiteral("Reading Age Range"),
@@ -239,7 +233,7 @@ QWidget* VuruViv::makeGridPanel()
     linkIcon_->setObjectName(QStringLiteral("Picture4"));
     static_cast<QLabel*>(linkIcon_)->setPixmap(style()->standardIcon(QStyle::SP_FileLinkIcon).pixmap(16, 16));
     static_cast<QLabel*>(linkIcon_)->setScaledContents(true);
-    linkIcon_->resize(px(240), px(240));
+    linkIcon_->resize(twipsToPixels(240), twipsToPixels(240));
     linkIcon_->hide();
     linkIcon_->installEventFilter(this);
 
@@ -265,7 +259,7 @@ QWidget* VuruViv::makeButtonBar()
 {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("Picture2(3)"));
-    bar->setFixedHeight(px(1035));
+    bar->setFixedHeight(twipsToPixels(1035));
     bar->installEventFilter(this);
     struct Button {
         const char* name;
@@ -291,10 +285,8 @@ QWidget* VuruViv::makeButtonBar()
         {"SSCommand6", "&Attach", 9600, 765, {}},
     };
     for (const Button& b : buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(b.caption), bar);
-        button->setObjectName(QString::fromLatin1(b.name));
+        QPushButton* button = namedButton(bar, QString::fromLatin1(b.name), QString::fromLatin1(b.caption));
         button->setGeometry(twips(b.left, 120, b.width, 795));
-        button->setAutoDefault(false);
         if (b.action)
             connect(button, &QPushButton::clicked, this, b.action);
         const QByteArray name(b.name);
@@ -338,7 +330,7 @@ void VuruViv::makePopupMenu()
 
 void VuruViv::makeNotesBox()
 {
-    notesBox_ = new NotesBox(grid_, this, 6, QPoint(px(50), 0));
+    notesBox_ = new NotesBox(grid_, this, 6, QPoint(twipsToPixels(50), 0));
     notesBox_->setMaxLength(EditorCore::NotesLength);
     QPalette tooltip = notesBox_->palette();
     tooltip.setColor(QPalette::Base, tooltip.color(QPalette::ToolTipBase));
