@@ -4,6 +4,7 @@
 #include "editor_grid_view.h"
 #include "editor_pictures.h"
 #include "notes_box.h"
+#include "publication_type_box.h"
 #include "window_hand_offs.h"
 
 #include "search/engine/windows/catalogue_search.h"
@@ -114,7 +115,7 @@ CataloguingUBound::CataloguingUBound(QWidget* parent)
     if (QTreeWidgetItem* areas = nodes_.value(QString::fromLatin1(AreasRootKey)))
         areas->setExpanded(true);
     try {
-        types_->fill(g().gDB, QStringLiteral("SELECT PubType, Description FROM TYPEPUBS ORDER BY PubType"));
+        fillPublicationTypes(*types_, g().gDB);
     } catch (const db::DbError& e) {
         tellDatabaseError(e);
     }

@@ -3,6 +3,7 @@
 #include "editor_grid_view.h"
 #include "field_order_model.h"
 #include "notes_box.h"
+#include "publication_type_box.h"
 
 #include "platform/db/db_error.h"
 #include "search/engine/engine.h"
@@ -116,7 +117,7 @@ VuruViv::VuruViv(std::unique_ptr<fastcat::RecordDialogs> dialogs, cSearchEngine&
 
     readingAgeLabel_->setText(TrimNull(GlobalValue(QStringLiteral("ReadingAgeDescription"))));
     try {
-        typeBox_->fill(g().gDB, QStringLiteral("SELECT PubType, Description FROM TYPEPUBS ORDER BY PubType"));
+        fillPublicationTypes(*typeBox_, g().gDB);
     } catch (const db::DbError& e) {
         tellDatabaseError(e);
     }
