@@ -89,7 +89,6 @@ private:
     FieldOrderModel* rows_ = nullptr;
     GridLayout layout_;
     BusyPointer busyPointer_;
-    bool showingRecord_ = false;
 
     QWidget* topBar_ = nullptr;
     QLineEdit* numberBox_ = nullptr;
