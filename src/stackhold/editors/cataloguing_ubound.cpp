@@ -369,16 +369,7 @@ void CataloguingUBound::activated()
     linkIcon_->setPixmap(linkPicture(rowHeight() + 1));
     linkIcon_->resize(rowHeight() + 1, rowHeight() + 1);
     placeRefreshButton();
-    if (core_->savedRow() != -1) {
-        setCurrentCell(core_->savedRow(), QString());
-        focusGrid();
-        if (core_->savedCol() != -1) {
-            const QModelIndex at = grid_->model()->index(grid_->currentIndex().row(), core_->savedCol());
-            if (at.isValid())
-                grid_->setCurrentIndex(at);
-            focusGrid();
-        }
-    }
+    restoreSavedCell(*this, grid_, core_->savedRow(), core_->savedCol());
 }
 
 void CataloguingUBound::showNumber(const QString& text)

@@ -492,17 +492,7 @@ void VuruViv::activated()
 {
     linkIcon_->resize(linkIcon_->width(), grid_->verticalHeader()->defaultSectionSize() + 1);
     placeReadingAgePanel();
-    const bool shown = grid_->isVisibleTo(this);
-    if (core_->savedRow() != -1) {
-        setCurrentCell(core_->savedRow(), {});
-        if (shown)
-            grid_->setFocus();
-        if (core_->savedCol() != -1 && core_->savedCol() < rows_->columnCount()) {
-            grid_->setCurrentIndex(rows_->index(grid_->currentIndex().row(), core_->savedCol()));
-            if (shown)
-                grid_->setFocus();
-        }
-    }
+    restoreSavedCell(*this, grid_, core_->savedRow(), core_->savedCol());
 }
 
 // ---- events

@@ -1,5 +1,7 @@
 #include "editor_grid_view.h"
 
+#include "editor_view.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
@@ -51,6 +53,20 @@ void setUpEditorGrid(QTableView* grid, int rowHeight, ColumnSizing sizing)
     QHeaderView* columns = grid->horizontalHeader();
     columns->setFixedHeight(rowHeight);
     columns->setSectionResizeMode(sizing == ColumnSizing::Fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
+}
+
+void restoreSavedCell(EditorView& view, QTableView* grid, int savedRow, int savedColumn)
+{
+    if (savedRow == -1)
+        return;
+    view.setCurrentCell(savedRow, QString());
+    view.focusGrid();
+    if (savedColumn == -1)
+        return;
+    const QModelIndex at = grid->model()->index(grid->currentIndex().row(), savedColumn);
+    if (at.isValid())
+        grid->setCurrentIndex(at);
+    view.focusGrid();
 }
 
 void showColumnsInOrder(QTableView* grid, const QList<int>& columns)

@@ -10,6 +10,8 @@ class QWidget;
 
 namespace folivar::editors {
 
+class EditorView;
+
 // How the two editor windows' grids behave and where the windows lay their
 // small controls over them. Every position comes from the view's own
 // measures (columnViewportPosition, columnWidth, rowViewportPosition,
@@ -50,6 +52,11 @@ private:
 // pixels high that the user cannot resize, the header as high as a row, and
 // the column sizing. Call it again after a later LayoutGrid.
 void setUpEditorGrid(QTableView* grid, int rowHeight, ColumnSizing sizing);
+
+// Puts the grid's current cell back where the core saved it when the window
+// comes to the front again: the saved row through the view, then the saved
+// column on that row; the view focuses the grid. -1 is nothing saved.
+void restoreSavedCell(EditorView& view, QTableView* grid, int savedRow, int savedColumn);
 
 // Shows the model's columns `columns` first, left to right, in that order
 // (the others after them), also after the model is reset or refilled.
