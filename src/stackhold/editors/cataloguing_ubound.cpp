@@ -320,22 +320,7 @@ QWidget* CataloguingUBound::buildButtonBar()
 void CataloguingUBound::buildPopup(QWidget* topBar)
 {
     popup_ = new QMenu(this);
-    popup_->setObjectName(QStringLiteral("mnuPopup"));
-    const struct {
-        const char* caption;
-        const char* button;
-    } items[] = {{"Find ...", "btnFind"}, {"-", nullptr}, {"New Publication ...", "btnNew"},
-                 {"Copy From ...", "btnCopy"}, {"Stock ...", "btnStock"}};
-    for (int i = 0; i < int(std::size(items)); ++i) {
-        QAction* item = items[i].button ? popup_->addAction(QString::fromLatin1(items[i].caption)) : popup_->addSeparator();
-        item->setObjectName(QStringLiteral("mnuitem(%1)").arg(i));
-        if (items[i].button) {
-            QPushButton* button = buttons_.value(QString::fromLatin1(items[i].button));
-            item->setEnabled(button->isEnabled());
-            connect(item, &QAction::triggered, button, &QPushButton::click);
-        }
-        popupItems_ << item;
-    }
+    popupItems_ = fillEditorPopup(popup_, this);
     topBar->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(topBar, &QWidget::customContextMenuRequested, this,
             [this, topBar](const QPoint& at) { popup_->popup(topBar->mapToGlobal(at)); });

@@ -307,26 +307,8 @@ QWidget* VuruViv::makeButtonBar()
 void VuruViv::makePopupMenu()
 {
     popup_ = new QMenu(this);
-    popup_->setObjectName(QStringLiteral("mnuPopup"));
-    const auto press = [this](const char* name) {
-        return [this, name] {
-            if (auto* button = findChild<QPushButton*>(QLatin1String(name)); button && button->isEnabled())
-                button->click();
-        };
-    };
-    QAction* item = popup_->addAction(QStringLiteral("Find ..."), this, press("btnFind"));
-    item->setObjectName(QStringLiteral("mnuitem(0)"));
-    popup_->addSeparator()->setObjectName(QStringLiteral("mnuitem(1)"));
-    item = popup_->addAction(QStringLiteral("New Publication ..."), this, press("btnNew"));
-    item->setObjectName(QStringLiteral("mnuitem(2)"));
-    item = popup_->addAction(QStringLiteral("Copy From ..."), this, press("btnCopy"));
-    item->setObjectName(QStringLiteral("mnuitem(3)"));
-    recordItems_ << item;
-    item = popup_->addAction(QStringLiteral("Stock ..."), this, press("btnStock"));
-    item->setObjectName(QStringLiteral("mnuitem(4)"));
-    recordItems_ << item;
-    for (QAction* a : recordItems_)
-        a->setEnabled(false);
+    const QList<QAction*> items = fillEditorPopup(popup_, this);
+    recordItems_ << items[3] << items[4];
 }
 
 void VuruViv::makeNotesBox()

@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 
 namespace folivar::editors {
@@ -67,6 +69,28 @@ void restoreSavedCell(EditorView& view, QTableView* grid, int savedRow, int save
     if (at.isValid())
         grid->setCurrentIndex(at);
     view.focusGrid();
+}
+
+QList<QAction*> fillEditorPopup(QMenu* popup, const QWidget* window)
+{
+    popup->setObjectName(QStringLiteral("mnuPopup"));
+    const struct {
+        const char* caption;
+        const char* button;
+    } items[] = {{"Find ...", "btnFind"}, {"-", nullptr}, {"New Publication ...", "btnNew"},
+                 {"Copy From ...", "btnCopy"}, {"Stock ...", "btnStock"}};
+    QList<QAction*> actions;
+    for (int i = 0; i < int(std::size(items)); ++i) {
+        QAction* item = items[i].button ? popup->addAction(QString::fromLatin1(items[i].caption)) : popup->addSeparator();
+        item->setObjectName(QStringLiteral("mnuitem(%1)").arg(i));
+        if (items[i].button) {
+            QPushButton* button = window->findChild<QPushButton*>(QLatin1String(items[i].button));
+            item->setEnabled(button->isEnabled());
+            QObject::connect(item, &QAction::triggered, button, &QPushButton::click);
+        }
+        actions << item;
+    }
+    return actions;
 }
 
 void showColumnsInOrder(QTableView* grid, const QList<int>& columns)

@@ -5,6 +5,9 @@
 #include <QPoint>
 #include <QRect>
 
+class QAction;
+class QMenu;
+class QPushButton;
 class QTableView;
 class QWidget;
 
@@ -57,6 +60,12 @@ void setUpEditorGrid(QTableView* grid, int rowHeight, ColumnSizing sizing);
 // comes to the front again: the saved row through the view, then the saved
 // column on that row; the view focuses the grid. -1 is nothing saved.
 void restoreSavedCell(EditorView& view, QTableView* grid, int savedRow, int savedColumn);
+
+// Fills an editor's pop-up menu "mnuPopup": "Find ...", a separator, "New
+// Publication ...", "Copy From ...", "Stock ...", items "mnuitem(0)" to
+// "mnuitem(4)", each pressing the window's button of that name (found in
+// `window`) and enabled as that button is now. Gives the items in order.
+QList<QAction*> fillEditorPopup(QMenu* popup, const QWidget* window);
 
 // Shows the model's columns `columns` first, left to right, in that order
 // (the others after them), also after the model is reset or refilled.
