@@ -11,15 +11,19 @@ CodeComboBox::CodeComboBox(QWidget* parent) : QComboBox(parent)
 
 void CodeComboBox::fill(const db::Database& db, const QString& sql, const QVariantList& values)
 {
+    QList<std::pair<QString, QString>> entries;
+    for (const QSqlRecord& row : db::rows(db, sql, values))
+        entries.append({row.value(0).toString(), row.count() > 1 ? row.value(1).toString() : QString()});
+    setEntries(entries);
+}
+
+void CodeComboBox::setEntries(const QList<std::pair<QString, QString>>& entries)
+{
     const QVariant chosen = code();
-    const std::vector<QSqlRecord> rows = db::rows(db, sql, values);
     const QSignalBlocker quiet(this);
     clear();
-    for (const QSqlRecord& row : rows) {
-        const QString code = row.value(0).toString();
-        const QString shown = row.count() > 1 ? row.value(1).toString() : QString();
-        addItem(shown.isEmpty() ? code : shown, code);
-    }
+    for (const auto& [code, description] : entries)
+        addItem(description.isEmpty() ? code : description, code);
     setCode(chosen);
 }
 

@@ -3,8 +3,11 @@
 #include "platform/db/database.h"
 
 #include <QComboBox>
+#include <QList>
 #include <QVariant>
 #include <QVariantList>
+
+#include <utility>
 
 namespace folivar {
 
@@ -25,6 +28,9 @@ public:
     // a description is shown as itself). Keeps the code chosen. Throws
     // DbError when the statement cannot be read.
     void fill(const db::Database& db, const QString& sql, const QVariantList& values = {});
+    // Fills the list from pairs of a code and its description, shown the
+    // same way. Keeps the code chosen.
+    void setEntries(const QList<std::pair<QString, QString>>& entries);
 
     QVariant code() const;
     // Chooses the entry of the code, compared without regard to letter case

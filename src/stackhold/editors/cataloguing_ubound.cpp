@@ -4,17 +4,19 @@
 #include "editor_grid_view.h"
 #include "editor_pictures.h"
 #include "notes_box.h"
+#include "publication_type_box.h"
 #include "window_hand_offs.h"
 
 #include "search/engine/windows/catalogue_search.h"
 #include "shared/database_error_box.h"
 #include "shared/grid/code_combo_box.h"
 #include "shared/grid/grid_view.h"
+#include "shared/grid/window_controls.h"
 #include "shared/marc_tables.h"
 #include "shared/program_values.h"
 #include "shared/status_label.h"
+#include "shared/twips.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -36,12 +38,6 @@
 namespace folivar::editors {
 
 namespace {
-
-// Sizes as designed in twips (1/1440 inch) shown at 96 dots per inch.
-constexpr int twips(int value)
-{
-    return value / 15;
-}
 
 // The classic grid's columns by the model's order (EditorCore's grid), and
 // the order in which they show: Marc, subfield, In, Value, Sg, Lv, ARN.
@@ -99,7 +95,7 @@ CataloguingUBound::CataloguingUBound(QWidget* parent)
     middle->setSpacing(0);
     middle->addWidget(buildTreePanel());
     splitter_ = panel(this, QStringLiteral("Picture2(2)"));
-    splitter_->setFixedWidth(std::max(2, twips(30)));
+    splitter_->setFixedWidth(std::max(2, twipsToPixels(30)));
     splitter_->setCursor(Qt::SizeHorCursor);
     splitter_->installEventFilter(this);
     middle->addWidget(splitter_);
@@ -119,7 +115,7 @@ CataloguingUBound::CataloguingUBound(QWidget* parent)
     if (QTreeWidgetItem* areas = nodes_.value(QString::fromLatin1(AreasRootKey)))
         areas->setExpanded(true);
     try {
-        types_->fill(g().gDB, QStringLiteral("SELECT PubType, Description FROM TYPEPUBS ORDER BY PubType"));
+        fillPublicationTypes(*types_, g().gDB);
     } catch (const db::DbError& e) {
         tellDatabaseError(e);
     }
@@ -137,7 +133,7 @@ CataloguingUBound::~CataloguingUBound()
 QWidget* CataloguingUBound::buildTopBar()
 {
     QWidget* bar = panel(this, QStringLiteral("Picture2(0)"));
-    bar->setFixedHeight(twips(975));
+    bar->setFixedHeight(twipsToPixels(975));
     auto* grid = new QGridLayout(bar);
     keyLabel_ = new QLabel(g().gSearchBRNFirst ? QStringLiteral("BRN") : QStringLiteral("Acc No"), bar);
     keyLabel_->setObjectName(QStringLiteral("Label1(0)"));
@@ -145,13 +141,12 @@ QWidget* CataloguingUBound::buildTopBar()
     QFont bold = keyLabel_->font();
     bold.setBold(true);
     keyLabel_->setFont(bold);
-    number_ = new QLineEdit(bar);
-    number_->setObjectName(QStringLiteral("Text1(0)"));
+    number_ = namedBox(bar, QStringLiteral("Text1(0)"));
     number_->setMaxLength(8);
-    number_->setFixedWidth(twips(1215));
+    number_->setFixedWidth(twipsToPixels(1215));
     types_ = new CodeComboBox(bar);
     types_->setObjectName(QStringLiteral("DBCombo1"));
-    types_->setFixedWidth(twips(1455));
+    types_->setFixedWidth(twipsToPixels(1455));
     auto* isbdLabel = new QLabel(QStringLiteral("ISBD"), bar);
     isbdLabel->setObjectName(QStringLiteral("Label1(1)"));
     isbdLabel->setFont(bold);
@@ -167,7 +162,7 @@ QWidget* CataloguingUBound::buildTopBar()
     QPalette grey = description_->palette();
     grey.setColor(QPalette::Base, palette().color(QPalette::Window));
     description_->setPalette(grey);
-    description_->setFixedWidth(twips(6735));
+    description_->setFixedWidth(twipsToPixels(6735));
     grid->addWidget(keyLabel_, 0, 0, 2, 1);
     grid->addWidget(number_, 0, 1);
     grid->addWidget(types_, 1, 1);
@@ -187,7 +182,7 @@ QWidget* CataloguingUBound::buildTopBar()
 QWidget* CataloguingUBound::buildTreePanel()
 {
     treePanel_ = panel(this, QStringLiteral("Picture2(1)"));
-    treePanel_->setFixedWidth(twips(2175));
+    treePanel_->setFixedWidth(twipsToPixels(2175));
     auto* fill = new QVBoxLayout(treePanel_);
     fill->setContentsMargins(0, 0, 0, 0);
     tree_ = new QTreeWidget(treePanel_);
@@ -289,13 +284,12 @@ void CataloguingUBound::placeRefreshButton()
 QWidget* CataloguingUBound::buildButtonBar()
 {
     QWidget* bar = panel(this, QStringLiteral("Picture2(3)"));
-    bar->setFixedHeight(twips(1035));
+    bar->setFixedHeight(twipsToPixels(1035));
     auto* row = new QHBoxLayout(bar);
     for (const ButtonSpec& spec : Buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(spec.caption), bar);
-        button->setObjectName(QString::fromLatin1(spec.name));
+        QPushButton* button = namedButton(bar, QString::fromLatin1(spec.name), QString::fromLatin1(spec.caption));
         button->setEnabled(spec.enabled);
-        button->setFixedHeight(twips(795));
+        button->setFixedHeight(twipsToPixels(795));
         row->addWidget(button);
         buttons_.insert(QString::fromLatin1(spec.name), button);
     }
@@ -326,22 +320,7 @@ QWidget* CataloguingUBound::buildButtonBar()
 void CataloguingUBound::buildPopup(QWidget* topBar)
 {
     popup_ = new QMenu(this);
-    popup_->setObjectName(QStringLiteral("mnuPopup"));
-    const struct {
-        const char* caption;
-        const char* button;
-    } items[] = {{"Find ...", "btnFind"}, {"-", nullptr}, {"New Publication ...", "btnNew"},
-                 {"Copy From ...", "btnCopy"}, {"Stock ...", "btnStock"}};
-    for (int i = 0; i < int(std::size(items)); ++i) {
-        QAction* item = items[i].button ? popup_->addAction(QString::fromLatin1(items[i].caption)) : popup_->addSeparator();
-        item->setObjectName(QStringLiteral("mnuitem(%1)").arg(i));
-        if (items[i].button) {
-            QPushButton* button = buttons_.value(QString::fromLatin1(items[i].button));
-            item->setEnabled(button->isEnabled());
-            connect(item, &QAction::triggered, button, &QPushButton::click);
-        }
-        popupItems_ << item;
-    }
+    popupItems_ = fillEditorPopup(popup_, this);
     topBar->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(topBar, &QWidget::customContextMenuRequested, this,
             [this, topBar](const QPoint& at) { popup_->popup(topBar->mapToGlobal(at)); });
@@ -375,16 +354,7 @@ void CataloguingUBound::activated()
     linkIcon_->setPixmap(linkPicture(rowHeight() + 1));
     linkIcon_->resize(rowHeight() + 1, rowHeight() + 1);
     placeRefreshButton();
-    if (core_->savedRow() != -1) {
-        setCurrentCell(core_->savedRow(), QString());
-        focusGrid();
-        if (core_->savedCol() != -1) {
-            const QModelIndex at = grid_->model()->index(grid_->currentIndex().row(), core_->savedCol());
-            if (at.isValid())
-                grid_->setCurrentIndex(at);
-            focusGrid();
-        }
-    }
+    restoreSavedCell(*this, grid_, core_->savedRow(), core_->savedCol());
 }
 
 void CataloguingUBound::showNumber(const QString& text)
@@ -472,13 +442,7 @@ void CataloguingUBound::showRowLinks(const RowLinks& links)
 
 void CataloguingUBound::setBusyPointer(bool busy)
 {
-    if (busy) {
-        ++busy_;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    } else if (busy_ > 0) {
-        --busy_;
-        QApplication::restoreOverrideCursor();
-    }
+    busyPointer_.show(busy);
 }
 
 void CataloguingUBound::widenTree()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor_core.h"
+#include "editor_grid_view.h"
 #include "editor_view.h"
 
 #include "shared/grid/grid_layout.h"
@@ -98,7 +99,7 @@ private:
     QHash<QString, QPushButton*> buttons_;
     QMenu* popup_ = nullptr;
     QList<QAction*> popupItems_;
-    int busy_ = 0;
+    BusyPointer busyPointer_;
     bool laidOut_ = false;
 };
 

@@ -4,19 +4,21 @@
 #include "editor_pictures.h"
 #include "field_order_model.h"
 #include "notes_box.h"
+#include "publication_type_box.h"
 
 #include "platform/db/db_error.h"
 #include "search/engine/engine.h"
 #include "shared/database_error_box.h"
 #include "shared/grid/code_combo_box.h"
 #include "shared/grid/grid_view.h"
+#include "shared/grid/window_controls.h"
 #include "shared/marc_tables.h"
 #include "shared/program_values.h"
 #include "shared/status_label.h"
 #include "shared/text_helpers.h"
+#include "shared/twips.h"
 #include "stackhold/fastcat/record_dialogs.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -36,15 +38,10 @@ namespace folivar::editors {
 
 namespace {
 
-// The window's measures are designed in twips, 15 to a pixel.
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
-
+// A place designed in twips, in pixels.
 QRect twips(int left, int top, int width, int height)
 {
-    return {px(left), px(top), px(width), px(height)};
+    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
 }
 
 const QStringList GridFields{QStringLiteral("BRN"),  QStringLiteral("Description"), QStringLiteral("CATValue"),
@@ -68,8 +65,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& caption, cons
 
 QLineEdit* box(QWidget* parent, const QString& name, const QRect& place, const QString& tip = {})
 {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(name);
+    QLineEdit* b = namedBox(parent, name);
     b->setGeometry(place);
     b->setToolTip(tip);
     return b;
@@ -122,7 +118,7 @@ VuruViv::VuruViv(std::unique_ptr<fastcat::RecordDialogs> dialogs, cSearchEngine&
 
     readingAgeLabel_->setText(TrimNull(GlobalValue(QStringLiteral("ReadingAgeDescription"))));
     try {
-        typeBox_->fill(g().gDB, QStringLiteral("SELECT PubType, Description FROM TYPEPUBS ORDER BY PubType"));
+        fillPublicationTypes(*typeBox_, g().gDB);
     } catch (const db::DbError& e) {
         tellDatabaseError(e);
     }
@@ -136,7 +132,7 @@ QWidget* VuruViv::makeTopBar()
 {
     topBar_ = new QWidget(this);
     topBar_->setObjectName(QStringLiteral("Picture2(0)"));
-    topBar_->setFixedHeight(px(TopBarHeight));
+    topBar_->setFixedHeight(twipsToPixels(TopBarHeight));
     topBar_->installEventFilter(this);
 
     label(topBar_, QStringLiteral("Label1(0)"), QStringLiteral("BRN"), twips(120, 120, 615, 255), true, Qt::AlignRight);
@@ -190,12 +186,10 @@ QWidget* VuruViv::makeReadingAgePanel(QWidget* topBar)
     readingAgePanel_ = new QWidget(topBar);
     readingAgePanel_->setObjectName(QStringLiteral("Picture6"));
     readingAgePanel_->setGeometry(twips(9840, 120, 2055, 1455));
-    auto* update = new QPushButton(QStringLiteral("&Update"), readingAgePanel_);
-    update->setObjectName(QStringLiteral("SSCommand4(0)"));
+    QPushButton* update = namedButton(readingAgePanel_, QStringLiteral("SSCommand4(0)"), QStringLiteral("&Update"));
     update->setGeometry(twips(120, 0, 705, 795));
     connect(update, &QPushButton::clicked, this, [this] { core_->removeBlankLines(); });
-    auto* reload = new QPushButton(QStringLiteral("&Reload"), readingAgePanel_);
-    reload->setObjectName(QStringLiteral("SSCommand4(1)"));
+    QPushButton* reload = namedButton(readingAgePanel_, QStringLiteral("SSCommand4(1)"), QStringLiteral("&Reload"));
     reload->setGeometry(twips(1120, 0, 705, 795));
     connect(reload, &QPushButton::clicked, this, [this] { core_->reloadTemplate(); });
     QLabel* range = label(readingAgePanel_, QStringLiteral("Label3"), QStringLiteral("Reading Age Range"),
@@ -241,7 +235,7 @@ QWidget* VuruViv::makeGridPanel()
     linkIcon_->setObjectName(QStringLiteral("Picture4"));
     static_cast<QLabel*>(linkIcon_)->setPixmap(linkPicture(px(240)));
     static_cast<QLabel*>(linkIcon_)->setScaledContents(true);
-    linkIcon_->resize(px(240), px(240));
+    linkIcon_->resize(twipsToPixels(240), twipsToPixels(240));
     linkIcon_->hide();
     linkIcon_->installEventFilter(this);
 
@@ -267,7 +261,7 @@ QWidget* VuruViv::makeButtonBar()
 {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("Picture2(3)"));
-    bar->setFixedHeight(px(1035));
+    bar->setFixedHeight(twipsToPixels(1035));
     bar->installEventFilter(this);
     struct Button {
         const char* name;
@@ -293,10 +287,8 @@ QWidget* VuruViv::makeButtonBar()
         {"SSCommand6", "&Attach", 9600, 765, {}},
     };
     for (const Button& b : buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(b.caption), bar);
-        button->setObjectName(QString::fromLatin1(b.name));
+        QPushButton* button = namedButton(bar, QString::fromLatin1(b.name), QString::fromLatin1(b.caption));
         button->setGeometry(twips(b.left, 120, b.width, 795));
-        button->setAutoDefault(false);
         if (b.action)
             connect(button, &QPushButton::clicked, this, b.action);
         const QByteArray name(b.name);
@@ -316,31 +308,13 @@ QWidget* VuruViv::makeButtonBar()
 void VuruViv::makePopupMenu()
 {
     popup_ = new QMenu(this);
-    popup_->setObjectName(QStringLiteral("mnuPopup"));
-    const auto press = [this](const char* name) {
-        return [this, name] {
-            if (auto* button = findChild<QPushButton*>(QLatin1String(name)); button && button->isEnabled())
-                button->click();
-        };
-    };
-    QAction* item = popup_->addAction(QStringLiteral("Find ..."), this, press("btnFind"));
-    item->setObjectName(QStringLiteral("mnuitem(0)"));
-    popup_->addSeparator()->setObjectName(QStringLiteral("mnuitem(1)"));
-    item = popup_->addAction(QStringLiteral("New Publication ..."), this, press("btnNew"));
-    item->setObjectName(QStringLiteral("mnuitem(2)"));
-    item = popup_->addAction(QStringLiteral("Copy From ..."), this, press("btnCopy"));
-    item->setObjectName(QStringLiteral("mnuitem(3)"));
-    recordItems_ << item;
-    item = popup_->addAction(QStringLiteral("Stock ..."), this, press("btnStock"));
-    item->setObjectName(QStringLiteral("mnuitem(4)"));
-    recordItems_ << item;
-    for (QAction* a : recordItems_)
-        a->setEnabled(false);
+    const QList<QAction*> items = fillEditorPopup(popup_, this);
+    recordItems_ << items[3] << items[4];
 }
 
 void VuruViv::makeNotesBox()
 {
-    notesBox_ = new NotesBox(grid_, this, 6, QPoint(px(50), 0));
+    notesBox_ = new NotesBox(grid_, this, 6, QPoint(twipsToPixels(50), 0));
     notesBox_->setMaxLength(EditorCore::NotesLength);
     QPalette tooltip = notesBox_->palette();
     tooltip.setColor(QPalette::Base, tooltip.color(QPalette::ToolTipBase));
@@ -421,10 +395,7 @@ void VuruViv::showRowLinks(const RowLinks& links)
 
 void VuruViv::setBusyPointer(bool busy)
 {
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else if (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    busyPointer_.show(busy);
 }
 
 // ---- the window's own steps
@@ -504,17 +475,7 @@ void VuruViv::activated()
 {
     linkIcon_->resize(linkIcon_->width(), grid_->verticalHeader()->defaultSectionSize() + 1);
     placeReadingAgePanel();
-    const bool shown = grid_->isVisibleTo(this);
-    if (core_->savedRow() != -1) {
-        setCurrentCell(core_->savedRow(), {});
-        if (shown)
-            grid_->setFocus();
-        if (core_->savedCol() != -1 && core_->savedCol() < rows_->columnCount()) {
-            grid_->setCurrentIndex(rows_->index(grid_->currentIndex().row(), core_->savedCol()));
-            if (shown)
-                grid_->setFocus();
-        }
-    }
+    restoreSavedCell(*this, grid_, core_->savedRow(), core_->savedCol());
 }
 
 // ---- events

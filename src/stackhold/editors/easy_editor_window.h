@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor_core.h"
+#include "editor_grid_view.h"
 
 #include "search/engine/web_link.h"
 #include "shared/grid/grid_layout.h"
@@ -87,7 +88,7 @@ private:
     std::unique_ptr<EditorCore> core_;
     FieldOrderModel* rows_ = nullptr;
     GridLayout layout_;
-    bool showingRecord_ = false;
+    BusyPointer busyPointer_;
 
     QWidget* topBar_ = nullptr;
     QLineEdit* numberBox_ = nullptr;

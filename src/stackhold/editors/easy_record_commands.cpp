@@ -96,9 +96,7 @@ void EditorCore::leaveRecord()
 {
     if (!saveTelling(number_))
         return;
-    number_.clear();
-    view_.showNumber(number_);
-    view_.focusNumber();
+    next();
     panelsShown_ = false;
     view_.showPanels(false);
 }

@@ -1,9 +1,14 @@
 #include "editor_grid_view.h"
 
+#include "editor_view.h"
+
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 
 namespace folivar::editors {
@@ -28,6 +33,17 @@ bool EditorGridKeys::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
+void BusyPointer::show(bool busy)
+{
+    if (busy) {
+        ++count_;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (count_ > 0) {
+        --count_;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
 void setUpEditorGrid(QTableView* grid, int rowHeight, ColumnSizing sizing)
 {
     if (grid->findChild<EditorGridKeys*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
@@ -39,6 +55,42 @@ void setUpEditorGrid(QTableView* grid, int rowHeight, ColumnSizing sizing)
     QHeaderView* columns = grid->horizontalHeader();
     columns->setFixedHeight(rowHeight);
     columns->setSectionResizeMode(sizing == ColumnSizing::Fixed ? QHeaderView::Fixed : QHeaderView::Interactive);
+}
+
+void restoreSavedCell(EditorView& view, QTableView* grid, int savedRow, int savedColumn)
+{
+    if (savedRow == -1)
+        return;
+    view.setCurrentCell(savedRow, QString());
+    view.focusGrid();
+    if (savedColumn == -1)
+        return;
+    const QModelIndex at = grid->model()->index(grid->currentIndex().row(), savedColumn);
+    if (at.isValid())
+        grid->setCurrentIndex(at);
+    view.focusGrid();
+}
+
+QList<QAction*> fillEditorPopup(QMenu* popup, const QWidget* window)
+{
+    popup->setObjectName(QStringLiteral("mnuPopup"));
+    const struct {
+        const char* caption;
+        const char* button;
+    } items[] = {{"Find ...", "btnFind"}, {"-", nullptr}, {"New Publication ...", "btnNew"},
+                 {"Copy From ...", "btnCopy"}, {"Stock ...", "btnStock"}};
+    QList<QAction*> actions;
+    for (int i = 0; i < int(std::size(items)); ++i) {
+        QAction* item = items[i].button ? popup->addAction(QString::fromLatin1(items[i].caption)) : popup->addSeparator();
+        item->setObjectName(QStringLiteral("mnuitem(%1)").arg(i));
+        if (items[i].button) {
+            QPushButton* button = window->findChild<QPushButton*>(QLatin1String(items[i].button));
+            item->setEnabled(button->isEnabled());
+            QObject::connect(item, &QAction::triggered, button, &QPushButton::click);
+        }
+        actions << item;
+    }
+    return actions;
 }
 
 void showColumnsInOrder(QTableView* grid, const QList<int>& columns)

@@ -5,10 +5,15 @@
 #include <QPoint>
 #include <QRect>
 
+class QAction;
+class QMenu;
+class QPushButton;
 class QTableView;
 class QWidget;
 
 namespace folivar::editors {
+
+class EditorView;
 
 // How the two editor windows' grids behave and where the windows lay their
 // small controls over them. Every position comes from the view's own
@@ -36,10 +41,31 @@ private:
     QTableView* grid_;
 };
 
+// A window's hourglass pointer, counted: each show(true) sets one and each
+// show(false) takes back one of those, never a pointer another part set.
+class BusyPointer {
+public:
+    void show(bool busy);
+
+private:
+    int count_ = 0;
+};
+
 // Sets up an editor grid after LayoutGrid: its keys, rows `rowHeight`
 // pixels high that the user cannot resize, the header as high as a row, and
 // the column sizing. Call it again after a later LayoutGrid.
 void setUpEditorGrid(QTableView* grid, int rowHeight, ColumnSizing sizing);
+
+// Puts the grid's current cell back where the core saved it when the window
+// comes to the front again: the saved row through the view, then the saved
+// column on that row; the view focuses the grid. -1 is nothing saved.
+void restoreSavedCell(EditorView& view, QTableView* grid, int savedRow, int savedColumn);
+
+// Fills an editor's pop-up menu "mnuPopup": "Find ...", a separator, "New
+// Publication ...", "Copy From ...", "Stock ...", items "mnuitem(0)" to
+// "mnuitem(4)", each pressing the window's button of that name (found in
+// `window`) and enabled as that button is now. Gives the items in order.
+QList<QAction*> fillEditorPopup(QMenu* popup, const QWidget* window);
 
 // Shows the model's columns `columns` first, left to right, in that order
 // (the others after them), also after the model is reset or refilled.

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -202,6 +203,27 @@ TEST_F(GridView, TheNotesBoxLengthLimitStopsTypingAndPastingButOpensALongerValue
     QApplication::clipboard()->setText(QStringLiteral("pasted text"));
     box.paste();
     EXPECT_EQ(box.toPlainText(), QStringLiteral("12345paste"));
+}
+
+// The busy pointer takes back only the hourglasses it set, so another part's
+// pointer stays when the window is done, and an extra "done" changes nothing.
+TEST(BusyPointer, TakesBackOnlyThePointersItSet)
+{
+    QApplication::setOverrideCursor(Qt::PointingHandCursor);
+    editors::BusyPointer busy;
+    busy.show(true);
+    busy.show(true);
+    ASSERT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    busy.show(false);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    busy.show(false);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
+    busy.show(false);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace
