@@ -231,10 +231,11 @@ QWidget* VuruViv::makeGridPanel()
     refresh->setFlat(true);
     refresh->setGeometry(0, 0, grid_->verticalHeader()->sizeHint().width(), grid_->horizontalHeader()->sizeHint().height());
 
-    linkIcon_ = new QLabel(gridPanel_);
-    linkIcon_->setObjectName(QStringLiteral("Picture4"));
-    static_cast<QLabel*>(linkIcon_)->setPixmap(linkPicture(px(240)));
-    static_cast<QLabel*>(linkIcon_)->setScaledContents(true);
+    auto* icon = new QLabel(gridPanel_);
+    icon->setObjectName(QStringLiteral("Picture4"));
+    icon->setPixmap(linkPicture(twipsToPixels(240)));
+    icon->setScaledContents(true);
+    linkIcon_ = icon;
     linkIcon_->resize(twipsToPixels(240), twipsToPixels(240));
     linkIcon_->hide();
     linkIcon_->installEventFilter(this);
