@@ -6,6 +6,7 @@
 #include "platform/clock/clock.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
+#include "shared/grid/grid_row_keys.h"
 #include "shared/database_error_box.h"
 #include "shared/editable_grid_model.h"
 #include "shared/grid/grid_view.h"
@@ -252,16 +253,8 @@ bool Bespeaks::eventFilter(QObject* watched, QEvent* event)
             Text2_KeyPress(13);
             return true;
         }
-        if (watched == grid_ && key->key() == Qt::Key_Delete) {
-            const int row = grid_->currentIndex().row();
-            if (row >= 0 && row < model_->dataRowCount())
-                model_->deleteRow(row);
+        if (watched == grid_ && handleGridRowKey(*grid_, *model_, *key))
             return true;
-        }
-        if (watched == grid_ && key->key() == Qt::Key_Escape) {
-            model_->cancelRow(model_->currentRow());
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

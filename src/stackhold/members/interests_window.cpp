@@ -7,6 +7,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/report/show_report.h"
 #include "search/engine/engine.h"
+#include "shared/grid/grid_row_keys.h"
 #include "shared/database_error_box.h"
 #include "shared/editable_grid_model.h"
 #include "shared/grid/grid_view.h"
@@ -314,12 +315,8 @@ bool Interests::eventFilter(QObject* watched, QEvent* event)
             headingEntry();
             return true;
         }
-        if (watched == grid_ && key->key() == Qt::Key_Delete) {
-            const int row = grid_->currentIndex().row();
-            if (row >= 0 && row < model_->dataRowCount())
-                model_->deleteRow(row);
+        if (watched == grid_ && handleGridRowKey(*grid_, *model_, *key))
             return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

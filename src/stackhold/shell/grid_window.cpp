@@ -2,6 +2,7 @@
 
 #include "mdi_parent.h"
 
+#include "shared/grid/grid_row_keys.h"
 #include "shared/database_error_box.h"
 #include "shared/grid/grid_view.h"
 #include "shared/program_values.h"
@@ -279,20 +280,8 @@ void GridWindow::contextMenuEvent(QContextMenuEvent* event)
 bool GridWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        // Esc outside a cell's editor gives the current row its stored
-        // values back (a new row goes): the way out of a row that cannot be
-        // stored.
-        if (key->key() == Qt::Key_Escape) {
-            model_->cancelRow(model_->currentRow());
+        if (handleGridRowKey(*grid_, *model_, *static_cast<QKeyEvent*>(event)))
             return true;
-        }
-        if (key->key() == Qt::Key_Delete) {
-            const int row = grid_->currentIndex().row();
-            if (row >= 0 && row < model_->dataRowCount())
-                model_->deleteRow(row);
-            return true;
-        }
     }
     if (watched == grid_ && event->type() == QEvent::ContextMenu && popup_) {
         // A pop-up of the window is not opened from the grid.

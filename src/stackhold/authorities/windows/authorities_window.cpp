@@ -1,6 +1,7 @@
 #include "authorities_window.h"
 
 #include "search/engine/windows/catalogue_search.h"
+#include "shared/grid/grid_row_keys.h"
 #include "shared/grid/grid_view.h"
 #include "shared/program_values.h"
 #include "stackhold/shell/mdi_parent.h"
@@ -141,18 +142,8 @@ void AuthoritiesWindow::closeEvent(QCloseEvent* event)
 bool AuthoritiesWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        EditableGridModel& rows = record_.subfields();
-        if (key->key() == Qt::Key_Escape) {
-            rows.cancelRow(rows.currentRow());
+        if (handleGridRowKey(*grid_, record_.subfields(), *static_cast<QKeyEvent*>(event)))
             return true;
-        }
-        if (key->key() == Qt::Key_Delete) {
-            const int row = grid_->currentIndex().row();
-            if (row >= 0 && row < rows.dataRowCount())
-                rows.deleteRow(row);
-            return true;
-        }
     }
     // Leaving the grid for another control of the window rebuilds the
     // heading; a cell's own editor and a box over the window do not count.
