@@ -81,6 +81,7 @@ DECLARE
   pattern text;
   found_records text[];
   hits text[];
+  ordered citext[];
   slots integer := 0;
   pubtype_key text := folivar_ascii_upper(nullif(trim(p_pubtype::text), ''));
   locn_key text := folivar_ascii_upper(nullif(trim(p_locn::text), ''));
@@ -101,30 +102,32 @@ BEGIN
     RETURN;
   END IF;
 
-  -- Planned for these hits, whose number decides the joins. Record numbers
-  -- meet PUBS through its index of folded numbers, as text, which holds the
-  -- number and the description, so that ordering the hits reads no record's
-  -- row; the order keys fold a-z alone, as SQLite's NOCASE does. Every
-  -- column but the number is sent for the first page only.
+  -- The hits in order, as one array: each number meets PUBS through its
+  -- index of folded numbers, as text, which holds the number and the
+  -- description, so that ordering reads no record's row; the order keys
+  -- fold a-z alone, as SQLite's NOCASE does. Planned for these hits, whose
+  -- number decides the joins.
+  EXECUTE $query$
+    SELECT ARRAY(SELECT p.BRN
+                   FROM unnest($1) AS u(n) JOIN PUBS p ON upper(p.BRN::text COLLATE "C") = u.n
+                  WHERE ($2::text IS NULL OR upper(p.PubType::text COLLATE "C") = $2)
+                    AND ($3::text IS NULL OR EXISTS (SELECT 1 FROM STOCK x WHERE x.BRN = p.BRN
+                                                        AND upper(x.Locn::text COLLATE "C") = $3))
+                  ORDER BY lower(p.ISBD::text COLLATE "C") NULLS FIRST, lower(p.BRN::text COLLATE "C"))
+  $query$ INTO ordered USING hits, pubtype_key, locn_key;
+  -- The first page whole, then every other number alone.
   RETURN QUERY EXECUTE $query$
-  WITH h AS (SELECT n AS brn_key FROM unnest($1) AS u(n)),
-  ordered AS (
-    SELECT p.BRN, p.ISBD,
-           row_number() OVER (ORDER BY lower(p.ISBD::text COLLATE "C") NULLS FIRST, lower(p.BRN::text COLLATE "C")) AS n
-      FROM h JOIN PUBS p ON upper(p.BRN::text COLLATE "C") = h.brn_key
-     WHERE ($2::text IS NULL OR upper(p.PubType::text COLLATE "C") = $2)
-       AND ($3::text IS NULL OR EXISTS (SELECT 1 FROM STOCK x WHERE x.BRN = p.BRN AND upper(x.Locn::text COLLATE "C") = $3)))
-  SELECT o.BRN::citext, CASE WHEN o.n <= 100 THEN o.ISBD END::citext, r.ISBDPrefix::citext, r.HyperLink::citext, r.PubType::citext,
-         c.Shelf::citext, c.Locn::citext, c.Collection::citext
-    FROM ordered o
-    LEFT JOIN LATERAL (SELECT q.ISBDPrefix, q.HyperLink, q.PubType FROM PUBS q
-                        WHERE o.n <= 100 AND q.BRN = o.BRN LIMIT 1) r ON true
-    LEFT JOIN LATERAL (SELECT s.Shelf, s.Locn, s.Collection FROM STOCK s
-                        WHERE o.n <= 100 AND s.BRN = o.BRN
-                          AND ($3::text IS NULL OR upper(s.Locn::text COLLATE "C") = $3)
-                        ORDER BY lower(s.AccNo::text COLLATE "C") LIMIT 1) c ON true
-   ORDER BY o.n
-  $query$ USING hits, pubtype_key, locn_key;
+    SELECT q.BRN::citext, q.ISBD::citext, q.ISBDPrefix::citext, q.HyperLink::citext, q.PubType::citext,
+           c.Shelf::citext, c.Locn::citext, c.Collection::citext
+      FROM unnest($1) WITH ORDINALITY AS o(brn, n)
+      JOIN PUBS q ON q.BRN = o.brn
+      LEFT JOIN LATERAL (SELECT s.Shelf, s.Locn, s.Collection FROM STOCK s
+                          WHERE s.BRN = o.brn AND ($2::text IS NULL OR upper(s.Locn::text COLLATE "C") = $2)
+                          ORDER BY lower(s.AccNo::text COLLATE "C") LIMIT 1) c ON true
+     ORDER BY o.n
+  $query$ USING ordered[1:100], locn_key;
+  RETURN QUERY SELECT o.brn, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext
+    FROM unnest(ordered[101:]) AS o(brn);
 END $$;
 
 -- Authority search: the authorities of a type ('%' for every type) whose
