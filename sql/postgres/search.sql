@@ -63,13 +63,52 @@ BEGIN
   RETURN ARRAY(SELECT DISTINCT upper(s.BRN::text COLLATE "C") FROM SEARCHINDEX s WHERE s.Term = p_pattern AND s.MARC::text LIKE p_tags);
 END $$;
 
+-- The records that folivar_records_matching gives, each with its order key
+-- (rows of a number without a record left out), for a search of one term.
+CREATE OR REPLACE FUNCTION folivar_ordered_hits(p_pattern text, p_tags text, OUT brn_keys text[], OUT order_keys text[])
+LANGUAGE plpgsql STABLE SET jit = off AS $$
+DECLARE
+  rows text := 'SEARCHINDEX s WHERE s.Term = $1 AND';
+  first_term text := p_pattern;
+  last_term text;
+  terms text[];
+BEGIN
+  IF left(p_pattern, 1) = '%' AND right(p_pattern, 1) = '%' AND char_length(p_pattern) > 2 THEN
+    terms := folivar_terms_containing(substr(p_pattern, 2, char_length(p_pattern) - 2));
+    rows := 'unnest($3) AS t(found) JOIN SEARCHINDEX s ON s.Term = t.found WHERE';
+  ELSIF right(p_pattern, 1) = '%' AND char_length(p_pattern) > 1 THEN
+    first_term := left(p_pattern, -1);
+    last_term := folivar_prefix_end(first_term);
+    rows := 'SEARCHINDEX s WHERE s.Term >= $1 AND s.Term < $2 AND';
+  END IF;
+  EXECUTE 'SELECT coalesce(array_agg(h.brn_key), ''{}''), coalesce(array_agg(h.order_key), ''{}'')
+             FROM (SELECT upper(s.BRN::text COLLATE "C") AS brn_key, min(s.OrderKey) AS order_key
+                     FROM ' || rows || ' s.MARC::text LIKE $4 AND s.OrderKey IS NOT NULL GROUP BY 1) h'
+    INTO brn_keys, order_keys USING first_term, last_term, terms, p_tags;
+END $$;
+
+-- Record numbers by description, a-z folded, a Null description first, then
+-- by number: the order of the catalogue search's hits. Numbers without a
+-- record are left out.
+CREATE OR REPLACE FUNCTION folivar_records_in_order(p_brns text[])
+RETURNS TABLE (BRN citext)
+LANGUAGE plpgsql STABLE SET jit = off SET random_page_cost = 1.1 AS $$
+BEGIN
+  RETURN QUERY EXECUTE $query$
+    SELECT p.BRN::citext FROM (SELECT DISTINCT upper(n COLLATE "C") AS brn_key FROM unnest($1) AS u(n)) h
+      JOIN PUBS p ON upper(p.BRN::text COLLATE "C") = h.brn_key
+     ORDER BY lower(p.ISBD::text COLLATE "C") NULLS FIRST, lower(p.BRN::text COLLATE "C")
+  $query$ USING p_brns;
+END $$;
+
 -- Catalogue search: the records whose index matches the term patterns in the
 -- tags of the pattern p_tags, all of the terms (p_all 1) or any of them (0),
 -- of the publication type and with a copy at the location when these are
--- given. One row per record, by description. The first 100 rows, the page
--- the programs show first, are whole: the copy columns are those of the
--- record's lowest accession number (at that location when one is given).
--- Later rows carry the record number alone; the programs read their other
+-- given. One row per record. The first 100 rows, the page the programs show
+-- first, are the first records by description, whole: the copy columns are
+-- those of the record's lowest accession number (at that location when one
+-- is given). Later rows carry the record number alone, in no fixed order;
+-- the programs order them (folivar_records_in_order) and read their other
 -- columns a page at a time as they reach them.
 CREATE OR REPLACE FUNCTION searchcat(p_pubtype citext, p_locn citext, p_all integer, p_tags text,
                                      p_t1 text, p_t2 text, p_t3 text, p_t4 text, p_t5 text, p_t6 text)
@@ -78,43 +117,63 @@ RETURNS TABLE (BRN citext, ISBD citext, ISBDPrefix citext, Hyperlink citext, Pub
 LANGUAGE plpgsql STABLE SET jit = off SET random_page_cost = 1.1 AS $$
 #variable_conflict use_column
 DECLARE
+  patterns text[] := ARRAY(SELECT t.pattern FROM unnest(ARRAY[p_t1, p_t2, p_t3, p_t4, p_t5, p_t6]) WITH ORDINALITY AS t(pattern, n)
+                            WHERE t.pattern IS NOT NULL AND t.pattern NOT IN ('', '%', '%%') ORDER BY t.n);
+  tags text := coalesce(p_tags, '%');
   pattern text;
   found_records text[];
   hits text[];
+  order_keys text[];
+  to_order text[];
+  page_only integer;
   ordered citext[];
-  slots integer := 0;
   pubtype_key text := folivar_ascii_upper(nullif(trim(p_pubtype::text), ''));
   locn_key text := folivar_ascii_upper(nullif(trim(p_locn::text), ''));
 BEGIN
-  FOREACH pattern IN ARRAY ARRAY[p_t1, p_t2, p_t3, p_t4, p_t5, p_t6] LOOP
-    CONTINUE WHEN pattern IS NULL OR pattern IN ('', '%', '%%');
-    found_records := folivar_records_matching(pattern, coalesce(p_tags, '%'));
-    slots := slots + 1;
-    IF slots = 1 THEN
-      hits := found_records;
-    ELSIF coalesce(p_all, 0) <> 0 THEN
-      hits := ARRAY(SELECT unnest(hits) INTERSECT SELECT unnest(found_records));
-    ELSE
-      hits := ARRAY(SELECT unnest(hits) UNION SELECT unnest(found_records));
-    END IF;
-  END LOOP;
-  IF slots = 0 OR cardinality(hits) = 0 THEN
+  IF cardinality(patterns) = 0 THEN
     RETURN;
   END IF;
 
-  -- The hits in order, as one array: each number meets PUBS through its
-  -- index of folded numbers, as text, which holds the number and the
-  -- description, so that ordering reads no record's row; the order keys
-  -- fold a-z alone, as SQLite's NOCASE does. Planned for these hits, whose
-  -- number decides the joins.
+  IF cardinality(patterns) = 1 AND pubtype_key IS NULL AND locn_key IS NULL THEN
+    -- One term, no filters: every hit is a record, and its order key comes
+    -- with it. The first page lies among the hits whose key is at most the
+    -- hundredth smallest; only these are looked up and ordered.
+    SELECT h.brn_keys, h.order_keys INTO hits, order_keys FROM folivar_ordered_hits(patterns[1], tags) h;
+    to_order := ARRAY(SELECT u.brn_key FROM unnest(hits, order_keys) AS u(brn_key, order_key)
+                       WHERE u.order_key COLLATE "C" <= coalesce((SELECT k FROM unnest(order_keys) AS k ORDER BY k COLLATE "C"
+                                                                   OFFSET 99 LIMIT 1), u.order_key) COLLATE "C");
+    page_only := 100;
+  ELSE
+    FOREACH pattern IN ARRAY patterns LOOP
+      found_records := folivar_records_matching(pattern, tags);
+      IF hits IS NULL THEN
+        hits := found_records;
+      ELSIF coalesce(p_all, 0) <> 0 THEN
+        hits := ARRAY(SELECT unnest(hits) INTERSECT SELECT unnest(found_records));
+      ELSE
+        hits := ARRAY(SELECT unnest(hits) UNION SELECT unnest(found_records));
+      END IF;
+    END LOOP;
+    to_order := hits;
+  END IF;
+  IF cardinality(hits) = 0 THEN
+    RETURN;
+  END IF;
+
+  -- Numbers in order, as one array: each meets PUBS through its index of
+  -- folded numbers, as text, which holds the number and the description, so
+  -- that ordering reads no record's row; the order keys fold a-z alone, as
+  -- SQLite's NOCASE does. Planned for these numbers, whose count decides
+  -- the joins.
   EXECUTE $query$
     SELECT ARRAY(SELECT p.BRN
                    FROM unnest($1) AS u(n) JOIN PUBS p ON upper(p.BRN::text COLLATE "C") = u.n
                   WHERE ($2::text IS NULL OR upper(p.PubType::text COLLATE "C") = $2)
                     AND ($3::text IS NULL OR EXISTS (SELECT 1 FROM STOCK x WHERE x.BRN = p.BRN
                                                         AND upper(x.Locn::text COLLATE "C") = $3))
-                  ORDER BY lower(p.ISBD::text COLLATE "C") NULLS FIRST, lower(p.BRN::text COLLATE "C"))
-  $query$ INTO ordered USING hits, pubtype_key, locn_key;
+                  ORDER BY lower(p.ISBD::text COLLATE "C") NULLS FIRST, lower(p.BRN::text COLLATE "C") LIMIT $4)
+  $query$ INTO ordered USING to_order, pubtype_key, locn_key, page_only;
+
   -- The first page whole, then every other number alone.
   RETURN QUERY EXECUTE $query$
     SELECT q.BRN::citext, q.ISBD::citext, q.ISBDPrefix::citext, q.HyperLink::citext, q.PubType::citext,
@@ -126,8 +185,16 @@ BEGIN
                           ORDER BY lower(s.AccNo::text COLLATE "C") LIMIT 1) c ON true
      ORDER BY o.n
   $query$ USING ordered[1:100], locn_key;
-  RETURN QUERY SELECT o.brn, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext
-    FROM unnest(ordered[101:]) AS o(brn);
+  IF page_only IS NULL THEN
+    RETURN QUERY SELECT o.brn, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext
+      FROM unnest(ordered[101:]) AS o(brn);
+  ELSIF cardinality(hits) > 100 THEN
+    RETURN QUERY EXECUTE $query$
+      SELECT u.n::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext
+        FROM unnest($1) AS u(n)
+       WHERE NOT (u.n = ANY ($2))
+    $query$ USING hits, ARRAY(SELECT upper(f::text COLLATE "C") FROM unnest(ordered) AS f);
+  END IF;
 END $$;
 
 -- Authority search: the authorities of a type ('%' for every type) whose

@@ -2,3 +2,63 @@
 -- (SQLite's NOCASE), which is cheaper than a citext comparison per probe,
 -- and orders them by description from this index alone.
 CREATE INDEX IF NOT EXISTS PUBS_BRNKey ON PUBS ((upper(BRN::text COLLATE "C"))) INCLUDE (BRN, ISBD);
+
+-- Each index row carries its record's order key, so that the search orders
+-- many hits without looking each record up: '0' for a record without a
+-- description (it comes first), else '1' and the first 16 characters of the
+-- description folded a-z. Keys compare as descriptions do, short of ties. A
+-- row whose number has no record carries none.
+CREATE OR REPLACE FUNCTION folivar_order_key(p_isbd text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN p_isbd IS NULL THEN '0' ELSE '1' || left(lower(p_isbd COLLATE "C"), 16) END
+$$;
+
+CREATE OR REPLACE FUNCTION folivar_record_order_key(p_brn text) RETURNS text
+LANGUAGE sql STABLE AS $$
+  SELECT folivar_order_key(p.ISBD::text) FROM PUBS p WHERE upper(p.BRN::text COLLATE "C") = upper(p_brn COLLATE "C")
+$$;
+
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM information_schema.columns
+                  WHERE table_schema = current_schema() AND table_name = 'searchindex' AND column_name = 'orderkey') THEN
+    ALTER TABLE SEARCHINDEX ADD COLUMN OrderKey text COLLATE "C";
+    UPDATE SEARCHINDEX s SET OrderKey = folivar_order_key(p.ISBD::text)
+      FROM PUBS p WHERE upper(p.BRN::text COLLATE "C") = upper(s.BRN::text COLLATE "C");
+  END IF;
+  -- The index of terms holds the key too.
+  IF NOT EXISTS (SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = 'searchindex_term'
+                    AND indexdef LIKE '%INCLUDE (orderkey)%') THEN
+    DROP INDEX IF EXISTS SEARCHINDEX_Term;
+    CREATE INDEX SEARCHINDEX_Term ON SEARCHINDEX (Term, MARC, BRN) INCLUDE (OrderKey);
+  END IF;
+END $$;
+
+CREATE OR REPLACE FUNCTION searchindex_order_key() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  NEW.OrderKey := folivar_record_order_key(NEW.BRN::text);
+  RETURN NEW;
+END $$;
+
+CREATE OR REPLACE TRIGGER SEARCHINDEX_OrderKey BEFORE INSERT OR UPDATE OF BRN ON SEARCHINDEX
+  FOR EACH ROW EXECUTE FUNCTION searchindex_order_key();
+
+-- A record's rows follow its description and number; a deleted record's
+-- rows keep no key.
+CREATE OR REPLACE FUNCTION pubs_order_key() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  IF TG_OP = 'DELETE' OR (TG_OP = 'UPDATE' AND OLD.BRN IS DISTINCT FROM NEW.BRN) THEN
+    UPDATE SEARCHINDEX SET OrderKey = folivar_record_order_key(BRN::text) WHERE BRN = OLD.BRN;
+  END IF;
+  IF TG_OP <> 'DELETE' THEN
+    UPDATE SEARCHINDEX SET OrderKey = folivar_order_key(NEW.ISBD::text)
+     WHERE BRN = NEW.BRN AND upper(BRN::text COLLATE "C") = upper(NEW.BRN::text COLLATE "C")
+       AND OrderKey IS DISTINCT FROM folivar_order_key(NEW.ISBD::text);
+  END IF;
+  RETURN NULL;
+END $$;
+
+CREATE OR REPLACE TRIGGER PUBS_OrderKey AFTER INSERT OR DELETE OR UPDATE OF BRN, ISBD ON PUBS
+  FOR EACH ROW EXECUTE FUNCTION pubs_order_key();

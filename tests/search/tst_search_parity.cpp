@@ -229,6 +229,18 @@ void prepareGenerated(const db::Database& db)
     };
     for (const auto& change : changes)
         db::execute(db, QStringLiteral("UPDATE PUBS SET ISBD = ? WHERE BRN = ?"), {change.isbd, QString::fromLatin1(change.brn)});
+    // 150 hits of words starting "BA" whose descriptions share their first
+    // 16 characters and differ after them, in letter case as well: the first
+    // page of that search ends among them.
+    const auto hits = db::rows(db, QStringLiteral("SELECT DISTINCT BRN FROM SEARCHINDEX WHERE Term >= 'BA' AND Term < 'BB' ORDER BY BRN"));
+    for (int i = 0; i < 150; ++i)
+        db::execute(db, QStringLiteral("UPDATE PUBS SET ISBD = ? WHERE BRN = ?"),
+                    {QStringLiteral("Aardvark studies%1 %2").arg(i % 2 ? QStringLiteral("X") : QStringLiteral("x")).arg(149 - i % 75),
+                     hits.at(std::size_t(i) + 1).value(0)});
+    // A hit whose record is gone, its index rows left behind, and index rows
+    // of a number that never had a record.
+    db::execute(db, QStringLiteral("DELETE FROM PUBS WHERE BRN = ?"), {hits.front().value(0)});
+    db::execute(db, QStringLiteral("INSERT INTO SEARCHINDEX (BRN, MARC, Term) VALUES ('09999999', '200', 'BAOBAB')"));
 }
 
 TEST(SearchParity, ThousandsOfHitsComeInTheSameOrder)
@@ -252,6 +264,8 @@ TEST(SearchParity, ThousandsOfHitsComeInTheSameOrder)
         {QStringLiteral("KA ME"), 0, 1, "BRANCH", ""},
         {QStringLiteral("PA PE PI PO PU"), 0, 1, "", "02"},
         {QStringLiteral("AR"), 0, 2, "main", ""},
+        {QStringLiteral("BA"), 0, 1, "", ""},
+        {QStringLiteral("AR"), 0, 2, "", ""},
     };
     for (const auto& r : requests) {
         const SearchParameters request{r.text, 0, r.binary, r.match, QString::fromLatin1(r.location), QString::fromLatin1(r.pubType)};

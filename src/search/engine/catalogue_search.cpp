@@ -2,12 +2,17 @@
 
 #include "record_pages.h"
 #include "search_fields.h"
+#include "search_terms.h"
 
 #include "platform/db/db_error.h"
 #include "platform/db/procedures.h"
+#include "platform/db/sql.h"
 #include "shared/text_helpers.h"
 
+#include <QSet>
 #include <QSqlError>
+
+#include <optional>
 
 namespace folivar::search {
 
@@ -50,26 +55,73 @@ QString termRecords(const QString& term, MatchKind match, QVariantList& values)
                         .arg(QStringList(pieces.size(), QStringLiteral("?")).join(u','));
 }
 
+// A list of texts as a PostgreSQL array value, every element quoted.
+QString arrayValue(const QStringList& texts)
+{
+    QStringList quoted;
+    quoted.reserve(texts.size());
+    for (QString text : texts)
+        quoted.append(u'"' + text.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\"")) + u'"');
+    return u'{' + quoted.join(u',') + u'}';
+}
+
+// The records of a list of numbers in the search's order (by description,
+// then number), as the server orders them. A record deleted since the
+// search keeps a place at the end with its number alone, so that the hits
+// keep their count.
+QStringList orderedOnServer(const db::Database& db, const QStringList& brns)
+{
+    QStringList ordered;
+    ordered.reserve(brns.size());
+    QSet<QString> found;
+    QSqlQuery q = db::exec(db, QStringLiteral("SELECT BRN FROM folivar_records_in_order(?::text[])"), {arrayValue(brns)});
+    while (q.next()) {
+        ordered.append(q.value(0).toString());
+        found.insert(AsciiUpper(ordered.back()));
+    }
+    if (q.lastError().isValid())
+        throw db::DbError(db::ErrorClass::Other, q.lastError().text());
+    for (const QString& brn : brns)
+        if (!found.contains(AsciiUpper(brn)))
+            ordered.append(brn);
+    return ordered;
+}
+
 // The server's rows: the first page as the procedure gives it (with the copy
-// columns), the later pages read by record number as they are reached.
+// columns); the later hits, which it gives in no fixed order, are put in
+// order on the server when the first of them is reached, then read a page at
+// a time by record number.
 class ServerHits final : public HitPages {
 public:
-    ServerHits(LoadedRows firstPage, RecordPages records) : firstPage_(std::move(firstPage)), records_(std::move(records)) {}
+    ServerHits(db::Database db, LoadedRows firstPage, QStringList later, QString location)
+        : db_(std::move(db)), firstPage_(std::move(firstPage)), later_(std::move(later)), location_(std::move(location))
+    {
+    }
 
-    int count() const override { return records_.count(); }
+    int count() const override { return firstPage_.count() + int(later_.size()); }
     std::vector<QSqlRecord> fetch(int first, int count) override
     {
         std::vector<QSqlRecord> page = firstPage_.fetch(first, count);
         const int loaded = int(page.size());
-        if (loaded < count)
-            for (QSqlRecord& row : records_.fetch(first + loaded, count - loaded))
+        if (loaded < count && first + loaded >= firstPage_.count() && !later_.isEmpty())
+            for (QSqlRecord& row : laterPages().fetch(first + loaded - firstPage_.count(), count - loaded))
                 page.push_back(std::move(row));
         return page;
     }
 
 private:
+    RecordPages& laterPages()
+    {
+        if (!laterPages_)
+            laterPages_.emplace(db_, orderedOnServer(db_, later_), location_);
+        return *laterPages_;
+    }
+
+    db::Database db_;
     LoadedRows firstPage_;
-    RecordPages records_;
+    QStringList later_;
+    QString location_;
+    std::optional<RecordPages> laterPages_;
 };
 
 } // namespace
@@ -111,16 +163,17 @@ SearchHits SearchCatalogueServer(const db::Database& db, const CatalogueRequest&
     arguments.append(CatalogueTermSlots(request.terms, request.match));
     QSqlQuery q = db::callProcedure(db, QStringLiteral("SearchCAT"), arguments);
     std::vector<QSqlRecord> firstPage;
-    QStringList brns;
+    QStringList later;
     while (q.next()) {
         if (firstPage.size() < std::size_t(SearchHits::kPageSize))
             firstPage.push_back(q.record());
-        brns.append(q.value(0).toString());
+        else
+            later.append(q.value(0).toString());
     }
     if (q.lastError().isValid())
         throw db::DbError(db::ErrorClass::Other, q.lastError().text());
-    return SearchHits(std::make_shared<ServerHits>(LoadedRows(std::move(firstPage)),
-                                                   RecordPages(db, std::move(brns), request.location)));
+    return SearchHits(
+        std::make_shared<ServerHits>(db, LoadedRows(std::move(firstPage)), std::move(later), request.location));
 }
 
 } // namespace folivar::search

@@ -88,6 +88,9 @@ void dropSearchTermsAndProcedures(const db::Database& db)
                                    "WHERE n.nspname = current_schema() AND NOT EXISTS "
                                    "(SELECT 1 FROM pg_depend d WHERE d.objid = p.oid AND d.deptype = 'e') "
                                    "LOOP EXECUTE 'DROP FUNCTION ' || f || ' CASCADE'; END LOOP; END $$"));
+    // Nor do its index rows carry their record's order key.
+    db::execute(db, QStringLiteral("ALTER TABLE SEARCHINDEX DROP COLUMN OrderKey"));
+    db::execute(db, QStringLiteral("CREATE INDEX SEARCHINDEX_Term ON SEARCHINDEX (Term, MARC, BRN)"));
 }
 
 } // namespace
