@@ -45,20 +45,29 @@ CREATE OR REPLACE TRIGGER SEARCHINDEX_OrderKey BEFORE INSERT OR UPDATE OF BRN ON
   FOR EACH ROW EXECUTE FUNCTION searchindex_order_key();
 
 -- A record's rows follow its description and number; a deleted record's
--- rows keep no key.
+-- rows go with it (all of a statement's records at once, as when a library
+-- is emptied).
 CREATE OR REPLACE FUNCTION pubs_order_key() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
-  IF TG_OP = 'DELETE' OR (TG_OP = 'UPDATE' AND OLD.BRN IS DISTINCT FROM NEW.BRN) THEN
+  IF TG_OP = 'UPDATE' AND OLD.BRN IS DISTINCT FROM NEW.BRN THEN
     UPDATE SEARCHINDEX SET OrderKey = folivar_record_order_key(BRN::text) WHERE BRN = OLD.BRN;
   END IF;
-  IF TG_OP <> 'DELETE' THEN
-    UPDATE SEARCHINDEX SET OrderKey = folivar_order_key(NEW.ISBD::text)
-     WHERE BRN = NEW.BRN AND upper(BRN::text COLLATE "C") = upper(NEW.BRN::text COLLATE "C")
-       AND OrderKey IS DISTINCT FROM folivar_order_key(NEW.ISBD::text);
-  END IF;
+  UPDATE SEARCHINDEX SET OrderKey = folivar_order_key(NEW.ISBD::text)
+   WHERE BRN = NEW.BRN AND upper(BRN::text COLLATE "C") = upper(NEW.BRN::text COLLATE "C")
+     AND OrderKey IS DISTINCT FROM folivar_order_key(NEW.ISBD::text);
   RETURN NULL;
 END $$;
 
-CREATE OR REPLACE TRIGGER PUBS_OrderKey AFTER INSERT OR DELETE OR UPDATE OF BRN, ISBD ON PUBS
+CREATE OR REPLACE TRIGGER PUBS_OrderKey AFTER INSERT OR UPDATE OF BRN, ISBD ON PUBS
   FOR EACH ROW EXECUTE FUNCTION pubs_order_key();
+
+CREATE OR REPLACE FUNCTION pubs_index_rows_gone() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  DELETE FROM SEARCHINDEX s USING gone_records g WHERE s.BRN = g.BRN;
+  RETURN NULL;
+END $$;
+
+CREATE OR REPLACE TRIGGER PUBS_IndexRowsGone AFTER DELETE ON PUBS
+  REFERENCING OLD TABLE AS gone_records FOR EACH STATEMENT EXECUTE FUNCTION pubs_index_rows_gone();

@@ -237,8 +237,9 @@ void prepareGenerated(const db::Database& db)
         db::execute(db, QStringLiteral("UPDATE PUBS SET ISBD = ? WHERE BRN = ?"),
                     {QStringLiteral("Aardvark studies%1 %2").arg(i % 2 ? QStringLiteral("X") : QStringLiteral("x")).arg(149 - i % 75),
                      hits.at(std::size_t(i) + 1).value(0)});
-    // A hit whose record is gone, its index rows left behind, and index rows
-    // of a number that never had a record.
+    // A hit whose record is deleted alone (the file keeps its index rows,
+    // the server drops them with it), and index rows of a number that never
+    // had a record.
     db::execute(db, QStringLiteral("DELETE FROM PUBS WHERE BRN = ?"), {hits.front().value(0)});
     db::execute(db, QStringLiteral("INSERT INTO SEARCHINDEX (BRN, MARC, Term) VALUES ('09999999', '200', 'BAOBAB')"));
 }
