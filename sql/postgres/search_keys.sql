@@ -47,9 +47,12 @@ CREATE OR REPLACE TRIGGER SEARCHINDEX_OrderKey BEFORE INSERT OR UPDATE OF BRN ON
 -- A record's rows follow its description and number; a deleted record's
 -- rows go with it (all of a statement's records at once, as when a library
 -- is emptied).
+-- Both take the index writers' turn before they read the index rows, so
+-- that rows another writer adds meanwhile are seen and keyed.
 CREATE OR REPLACE FUNCTION pubs_order_key() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
+  PERFORM searchindex_lock_terms();
   IF TG_OP = 'UPDATE' AND OLD.BRN IS DISTINCT FROM NEW.BRN THEN
     UPDATE SEARCHINDEX SET OrderKey = folivar_record_order_key(BRN::text) WHERE BRN = OLD.BRN;
   END IF;
@@ -65,6 +68,7 @@ CREATE OR REPLACE TRIGGER PUBS_OrderKey AFTER INSERT OR UPDATE OF BRN, ISBD ON P
 CREATE OR REPLACE FUNCTION pubs_index_rows_gone() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN
+  PERFORM searchindex_lock_terms();
   DELETE FROM SEARCHINDEX s USING gone_records g WHERE s.BRN = g.BRN;
   RETURN NULL;
 END $$;

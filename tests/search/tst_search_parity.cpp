@@ -241,6 +241,8 @@ void prepareGenerated(const db::Database& db)
     // the server drops them with it), and index rows of a number that never
     // had a record.
     db::execute(db, QStringLiteral("DELETE FROM PUBS WHERE BRN = ?"), {hits.front().value(0)});
+    // A hit renumbered in PUBS alone: its index rows name a number without a record.
+    db::execute(db, QStringLiteral("UPDATE PUBS SET BRN = '09999998' WHERE BRN = ?"), {hits.at(151).value(0)});
     db::execute(db, QStringLiteral("INSERT INTO SEARCHINDEX (BRN, MARC, Term) VALUES ('09999999', '200', 'BAOBAB')"));
 }
 

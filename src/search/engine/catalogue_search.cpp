@@ -103,7 +103,7 @@ public:
     {
         std::vector<QSqlRecord> page = firstPage_.fetch(first, count);
         const int loaded = int(page.size());
-        if (loaded < count && first + loaded >= firstPage_.count() && !later_.isEmpty())
+        if (loaded < count && !later_.isEmpty())
             for (QSqlRecord& row : laterPages().fetch(first + loaded - firstPage_.count(), count - loaded))
                 page.push_back(std::move(row));
         return page;

@@ -67,6 +67,13 @@ TEST_P(UpgradeChain, TheOldestVersionReachesTheSchemaOfANewLibraryInOneRun)
     // library had.
     EXPECT_EQ(db::scalar(scene.db(), QStringLiteral("SELECT count(*) FROM SEARCHTERMS")).toInt(), 6);
     EXPECT_EQ(db::rows(scene.db(), QStringLiteral("SELECT Term FROM SEARCHTRIGRAMS WHERE Trigram = 'ITL'")).size(), 1);
+    // On the server every index row of a record carries its order key.
+    if (scene.serverMode()) {
+        const auto keys = db::rows(scene.db(), QStringLiteral("SELECT count(*), count(OrderKey) FROM SEARCHINDEX s "
+                                                             "WHERE EXISTS (SELECT 1 FROM PUBS p WHERE p.BRN = s.BRN)"));
+        EXPECT_GT(keys.front().value(0).toInt(), 0);
+        EXPECT_EQ(keys.front().value(1).toInt(), keys.front().value(0).toInt());
+    }
     // One pause of a second at each of the 11 tasks of 2.0 and the 16 of 2.1.
     EXPECT_EQ(UpgradeScene::startTime.secsTo(scene.clock.now()), 27);
 
