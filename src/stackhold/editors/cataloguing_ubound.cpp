@@ -262,15 +262,7 @@ QWidget* CataloguingUBound::buildGridPanel()
     notes_->setPalette(yellow);
     connect(notes_, &NotesBox::closed, this, [this](const QString& text) { core_->closeNotes(text); });
 
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& now, const QModelIndex& before) {
-                linkIcon_->hide();
-                if (now.row() != before.row() && !core_->grid().setCurrentRow(now.row()) && before.isValid()) {
-                    grid_->selectionModel()->setCurrentIndex(before, QItemSelectionModel::ClearAndSelect);
-                    return;
-                }
-                core_->cellMoved();
-            });
+    followCurrentCell(this, grid_, linkIcon_, core_.get(), QItemSelectionModel::ClearAndSelect);
     return gridPanel_;
 }
 

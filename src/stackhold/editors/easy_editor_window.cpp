@@ -242,15 +242,7 @@ QWidget* VuruViv::makeGridPanel()
 
     connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int column) { SyncGridHeaderButtons(layout_, qint16(column)); });
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& now, const QModelIndex& before) {
-                linkIcon_->hide();
-                if (now.row() != before.row() && !core_->grid().setCurrentRow(now.row()) && before.isValid()) {
-                    grid_->selectionModel()->setCurrentIndex(before, QItemSelectionModel::NoUpdate);
-                    return;
-                }
-                core_->cellMoved();
-            });
+    followCurrentCell(this, grid_, linkIcon_, core_.get(), QItemSelectionModel::NoUpdate);
     connect(&core_->grid(), &EditableGridModel::rowStored, this, [this](int row) {
         grid_->setFocus();
         grid_->setCurrentIndex(rows_->index(row, valueColumn()));

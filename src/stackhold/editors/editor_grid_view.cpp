@@ -1,5 +1,6 @@
 #include "editor_grid_view.h"
 
+#include "editor_core.h"
 #include "editor_view.h"
 
 #include <QAbstractItemView>
@@ -129,6 +130,20 @@ QRect notesBoxRect(const QTableView* grid, int row, int valueColumn, int rowsHig
 {
     const QRect cell = gridCellRect(grid, row, valueColumn, container);
     return {cell.topLeft() + offset, QSize(cell.width(), rowsHigh * grid->rowHeight(row))};
+}
+
+void followCurrentCell(QObject* window, QTableView* grid, QWidget* linkIcon, EditorCore* core,
+                       QItemSelectionModel::SelectionFlags stay)
+{
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, window,
+                     [grid, linkIcon, core, stay](const QModelIndex& now, const QModelIndex& before) {
+                         linkIcon->hide();
+                         if (now.row() != before.row() && !core->grid().setCurrentRow(now.row()) && before.isValid()) {
+                             grid->selectionModel()->setCurrentIndex(before, stay);
+                             return;
+                         }
+                         core->cellMoved();
+                     });
 }
 
 } // namespace folivar::editors

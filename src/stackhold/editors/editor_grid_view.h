@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QItemSelectionModel>
 #include <QRect>
 
 class QAction;
@@ -13,6 +14,7 @@ class QWidget;
 
 namespace folivar::editors {
 
+class EditorCore;
 class EditorView;
 
 // How the two editor windows' grids behave and where the windows lay their
@@ -55,6 +57,13 @@ private:
 // pixels high that the user cannot resize, the header as high as a row, and
 // the column sizing. Call it again after a later LayoutGrid.
 void setUpEditorGrid(QTableView* grid, int rowHeight, ColumnSizing sizing);
+
+// Follows the grid's current cell: the link icon hides, a move to another
+// row first stores the row the cell leaves (the cell stays when that row
+// cannot be stored; `stay` says how it is put back) and the core hears of
+// every move, for as long as `window` lives.
+void followCurrentCell(QObject* window, QTableView* grid, QWidget* linkIcon, EditorCore* core,
+                       QItemSelectionModel::SelectionFlags stay);
 
 // Puts the grid's current cell back where the core saved it when the window
 // comes to the front again: the saved row through the view, then the saved
