@@ -10,6 +10,8 @@ QString checkExchangeFile(QIODevice& file)
     QString fault;
     while (const auto record = reader.next()) {
         fault = iso2709::frameFault(*record);
+        if (fault.isEmpty())
+            fault = iso2709::textFault(*record);
         if (!fault.isEmpty())
             break;
     }

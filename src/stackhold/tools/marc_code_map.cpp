@@ -1,5 +1,6 @@
 #include "marc_code_map.h"
 
+#include "marc21_concordance.h"
 #include "shared/text_helpers.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@ QString key(const QString& tag, const QString& code)
 struct Row {
     TagCode unimarc;
     TagCode marc21;
+    bool expected;
     bool recoded;
 };
 
@@ -39,9 +41,12 @@ MarcCodeMap::MarcCodeMap(const QList<MarcCodeEntry>& codes)
         addOwnRow(unimarc);
         if (marc21.tag.isEmpty() || marc21.code.isEmpty())
             continue;
-        rows.append({unimarc, marc21, marc21.code.compare(unimarc.code, Qt::CaseInsensitive) != 0});
+        rows.append({unimarc, marc21, isExpectedCounterpart(marc21.tag, marc21.code, unimarc.tag, unimarc.code),
+                     marc21.code.compare(unimarc.code, Qt::CaseInsensitive) != 0});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        if (a.expected != b.expected)
+            return a.expected;
         if (a.recoded != b.recoded)
             return a.recoded;
         if (a.unimarc.tag != b.unimarc.tag)

@@ -30,8 +30,9 @@ public:
     // Whether any row maps to this MARC 21 tag.
     bool mapsTag(const QString& marc21Tag) const;
     // The UNIMARC tag and code of a MARC 21 tag and code. Of several rows the
-    // first wins: rows re-coded on purpose (USItem differs from Item) before
-    // the others, then by UNIMARC tag, then by code.
+    // first wins: the counterpart the concordance expects
+    // (marc21_concordance.h), then rows re-coded on purpose (USItem differs
+    // from Item) before the others, then by UNIMARC tag, then by code.
     std::optional<TagCode> toUnimarc(const QString& marc21Tag, const QString& marc21Code) const;
     // The table's own row of a UNIMARC tag and code, spelled as the table
     // spells it, whether or not it has a MARC 21 equivalent.

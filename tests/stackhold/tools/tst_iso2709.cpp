@@ -32,6 +32,13 @@ QList<QByteArray> readAllRecords(const QByteArray& file, QString* failure = null
     return records;
 }
 
+// A record and why it cannot be read (empty: it can).
+struct FaultCase {
+    const char* name;
+    QByteArray record;
+    const char* reason;
+};
+
 const QByteArray kBirds = bytes("00055nas  22000377  4500245001700000\x1e" "10\x1f" "aBirds\x1f" "cSmith\x1e\x1d");
 
 } // namespace
@@ -44,12 +51,38 @@ TEST(Iso2709Writer, WritesTheLayoutByteForByte)
     EXPECT_EQ(writeRecord({}), bytes("00026nas  22000257  4500\x1e\x1d"));
 
     // Control bytes in a value become blanks; lengths count encoded bytes.
+    // Text that Windows-1252 holds is written in it, leader position 9 blank.
     const Record odd{{QStringLiteral("500"), QStringLiteral("  "),
-                      {{u'a', QStringLiteral("a\x1d" "b\x1f" "c\x1e")}, {u'b', QStringLiteral("caf\u00e9 \u03a9 \u20ac")}}}};
+                      {{u'a', QStringLiteral("a\x1d" "b\x1f" "c\x1e")}, {u'b', QStringLiteral("caf\u00e9 \u20ac")}}}};
     const QByteArray written = *writeRecord(odd);
-    EXPECT_TRUE(written.contains(bytes("\x1f" "aa b c \x1f" "bcaf\xe9 ? \x80\x1e")));
+    EXPECT_TRUE(written.contains(bytes("\x1f" "aa b c \x1f" "bcaf\xe9 \x80\x1e")));
+    EXPECT_EQ(written.mid(5, 7), bytes("nas  22"));
     EXPECT_EQ(written.left(5).toInt(), written.size());
     EXPECT_TRUE(frameFault(written).isEmpty());
+}
+
+TEST(Iso2709Writer, WritesARecordWindows1252CannotHoldInUtf8)
+{
+    const QString sanaa = QStringLiteral("\u1e62an\u02bb\u0101\u02be");
+    const Record record{{QStringLiteral("245"), QStringLiteral("10"), {{u'a', sanaa}, {u'c', QStringLiteral("caf\u00e9 \u20ac\x1d")}}},
+                        {QStringLiteral("100"), QStringLiteral("1 "), {{u'a', QStringLiteral("Prokudin-Gorski\u012d")}}}};
+    const QByteArray written = *writeRecord(record);
+    EXPECT_EQ(written.mid(5, 7), bytes("nas a22"));
+    EXPECT_TRUE(written.contains("\x1f" "a" + sanaa.toUtf8() + "\x1f" "ccaf\xc3\xa9 \xe2\x82\xac \x1e"));
+    EXPECT_EQ(written.left(5).toInt(), written.size());
+    EXPECT_TRUE(frameFault(written).isEmpty());
+    ASSERT_TRUE(isUtf8Record(written));
+    const QList<RawField> fields = readFields(written);
+    ASSERT_EQ(fields.size(), 2);
+    EXPECT_EQ(decodeValue(fields[1].content, true), QStringLiteral("1 \x1f" "aProkudin-Gorski\u012d"));
+    // The field length counts bytes, not characters.
+    EXPECT_EQ(written.mid(24 + 12 + 3, 4).toInt(), fields[1].content.size() + 1);
+
+    // A field as long as the directory allows in Windows-1252 is too long
+    // once one character makes it UTF-8.
+    const QString wide(9993, QChar(0x00e9));
+    EXPECT_TRUE(writeRecord({{QStringLiteral("500"), QStringLiteral("  "), {{u'a', wide + QChar(0x00e9)}}}}));
+    EXPECT_FALSE(writeRecord({{QStringLiteral("500"), QStringLiteral("  "), {{u'a', wide + QChar(0x03a9)}}}}));
 }
 
 TEST(Iso2709Writer, RefusesWhatTheNumberFieldsCannotHold)
@@ -82,7 +115,9 @@ TEST(Iso2709Reader, FindsEveryRecordWhateverStandsBetween)
         {"one per line with CR LF", kBirds + "\r\n" + kBirds + "\r\n", 2},
         {"line feeds alone", kBirds + "\n" + kBirds + "\n", 2},
         {"blank lines, NUL and end-of-file mark", "\r\n\r\n" + kBirds + QByteArray("\0\x1a  ", 4) + kBirds, 2},
-        {"comment lines up to their CR", "% a note\nstill the note\r\n" + kBirds + "\r\n%\r" + kBirds, 2},
+        {"comment lines ending in LF, CR LF or CR", "% a note\n" + kBirds + "\n% another\r\n" + kBirds + "\r\n%\r" + kBirds, 3},
+        {"LF between records, a comment after the first",
+         kBirds + "\n% exported by hand\n" + kBirds + "\n" + kBirds + "\n" + kBirds + "\n" + kBirds + "\n" + kBirds + "\n", 6},
         {"an empty export", "\r\n", 0},
     };
     for (const auto& c : cases) {
@@ -111,11 +146,7 @@ TEST(Iso2709Frame, NamesTheFirstFault)
         record.replace(at, qsizetype(strlen(text)), text);
         return record;
     };
-    const struct {
-        const char* name;
-        QByteArray record;
-        const char* reason;  // empty: readable
-    } cases[] = {
+    const FaultCase cases[] = {
         {"sound", kBirds, ""},
         {"length one too long", with(0, "00056"), "its record length \"00056\" does not match its 55 bytes"},
         {"length not digits", with(0, "0005x"), "its record length \"0005x\" does not match its 55 bytes"},
@@ -128,6 +159,36 @@ TEST(Iso2709Frame, NamesTheFirstFault)
     };
     for (const auto& c : cases)
         EXPECT_EQ(frameFault(c.record), QString::fromUtf8(c.reason)) << c.name;
+}
+
+TEST(Iso2709Text, NamesTheFirstByteThatIsNoCharacter)
+{
+    const auto with = [](const QByteArray& record, const QByteArray& value) {
+        QByteArray changed = record;
+        return changed.replace("Smith", value);
+    };
+    QByteArray utf8 = kBirds;
+    utf8[9] = 'a';
+    const FaultCase cases[] = {
+        {"sound", kBirds, ""},
+        {"Windows-1252 letters and the euro", with(kBirds, "Sm\xe9\x80h"), ""},
+        {"NUL", with(kBirds, QByteArray("Sm\0th", 5)), "it holds the control byte 0x00"},
+        {"bell", with(kBirds, "Sm\x07th"), "it holds the control byte 0x07"},
+        {"escape of MARC-8", with(kBirds, "Soci\x1b(Bt\xe2e"),
+         "it holds the escape byte 0x1B of MARC-8 text, which is not read: convert the file to UTF-8 first"},
+        {"unassigned 0x81", with(kBirds, "Sm\x81th"), "it holds the byte 0x81, which is no character in Windows-1252"},
+        {"unassigned 0x8D", with(kBirds, "Sm\x8dth"), "it holds the byte 0x8D, which is no character in Windows-1252"},
+        {"unassigned 0x8F", with(kBirds, "Sm\x8fth"), "it holds the byte 0x8F, which is no character in Windows-1252"},
+        {"unassigned 0x90", with(kBirds, "Sm\x90th"), "it holds the byte 0x90, which is no character in Windows-1252"},
+        {"unassigned 0x9D", with(kBirds, "Sm\x9dth"), "it holds the byte 0x9D, which is no character in Windows-1252"},
+        {"UTF-8 without its leader mark", with(kBirds, "Sm\xc3\x81th"),
+         "it holds the byte 0x81, which is no character in Windows-1252; its bytes read as UTF-8, but leader position 9 is not \"a\""},
+        {"UTF-8 with its leader mark", with(utf8, "Sm\xc3\x81th\xd0\x81"), ""},
+        {"UTF-8 control character", with(utf8, "Sm\xc2\x85th"), "it holds the control character U+0085"},
+        {"UTF-8 NUL", with(utf8, QByteArray("Sm\0th", 5)), "it holds the control byte 0x00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(textFault(c.record), QString::fromUtf8(c.reason)) << c.name;
 }
 
 TEST(Iso2709Fields, ReadsTheDirectoryAsTheExchangeRecordLaysItOut)

@@ -1,5 +1,6 @@
 #include "exchange_fixture.h"
 
+#include "newlibrary/demo_library.h"
 #include "stackhold/tools/export_brn.h"
 #include "stackhold/tools/export_run.h"
 #include "stackhold/tools/iso2709/iso2709_writer.h"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+
+#include <map>
 
 using namespace folivar;
 using namespace folivar::tools;
@@ -154,7 +157,7 @@ TEST_P(MarcExport, WritesTheRangeByBytesWithTheSeededTable)
     exportRange(QStringLiteral("00000001"), QStringLiteral("00000002"));
     EXPECT_EQ(QString::fromLatin1(test::readAll(file(QStringLiteral("usmarc.txt"))).toPercentEncoding()),
               QString::fromLatin1(QByteArray("00055nas  22000377  4500245001700000\x1e" "10\x1f" "aBirds\x1f" "cSmith\x1e\x1d"
-                         "00056nas  22000377  4500245001800000\x1e" "00\x1f" "aCaf\xe9 ?\x1f" "hprint\x1e\x1d\r\n").toPercentEncoding()));
+                         "00058nas a22000377  4500245002000000\x1e" "00\x1f" "aCaf\xc3\xa9 \xce\xa9\x1f" "hprint\x1e\x1d\r\n").toPercentEncoding()));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("usmarc.txt")});
     EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("Completed")});
 
@@ -199,8 +202,52 @@ TEST_P(MarcExport, ARecordComesBackWithOnlyTheDocumentedLosses)
     EXPECT_EQ(importFile(file(QStringLiteral("USMARC.TXT")), &brns), QStringList{QStringLiteral("Finished")});
     ASSERT_EQ(brns.size(), 1);
     EXPECT_EQ(catRows(brns[0]), QStringList({"200 a 0=Birds of Africa", "200 f 0=Jane Smith", "210 a 0=Paris",
-                                              "210 c 0=Dunod", "210 d 0=1999", "600 a 0=Birds", "676 b 0=598",
+                                              "210 c 0=Dunod", "210 d 0=1999", "606 a 0=Birds", "676 a 0=598",
                                               "700 a 0=Smith, Jane"}));
+}
+
+// The demo library exported and imported into an empty library: every
+// subfield comes back under the UNIMARC tag and code it left with, but for
+// the documented fold of 204 into the title's 245 $h.
+TEST_P(MarcExport, TheDemoLibraryComesBackUnderItsOwnTagsAndCodes)
+{
+    const std::map<QString, QString> comesBackAs{
+        {"010 a", "010 a"}, {"101 a", "101 a"}, {"200 a", "200 a"}, {"200 e", "200 e"}, {"200 f", "200 f"},
+        {"204 a", "200 h"}, {"210 a", "210 a"}, {"210 c", "210 c"}, {"210 d", "210 d"}, {"215 a", "215 a"},
+        {"225 a", "225 a"}, {"225 v", "225 v"}, {"300 a", "300 a"}, {"606 a", "606 a"}, {"676 a", "676 a"},
+        {"700 a", "700 a"}, {"700 b", "700 b"},
+    };
+    test::TestDatabase demo(GetParam());
+    addDemoLibrary(demo.db(), DemoSize{}, QDate(2026, 12, 17));
+    tools::ExportHooks hooks;
+    hooks.showCurrent = [](const QString&) {};
+    hooks.running = [] { return true; };
+    tools::runMarcExport(demo.db(), folder.path(), QStringLiteral("00000000"), QStringLiteral("99999999"), hooks);
+
+    QStringList brns;
+    EXPECT_EQ(importFile(db::resolveSystemPath(folder.path(), tools::ExchangeFileName), &brns),
+              QStringList{QStringLiteral("Finished")});
+    const auto tagsAndCodes = [](const db::Database& from, const QString& brn) {
+        QStringList pairs;
+        for (const QSqlRecord& r : db::rows(from, QStringLiteral("SELECT MARC, Item FROM CAT WHERE BRN = ?"), {brn}))
+            pairs.append(r.value(0).toString() + u' ' + r.value(1).toString());
+        pairs.sort();
+        return pairs;
+    };
+    const auto sent = db::rows(demo.db(), QStringLiteral("SELECT BRN FROM PUBS ORDER BY BRN"));
+    ASSERT_EQ(size_t(brns.size()), sent.size());
+    int subfields = 0;
+    for (qsizetype i = 0; i < brns.size(); ++i) {
+        QStringList expected;
+        for (const QString& pair : tagsAndCodes(demo.db(), sent[i].value(0).toString())) {
+            ASSERT_TRUE(comesBackAs.contains(pair)) << pair.toStdString();
+            expected.append(comesBackAs.at(pair));
+        }
+        expected.sort();
+        subfields += int(expected.size());
+        EXPECT_EQ(tagsAndCodes(db, brns[i]), expected) << sent[i].value(0).toString().toStdString();
+    }
+    EXPECT_GT(subfields, 3000);
 }
 
 FOLIVAR_BOTH_ENGINES(MarcExport);

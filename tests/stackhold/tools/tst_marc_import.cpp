@@ -41,10 +41,66 @@ TEST_P(MarcImport, MapsPiecesCleansValuesAndTellsBadCodes)
               QStringList({"Bad MARC : 245/qfoo", "Bad MARC : 245/", "Bad MARC : 001/12345", "Finished"}));
     EXPECT_EQ(shown, QStringList{brn});
     EXPECT_EQ(catRows(brn), QStringList({"200 a 0=Zo\u00eb", "200 f 0=Jane Smith ", "210 a 0=caf\u00e9",
-                                          "210 c 0=Dunod", "210 d 0=1999", "600 a 0=Birds", "600 x 0=Africa",
-                                          "600 x 1=Nests", "676 b 0=598", "700 a 0=Smith"}));
+                                          "210 c 0=Dunod", "210 d 0=1999", "606 a 0=Birds", "606 x 0=Africa",
+                                          "606 x 1=Nests", "676 a 0=598", "700 a 0=Smith"}));
     EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT PubType FROM PUBS WHERE BRN = ?"), {brn}).toString(),
               db::scalar(db, QStringLiteral("SELECT DefaultPubType FROM GLOBAL")).toString());
+}
+
+TEST_P(MarcImport, ImportsEveryRecordAroundCommentLinesEndingInLineFeeds)
+{
+    QByteArray file;
+    QStringList titles;
+    for (int i = 1; i <= 6; ++i) {
+        titles.append(QStringLiteral("200 a 0=Title %1").arg(i));
+        file += rawRecord({{"245", "10\x1f" "aTitle " + QByteArray::number(i)}}) + "\n";
+        if (i == 1)
+            file += "% written by hand\n";
+    }
+    QStringList brns;
+    EXPECT_EQ(importBytes(file, &brns), QStringList{QStringLiteral("Finished")});
+    ASSERT_EQ(brns.size(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(catRows(brns[i]), QStringList{titles[i]});
+}
+
+// A MARC 21 tag and code that several rows of the shipped code table map
+// comes back under the UNIMARC counterpart a cataloguer expects; within the
+// tag named, a code re-coded on purpose wins; where the expected tag has no
+// such code, or one row alone maps it, the code table's own row is taken.
+TEST_P(MarcImport, TakesTheExpectedUnimarcCounterpartOfEachMarc21TagAndCode)
+{
+    const struct {
+        const char* marc21;
+        const char* unimarc;
+    } cases[] = {
+        {"650 a", "606 a"}, {"650 x", "606 x"}, {"650 2", "606 2"}, {"100 a", "700 a"}, {"100 4", "700 4"},
+        {"700 a", "701 a"}, {"700 4", "701 4"}, {"710 a", "711 a"}, {"500 a", "300 a"}, {"245 a", "200 a"},
+        {"245 c", "200 f"}, {"245 h", "200 h"}, {"090 a", "676 a"}, {"260 b", "210 c"}, {"260 c", "210 d"},
+        {"240 a", "500 a"}, {"246 a", "517 a"}, {"246 e", "517 e"}, {"028 a", "071 a"}, {"007 a", "120 a"},
+        {"008 a", "100 a"}, {"045 a", "661 a"}, {"773 t", "463 t"}, {"780 t", "430 t"}, {"785 x", "440 x"},
+        {"787 a", "488 a"},
+        // The expected tag lacks the code: the table's own order.
+        {"008 b", "102 b"}, {"787 v", "461 v"},
+        // One row maps the tag and code.
+        {"600 a", "602 a"}, {"651 a", "607 a"}, {"110 a", "710 a"}, {"041 a", "101 a"}, {"300 a", "215 a"},
+        {"490 v", "225 v"},
+    };
+    const tools::MarcCodeMap codes(ReadMARCCodes(db));
+    for (const auto& c : cases) {
+        const QStringList marc21 = QString::fromLatin1(c.marc21).split(u' ');
+        const auto found = codes.toUnimarc(marc21[0], marc21[1]);
+        ASSERT_TRUE(found) << c.marc21;
+        EXPECT_EQ(found->tag + u' ' + found->code, QString::fromLatin1(c.unimarc)) << c.marc21;
+    }
+
+    // A code table edited so that the expected tag maps no longer.
+    using test::codeRow;
+    const tools::MarcCodeMap edited({codeRow("600", "a", "650", "a"), codeRow("608", "a", "650", "a"),
+                                     codeRow("676", "b", "090", "a"), codeRow("606", "a", "651", "a")});
+    EXPECT_EQ(edited.toUnimarc(QStringLiteral("650"), QStringLiteral("a"))->tag, QStringLiteral("600"));
+    EXPECT_EQ(edited.toUnimarc(QStringLiteral("090"), QStringLiteral("a"))->code, QStringLiteral("b"));
+    EXPECT_EQ(edited.toUnimarc(QStringLiteral("651"), QStringLiteral("a"))->tag, QStringLiteral("606"));
 }
 
 TEST_P(MarcImport, GivesUpOnASubfieldAfterOccurrence101)
@@ -93,6 +149,8 @@ TEST_P(MarcImport, RejectsABadFileWholeWithNothingWritten)
         file.replace(starts[record] + at, text.size(), text);
         return file;
     };
+    // A byte of a record's last field, in place of the one before its field terminator.
+    const auto inData = [&](int record, const QByteArray& byte) { return changed(record, starts[record + 1] - starts[record] - 3, byte); };
     QByteArray longer = loc;
     longer.replace(starts[4], 5, QByteArray::number(loc.mid(starts[4], 5).toInt() + 1).rightJustified(5, '0'));
     const struct {
@@ -104,6 +162,10 @@ TEST_P(MarcImport, RejectsABadFileWholeWithNothingWritten)
         {"leader length too long", longer, "Record 5 cannot be read: its record length"},
         {"entry past its record", changed(6, 24 + 7, "99999"), "Record 7 cannot be read: directory entry 1 (tag 001) runs past the record"},
         {"cut inside the last record", loc.chopped(40), "Record 10 cannot be read: the file ends inside it"},
+        {"NUL in a value", inData(3, QByteArray(1, '\0')), "Record 4 cannot be read: it holds the control byte 0x00"},
+        {"MARC-8 escape", inData(1, "\x1b"), "Record 2 cannot be read: it holds the escape byte 0x1B of MARC-8 text"},
+        {"Windows-1252 byte without a character", inData(8, "\x81"),
+         "Record 9 cannot be read: it holds the byte 0x81, which is no character in Windows-1252"},
     };
     const qint64 next = nextBrn();
     for (const auto& c : cases) {

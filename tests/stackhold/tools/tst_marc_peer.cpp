@@ -23,7 +23,26 @@ QByteArray run(const QString& program, const QStringList& arguments)
     return process.readAllStandardOutput();
 }
 
-class MarcPeer : public test::ExchangeTest {};
+class MarcPeer : public test::ExchangeTest {
+protected:
+    // Exports every record to USMARC.TXT in the folder; the file's bytes.
+    QByteArray exportAll()
+    {
+        tools::ExportHooks hooks;
+        hooks.showCurrent = [](const QString&) {};
+        hooks.running = [] { return true; };
+        tools::runMarcExport(db, folder.path(), QStringLiteral("00000000"), QStringLiteral("99999999"), hooks);
+        return test::readAll(exportPath());
+    }
+    QString exportPath() const { return db::resolveSystemPath(folder.path(), tools::ExchangeFileName); }
+
+    // The file as yaz-marcdump reads and writes it again.
+    QByteArray yazCopy(const QString& path)
+    {
+        return run(QStringLiteral("yaz-marcdump"), {QStringLiteral("-i"), QStringLiteral("marc"), QStringLiteral("-o"),
+                                                    QStringLiteral("marc"), path});
+    }
+};
 
 } // namespace
 
@@ -142,6 +161,96 @@ TEST_P(MarcPeer, AccentedRecordsFromYazImportAlikeInEitherCharacterSetAndLayout)
                                QStringLiteral("210 a 0=Gen\u00e8ve"), QStringLiteral("210 c 0=\u00c9ditions \u00c7\u00e0 et l\u00e0"),
                                QStringLiteral("200 a 0=No\u00ebl \u00e0 M\u00e1laga")})
         EXPECT_TRUE(first.contains(row)) << row.toStdString() << "\n" << first.join(u'\n').toStdString();
+}
+
+// The real files written by other systems: each record yaz-marcdump reads is
+// imported, or its file is refused with the record's position and the reason
+// and nothing written; the imported records, exported again, are read by
+// yaz-marcdump as they were written.
+TEST_P(MarcPeer, RealFilesAreImportedOrRefusedAndExportAgainCleanly)
+{
+    const struct {
+        const char* file;
+        const char* refusal;  // empty: imported
+    } files[] = {
+        {"loc-10.mrc", ""},
+        {"loc-20.mrc", ""},
+        {"unimarc-1.mrc", ""},
+        {"utf8-1.mrc", ""},
+        {"utf8-no-flag.mrc", "Record 1 cannot be read: it holds the byte 0x81, which is no character in Windows-1252; "
+                             "its bytes read as UTF-8, but leader position 9 is not \"a\""},
+        {"marc8-escape.mrc", "Record 1 cannot be read: it holds the escape byte 0x1B of MARC-8 text, which is not read: "
+                             "convert the file to UTF-8 first"},
+    };
+    int imported = 0;
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        const QString path = test::marcFixture(QString::fromLatin1(f.file));
+        const qsizetype records = yazCopy(path).count('\x1d');
+        ASSERT_GT(records, 0);
+        const qint64 next = nextBrn();
+        QStringList brns;
+        const QStringList messages = importFile(path, &brns);
+        if (*f.refusal) {
+            EXPECT_EQ(messages, QStringList{QString::fromUtf8(f.refusal)});
+            EXPECT_EQ(nextBrn(), next);
+        } else {
+            EXPECT_EQ(messages.last(), QStringLiteral("Finished"));
+            EXPECT_EQ(brns.size(), records);
+            imported += int(records);
+        }
+        EXPECT_EQ(count(QStringLiteral("PUBS")), imported);
+    }
+    const QByteArray written = exportAll();
+    EXPECT_EQ(written.count('\x1d'), imported);
+    EXPECT_TRUE(yazCopy(exportPath()) == written.chopped(2));
+}
+
+// Records whose text Windows-1252 cannot hold go out in UTF-8 and come back
+// unchanged, beside records that go out in Windows-1252 as before; the UTF-8
+// record of a real file comes back with its accents, but for the export's
+// trimming of blanks and the import's cleaning of one last character.
+TEST_P(MarcPeer, Utf8RecordsGoOutAndComeBackWithEveryCharacter)
+{
+    QStringList imported;
+    importFile(test::marcFixture(QStringLiteral("utf8-1.mrc")), &imported);
+    ASSERT_EQ(imported.size(), 1);
+    const QString sanaa = QStringLiteral("\u1e62an\u02bb\u0101\u02be");
+    const QString prokudin = QStringLiteral("Prokudin-Gorski\u012d");
+    const auto add = [this](const QString& brn, const QList<std::pair<QString, QString>>& rows) {
+        db::execute(db, QStringLiteral("INSERT INTO PUBS (BRN, PubType) VALUES (?, 'BK')"), {brn});
+        for (const auto& [tagAndCode, value] : rows)
+            db::execute(db, QStringLiteral("INSERT INTO CAT (BRN, MARC, Item, Seg, ItemLevel, CATValue) VALUES (?, ?, ?, '0', '0', ?)"),
+                        {brn, tagAndCode.left(3), tagAndCode.right(1), value});
+    };
+    add(QStringLiteral("00000001"), {{"200a", "Birds"}, {"200f", "Smith"}});
+    add(QStringLiteral("00000002"), {{"200a", "Caf\u00e9 society"}, {"606a", "Caf\u00e9s"}});
+    add(QStringLiteral("00000003"), {{"200a", sanaa}, {"700a", prokudin}, {"606a", QStringLiteral("Yemen \u2014 Maps")}});
+    const QStringList sent = {QStringLiteral("00000001"), QStringLiteral("00000002"), QStringLiteral("00000003"), imported[0]};
+
+    const QByteArray written = exportAll();
+    ASSERT_EQ(written.count('\x1d'), 4);
+    EXPECT_TRUE(written.startsWith(QByteArray("00055nas  22000377  4500245001700000\x1e" "10\x1f" "aBirds\x1f" "cSmith\x1e\x1d"
+                                              "00077nas  22000497  4500")));
+    EXPECT_TRUE(written.contains("\x1f" "aCaf\xe9 society"));
+    EXPECT_TRUE(yazCopy(exportPath()) == written.chopped(2));
+    const QString shown = QString::fromUtf8(run(QStringLiteral("yaz-marcdump"), {exportPath()}));
+    EXPECT_TRUE(shown.contains(QStringLiteral("nas a22")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("245 00 $a ") + sanaa)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("100 1  $a ") + prokudin)) << shown.toStdString();
+
+    QStringList brns;
+    EXPECT_EQ(importFile(exportPath(), &brns).last(), QStringLiteral("Finished"));
+    ASSERT_EQ(brns.size(), 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(catRows(brns[i]), catRows(sent[i]));
+    QStringList again;
+    for (const QString& row : catRows(sent[3])) {
+        const qsizetype at = row.indexOf(u'=');
+        again.append(row.left(at + 1) + tools::cleanPiece(QLatin1Char('x') + row.mid(at + 1).trimmed()).mid(1));
+    }
+    EXPECT_EQ(catRows(brns[3]), again);
+    EXPECT_TRUE(again.contains(QStringLiteral("500 a 0=De la solitude \u00e0 la communaut\u00e9"))) << again.join(u'\n').toStdString();
 }
 
 FOLIVAR_BOTH_ENGINES(MarcPeer);

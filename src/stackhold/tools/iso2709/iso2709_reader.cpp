@@ -60,6 +60,19 @@ qsizetype entryCount(qsizetype length)
     return q < 0 ? 0 : q + 1;
 }
 
+bool isValidUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+// A number as upper-case hexadecimal digits, at least `width` of them.
+QString hexDigits(unsigned value, int width)
+{
+    return QString::number(value, 16).toUpper().rightJustified(width, QLatin1Char('0'));
+}
+
 } // namespace
 
 qint64 baseAddress(QByteArrayView record)
@@ -97,7 +110,7 @@ bool RecordReader::skipSeparators()
             const char c = buffer_[pos_];
             if (inComment) {
                 ++pos_;
-                inComment = c != '\r';
+                inComment = c != '\r' && c != '\n';
             } else if (isSeparator(c)) {
                 ++pos_;
             } else if (c == '%') {
@@ -195,13 +208,36 @@ QList<RawField> readFields(QByteArrayView record)
     return fields;
 }
 
+QString textFault(QByteArrayView record)
+{
+    constexpr unsigned char kEscape = 0x1B;
+    const bool utf8 = isUtf8Record(record);
+    for (qsizetype i = 0; i < record.size(); ++i) {
+        const char c = record[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == kEscape)
+            return QStringLiteral("it holds the escape byte 0x1B of MARC-8 text, which is not read: "
+                                  "convert the file to UTF-8 first");
+        if (byte < 0x20 && c != RecordTerminator && c != FieldTerminator && c != SubfieldDelimiter)
+            return QStringLiteral("it holds the control byte 0x") + hexDigits(byte, 2);
+        if (utf8) {
+            // U+0080-U+009F are 0xC2 followed by 0x80-0x9F.
+            const auto next = i + 1 < record.size() ? static_cast<unsigned char>(record[i + 1]) : 0;
+            if (byte == 0xC2 && next >= 0x80 && next < 0xA0)
+                return QStringLiteral("it holds the control character U+") + hexDigits(next, 4);
+        } else if (isUnusedWindows1252Byte(c)) {
+            QString why = QStringLiteral("it holds the byte 0x%1, which is no character in Windows-1252").arg(hexDigits(byte, 2));
+            if (isValidUtf8(record))
+                why += QStringLiteral("; its bytes read as UTF-8, but leader position 9 is not \"a\"");
+            return why;
+        }
+    }
+    return {};
+}
+
 bool isUtf8Record(QByteArrayView record)
 {
-    if (record.size() <= 9 || record[9] != 'a')
-        return false;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(record);
-    return !decoder.hasError();
+    return record.size() > 9 && record[9] == 'a' && isValidUtf8(record);
 }
 
 QString decodeValue(QByteArrayView bytes, bool utf8)

@@ -14,9 +14,9 @@ namespace folivar::iso2709 {
 // one record (and one read block) in memory. A record runs from its first
 // byte through its record terminator. Between records the reader skips line
 // ends, blanks, NUL and the end-of-file mark 0x1A, and a line that begins
-// with "%" up to its carriage return; so records back to back on one line,
-// one per line, or separated by line feeds alone all come out whole, and a
-// blank line is no record.
+// with "%" up to its line end (CR, LF or CR LF); so records back to back on
+// one line, one per line, or separated by line feeds alone all come out
+// whole, and a blank line is no record.
 class RecordReader {
 public:
     explicit RecordReader(QIODevice& device);
@@ -47,6 +47,12 @@ private:
 // in 25-32767 and inside the record; every whole directory entry needs a
 // length and start of digits, a length above 0 and a field inside the record.
 QString frameFault(QByteArrayView record);
+
+// Why a record's bytes are not text of its character set, or an empty text
+// when they are: a C0 control byte other than the three separators (the
+// escape byte told as MARC-8's), in a Windows-1252 record one of the five
+// bytes that set leaves unused, in a UTF-8 record a C1 control character.
+QString textFault(QByteArrayView record);
 
 // One entry of a record's directory: its tag, and its length and start as
 // numbers (leading digits after blanks; none read as 0).

@@ -1,6 +1,7 @@
 #include "windows1252.h"
 
 #include <array>
+#include <optional>
 
 namespace folivar::iso2709 {
 
@@ -21,8 +22,8 @@ char16_t toUnicode(unsigned char byte)
     return char16_t(byte);
 }
 
-// The byte of a character, or '?' when Windows-1252 has none.
-char toByte(char16_t c)
+// The byte of a character, or nothing when Windows-1252 has none.
+std::optional<char> byteOf(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return char(c);
@@ -30,7 +31,12 @@ char toByte(char16_t c)
         if (kHighControls[i] == c)
             return char(0x80 + i);
     }
-    return '?';
+    return std::nullopt;
+}
+
+char toByte(char16_t c)
+{
+    return byteOf(c).value_or('?');
 }
 
 } // namespace
@@ -59,6 +65,21 @@ QByteArray encodeWindows1252(QStringView text)
         bytes.append(toByte(c.unicode()));
     }
     return bytes;
+}
+
+bool isUnusedWindows1252Byte(char byte)
+{
+    const char16_t c = toUnicode(static_cast<unsigned char>(byte));
+    return c >= 0x80 && c < 0xA0;
+}
+
+bool holdsWindows1252(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.isSurrogate() || !byteOf(c.unicode()))
+            return false;
+    }
+    return true;
 }
 
 } // namespace folivar::iso2709

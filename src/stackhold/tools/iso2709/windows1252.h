@@ -18,4 +18,10 @@ QString decodeWindows1252(QByteArrayView bytes);
 // One byte per character; a character Windows-1252 lacks becomes "?".
 QByteArray encodeWindows1252(QStringView text);
 
+// Whether the byte is one of the five that Windows-1252 leaves unused.
+bool isUnusedWindows1252Byte(char byte);
+
+// Whether Windows-1252 has a byte for every character of the text.
+bool holdsWindows1252(QStringView text);
+
 } // namespace folivar::iso2709
