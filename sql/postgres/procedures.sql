@@ -2,10 +2,10 @@
 -- the programs do themselves in file mode. Arguments are citext so that keys
 -- compare without regard to letter case, as the tables do.
 
--- Capitals as the programs write index terms (Unicode-aware, whatever the
--- database's own locale).
+-- Capitals as the programs write index terms: the text composed (NFC), then
+-- every letter raised (Unicode-aware, whatever the database's own locale).
 CREATE OR REPLACE FUNCTION folivar_upper(p text) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT upper(p COLLATE "und-x-icu") $$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT upper(normalize(p, NFC) COLLATE "und-x-icu") $$;
 
 -- The ISBD description of a record, built from its subfields below tag 400.
 CREATE OR REPLACE FUNCTION folivar_isbd_text(p_brn citext) RETURNS text
@@ -177,7 +177,7 @@ BEGIN
             ORDER BY c.MARC, length(c.Seg), c.Seg, c.Item LOOP
     seen := '{}';
     FOREACH w IN ARRAY regexp_split_to_array(
-        trim(regexp_replace(r.value, '[^./0-9A-Za-z\u00C0-\U0010FFFF]', ' ', 'g')), ' +') LOOP
+        trim(regexp_replace(normalize(r.value, NFC), '[^./0-9A-Za-z\u00C0-\U0010FFFF]', ' ', 'g')), ' +') LOOP
       IF w = '' OR folivar_upper(w) = ANY (seen) THEN CONTINUE; END IF;
       seen := seen || folivar_upper(w);
       IF char_length(w) < 2 OR strpos(art, w) > 0 OR strpos(com, w) > 0 THEN CONTINUE; END IF;

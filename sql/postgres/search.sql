@@ -200,8 +200,9 @@ END $$;
 -- Authority search: the authorities of a type ('%' for every type) whose
 -- subfields match the request. p_match 0 takes the typed text p_text as a
 -- whole subfield value, 1 as the start of one; 2 looks for each term (p_all
--- 1) or any term (0) anywhere in some subfield's value. Letters a-z compare
--- without regard to case. One row per authority, by heading; XRef is a blank.
+-- 1) or any term (0) anywhere in some subfield's value. Texts compare composed
+-- and without regard to the case of any letter, as folivar_upper folds them.
+-- One row per authority, by heading; XRef is a blank.
 DROP FUNCTION IF EXISTS searcharn(integer, text, text, text, text, text, text, text);
 CREATE OR REPLACE FUNCTION searcharn(p_all integer, p_type text, p_match integer, p_text text,
                                      p_t1 text, p_t2 text, p_t3 text, p_t4 text, p_t5 text, p_t6 text)
@@ -209,7 +210,7 @@ RETURNS TABLE (ARNType citext, ARN citext, ARNValue citext, XRef text)
 LANGUAGE plpgsql STABLE SET jit = off AS $$
 #variable_conflict use_column
 DECLARE
-  whole_text text := folivar_ascii_upper(coalesce(p_text, ''));
+  whole_text text := folivar_upper(coalesce(p_text, ''));
   terms text[];
   needed integer;
 BEGIN
@@ -220,7 +221,7 @@ BEGIN
     terms := ARRAY[whole_text];
     needed := 1;
   ELSE
-    terms := ARRAY(SELECT DISTINCT folivar_ascii_upper(t) FROM unnest(ARRAY[p_t1, p_t2, p_t3, p_t4, p_t5, p_t6]) AS t
+    terms := ARRAY(SELECT DISTINCT folivar_upper(t) FROM unnest(ARRAY[p_t1, p_t2, p_t3, p_t4, p_t5, p_t6]) AS t
                     WHERE t IS NOT NULL AND t <> '');
     IF cardinality(terms) = 0 THEN
       RETURN;
@@ -233,9 +234,9 @@ BEGIN
             FROM AUTHORITYMARC m CROSS JOIN unnest(terms) AS t(term)
            WHERE (p_type IS NULL OR p_type = '%' OR m.ARNType = p_type::citext)
              AND CASE coalesce(p_match, 2)
-                   WHEN 0 THEN folivar_ascii_upper(m.ARNValue::text) = t.term
-                   WHEN 1 THEN starts_with(folivar_ascii_upper(m.ARNValue::text), t.term)
-                   ELSE strpos(folivar_ascii_upper(m.ARNValue::text), t.term) > 0
+                   WHEN 0 THEN folivar_upper(m.ARNValue::text) = t.term
+                   WHEN 1 THEN starts_with(folivar_upper(m.ARNValue::text), t.term)
+                   ELSE strpos(folivar_upper(m.ARNValue::text), t.term) > 0
                  END
            GROUP BY m.ARNType, m.ARN
           HAVING count(DISTINCT t.term) >= needed) h

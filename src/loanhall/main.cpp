@@ -29,6 +29,6 @@ int main(int argc, char** argv)
     ProgramSearch search;
     loanhall::LoanhallStartup startup;
     if (!startup.run(commandLineOf(QApplication::arguments()), QDir::currentPath()))
-        return 0;
+        return kRefusedStart;
     return QApplication::exec();
 }

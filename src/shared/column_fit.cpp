@@ -1,6 +1,7 @@
 #include "column_fit.h"
 
 #include "platform/db/money.h"
+#include "platform/db/text_form.h"
 
 #include <QDateTime>
 
@@ -48,7 +49,7 @@ std::optional<QVariant> fitToColumn(const db::ColumnInfo& column, const QVariant
         return QVariant();
     switch (column.type) {
     case db::ColumnClass::Text: {
-        const QString text = value.toString();
+        const QString text = db::composedText(value.toString());
         if (column.width > 0 && text.toUcs4().size() > column.width)
             return std::nullopt;
         return QVariant(text);

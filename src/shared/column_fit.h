@@ -8,9 +8,9 @@
 
 namespace folivar {
 
-// The value as the column stores it, or nothing when it does not fit: a text
-// longer than the column's width, or no number, amount or date where the
-// column needs one. Empty text in a column that is not text stores no value.
+// The value as the column stores it, or nothing when it does not fit: text
+// composed (NFC), refused when longer than the column's width; no number,
+// amount or date where the column needs one. Empty text in a column that is not text stores no value.
 // Both database modes refuse the same values this way.
 std::optional<QVariant> fitToColumn(const db::ColumnInfo& column, const QVariant& value);
 

@@ -4,6 +4,7 @@
 
 #include "platform/db/procedures.h"
 #include "platform/db/sql.h"
+#include "platform/db/text_form.h"
 
 #include <QSet>
 
@@ -36,7 +37,7 @@ QStringList IndexTerms(const QString& value, const QVariant& articles, const QVa
 {
     const QString articleText = articles.toString();
     const QString commonText = commonTerms.toString();
-    QString cleaned = value;
+    QString cleaned = db::composedText(value);
     StripPunctuation(cleaned);
     QStringList words;
     SplitTerms(cleaned, words);

@@ -38,7 +38,8 @@ struct WordLists {
 };
 WordLists ReadWordLists(const db::Database& db);
 
-// The words of one subfield value that go into the index, in capitals.
+// The words of one subfield value that go into the index: the value composed
+// (NFC), the words in capitals.
 QStringList IndexTerms(const QString& value, const QVariant& articles, const QVariant& commonTerms);
 
 // The reverse of a thesaurus relation code; empty for a code of no relation.

@@ -4,6 +4,7 @@
 #include "shared/search_engine.h"
 
 #include "platform/db/sql.h"
+#include "platform/db/text_form.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QSqlRecord>
@@ -35,7 +36,8 @@ QString containsPattern(const QString& text)
 
 QString pickMember(const QString& text)
 {
-    const QString pattern = containsPattern(text);
+    // Names are stored composed; so is what is looked for.
+    const QString pattern = containsPattern(db::composedText(text));
     const std::vector<QSqlRecord> found = db::rows(g().gDB, kFindMemberSql, {pattern, pattern});
     if (found.empty()) {
         dialogs::msgBox(QStringLiteral("No member ") + text + QStringLiteral(" was found."), dialogs::Buttons::Ok,

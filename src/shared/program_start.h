@@ -9,4 +9,9 @@ namespace folivar {
 // name, the arguments joined by blanks.
 QString commandLineOf(const QStringList& arguments);
 
+// The exit status of a program whose start-up refused its database (no
+// library, another version, no connection), so that a script or a service
+// manager sees the failure.
+inline constexpr int kRefusedStart = 1;
+
 } // namespace folivar

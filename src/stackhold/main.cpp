@@ -62,7 +62,7 @@ int main(int argc, char** argv)
 
     startup::StackholdStartup startup;
     if (!startup.run(commandLineOf(QApplication::arguments()), QDir::currentPath()))
-        return 0;
+        return startup.exitStatus();
     const std::unique_ptr<shell::MDIParent> main = startup.takeMainWindow();
     return QApplication::exec();
 }

@@ -3,11 +3,14 @@
 // layer's test script, it is closed through its normal path, and it must end
 // with status 0, with nothing from Qt's SQL layer on its error output and, in
 // file mode, no journal files left beside the databases. Stackhold on a
-// database one version back is told Cancel at the upgrade question.
+// database one version back is told Cancel at the upgrade question. A
+// program that refuses its database ends after its message with a status
+// other than 0.
 
 #include "newlibrary/new_library.h"
 #include "platform/db/sql.h"
 #include "stackhold/upgrade/old_library.h"
+#include "shared/program_start.h"
 #include "shared/schema_version.h"
 #include "support/test_database.h"
 
@@ -157,6 +160,43 @@ TEST_P(ProgramExit, StackholdEndsCleanlyWhenTheUpgradeIsCancelled)
                 ended.out.contains(QLatin1String("The Database version will be upgraded.")))
         << ended.out.toStdString();
     EXPECT_EQ(readSchemaVersion(openLibrary()).text(), QLatin1String("2.0"));
+}
+
+TEST_P(ProgramExit, EveryProgramThatRefusesItsDatabaseEndsWithAFailureStatus)
+{
+    const struct {
+        const char* program;
+        const char* script;  // up to the refusal
+    } programs[] = {
+        {"stackhold", "click O\n"},
+        {"opac", "click O\n"},
+        {"loanhall", ""},
+    };
+    const auto expectRefused = [this](const Ended& ended, const char* program, const char* told) {
+        SCOPED_TRACE(program);
+        ASSERT_TRUE(ended.finished) << describe(ended);
+        EXPECT_EQ(ended.status, QProcess::NormalExit) << describe(ended);
+        EXPECT_EQ(ended.code, kRefusedStart) << describe(ended);
+        EXPECT_TRUE(ended.out.contains(QLatin1String(told))) << describe(ended);
+    };
+
+    // A library of a version newer than the programs.
+    db::execute(openLibrary(), QStringLiteral("UPDATE GLOBAL SET dbmajor = 9"));
+    for (const auto& p : programs)
+        expectRefused(run(QLatin1String(p.program), QLatin1String(p.script)), p.program,
+                      "box: The Version of the program and database differ.");
+
+    // No library: a file that is not one, or a server database that is not there.
+    if (fileMode()) {
+        QFile library(folder.filePath(QStringLiteral("data/Folivar.db")));
+        ASSERT_TRUE(library.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        library.write("This is a shopping list, not a library.\n");
+    } else {
+        commandLine.replace(QStringLiteral("DATABASE=") + server->location(), QStringLiteral("DATABASE=no_such_library"));
+    }
+    for (const auto& p : programs)
+        expectRefused(run(QLatin1String(p.program), QString()), p.program,
+                      fileMode() ? "is not a Folivar library." : "no_such_library");
 }
 
 FOLIVAR_BOTH_ENGINES(ProgramExit);

@@ -6,6 +6,7 @@
 #include "search_fixture.h"
 
 #include "platform/db/sql.h"
+#include "shared/derived_data.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +256,53 @@ TEST_P(SearchQueries, AuthoritiesMatchTheWholeTextOrItsStart)
         {"natural hist", 11, 0, 1, {natural}},
         {"natural hist", 10, 0, 1, {}},
         {"100%", 9, 0, 1, {}},
+    });
+}
+
+// Accented letters typed as one character or as a letter and a combining
+// accent find each other, whichever way the stored text holds them; and
+// every letter, not a-z alone, compares without regard to case.
+TEST_P(SearchQueries, ComposedAndDecomposedTextAndEveryLettersCaseFindEachOther)
+{
+    const QString composed = QStringLiteral("00000010"), decomposed = QStringLiteral("00000011");
+    const QString muller = QStringLiteral("PERS00000110"), resume = QStringLiteral("SUBJ00000111");
+    // Rows as a program that kept the typed form would have left them.
+    const struct {
+        const char* brn;
+        const char* title;
+    } records[] = {{"00000010", "Le r\u00E9sum\u00E9 d'\u00C9mile"}, {"00000011", "Cre\u0300me bru\u0302le\u0301e"}};
+    for (const auto& r : records) {
+        db::execute(db, QStringLiteral("INSERT INTO PUBS (BRN, PubType) VALUES (?, '01')"), {QString::fromLatin1(r.brn)});
+        db::execute(db, QStringLiteral("INSERT INTO CAT (BRN, MARC, Item, Seg, ItemLevel, CATValue) VALUES (?, '200', 'a', '0', '0', ?)"),
+                    {QString::fromLatin1(r.brn), QString::fromUtf8(r.title)});
+        RebuildSearchIndex(db, QString::fromLatin1(r.brn));
+    }
+    const struct {
+        const char* type;
+        const char* arn;
+        const char* value;
+    } subfields[] = {{"PERS", "00000110", "M\u00FCller"}, {"PERS", "00000110", "J\u00FCrgen"},
+                     {"SUBJ", "00000111", "Re\u0301sume\u0301s"}};
+    for (const auto& a : subfields) {
+        db::execute(db, QStringLiteral("INSERT INTO AUTHORITIES (ARNType, ARN, ARNValue) VALUES (?, ?, '') ON CONFLICT DO NOTHING"),
+                    {QString::fromLatin1(a.type), QString::fromLatin1(a.arn)});
+        db::execute(db, QStringLiteral("INSERT INTO AUTHORITYMARC (ARNType, ARN, Item, ItemLevel, ARNValue) VALUES (?, ?, 'a', '0', ?)"),
+                    {QString::fromLatin1(a.type), QString::fromLatin1(a.arn), QString::fromUtf8(a.value)});
+    }
+    expectCases({
+        {"re\u0301sume\u0301", 0, 0, 0, {composed}},       // typed decomposed, stored composed
+        {"R\u00C9SUM\u00C9", 0, 0, 0, {composed}},
+        {"e\u0301mile", 0, 0, 1, {composed}},
+        {"cr\u00E8me br\u00FBl\u00E9e", 0, 1, 0, {decomposed}},  // typed composed, stored decomposed
+        {"\u00FBL\u00E9", 0, 0, 2, {decomposed}},
+        {"M\u00DCLLER", 9, 0, 0, {muller}},
+        {"mu\u0308ller", 9, 0, 0, {muller}},
+        {"m\u00DCl", 10, 0, 1, {muller}},
+        {"\u00DCLLER", 10, 0, 1, {}},
+        {"J\u00DCRGEN M\u00DCLLER", 10, 1, 2, {muller}},
+        {"R\u00C9SUM\u00C9S", 9, 0, 0, {resume}},
+        {"r\u00E9sum", 11, 0, 1, {resume}},
+        {"SUM\u00C9", 11, 0, 2, {resume}},
     });
 }
 

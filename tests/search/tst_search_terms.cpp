@@ -32,7 +32,8 @@ TEST(SearchTerms, AreCutAsTheIndexCutsAValue)
         {"river OF salt", {"RIVER", "SALT"}, {"RIVER", "SALT"}},
         {"river River RIVER", {"RIVER"}, {"RIVER"}},
         {"x y z", {}, {}},
-        {"café müller", {"CAFÉ", "MÜLLER"}, {"CAFé", "MüLLER"}},  // authorities fold a-z only
+        {"café müller", {"CAFÉ", "MÜLLER"}, {"CAFÉ", "MÜLLER"}},
+        {"cafe\u0301 mu\u0308ller", {"CAFÉ", "MÜLLER"}, {"CAFÉ", "MÜLLER"}},  // composed first
         {"598.2/09 r*s", {"598.2/09"}, {"598.2/09"}},  // "*" is no wildcard: it splits
         {"", {}, {}},
     };

@@ -280,6 +280,33 @@ TEST_P(EditableGrid, AValueThatDoesNotFitItsColumnIsRefusedBeforeTheDatabaseAndS
     EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT DocNumber FROM RMTRXTYPES WHERE TrxType = 'FINES'")).toInt(), 100200);
 }
 
+// Typed text is stored composed, and a width counts its composed letters;
+// a row kept decomposed from before is found by its key and its untouched
+// cells stay as they were.
+TEST_P(EditableGrid, TypedTextIsStoredComposedAndOlderRowsAreNotRewritten)
+{
+    const QString oldName = QStringLiteral("Franc\u0327ais");
+    db::execute(db, QStringLiteral("INSERT INTO TYPELANG (LangType, Description) VALUES ('fra', ?)"), {oldName});
+    db::execute(db, QStringLiteral("INSERT INTO LOCATIONS (Locn, Name) VALUES (?, ?)"),
+                {QStringLiteral("A\u0300"), QStringLiteral("Ve\u0301lo")});
+    auto model = languages();
+    EXPECT_TRUE(model->setData(model->index(0, 1), QStringLiteral("Afrikaans, taal van Su\u0302d-Afrika")));
+    EXPECT_EQ(stored(QStringLiteral("afr")), QStringLiteral("Afrikaans, taal van S\u00FBd-Afrika"));
+    EXPECT_EQ(stored(QStringLiteral("fra")), oldName);
+
+    auto places = locations(QStringLiteral("Code"));
+    // Eight letters with their accents typed apart: sixteen characters as typed.
+    EXPECT_TRUE(places->setData(places->index(0, 1), QStringLiteral("Ho\u0302tel")));
+    EXPECT_TRUE(places->setData(places->index(1, 0), QStringLiteral("E\u0301E\u0301E\u0301E\u0301E\u0301E\u0301E\u0301E\u0301")));
+    EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastMessage().text.toStdString();
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT Name FROM LOCATIONS WHERE Locn = ?"), {QStringLiteral("A\u0300")}).toString(),
+              QStringLiteral("H\u00F4tel"));
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM LOCATIONS WHERE Locn = ?"),
+                         {QStringLiteral("\u00C9\u00C9\u00C9\u00C9\u00C9\u00C9\u00C9\u00C9")})
+                  .toInt(),
+              1);
+}
+
 // A new location with a name and no code: our message names the code's
 // column; Esc (cancelRow) abandons the row, and the close asks whether to
 // discard it.

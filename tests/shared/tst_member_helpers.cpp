@@ -174,6 +174,17 @@ TEST_P(MemberHelpers, SurnameAndFirstNameMatchesAreHandedToTheEngineBySurname)
     EXPECT_EQ(brown.value(QStringLiteral("Description")).toString(), QStringLiteral("Junior"));
 }
 
+TEST_P(MemberHelpers, ANameTypedWithItsAccentsApartFindsTheStoredName)
+{
+    addMember(QStringLiteral("00000001"), QStringLiteral("Zo\u00EB"), QStringLiteral("Ren\u00E9e"), QStringLiteral("A"));
+    engine.pick = QStringLiteral("00000001");
+    for (const QString& typed : {QStringLiteral("zoe\u0308"), QStringLiteral("Rene\u0301e")}) {
+        EXPECT_EQ(FindMember(typed), QStringLiteral("00000001")) << typed.toStdString();
+        EXPECT_EQ(surnamesShown(), QStringList{QStringLiteral("Zo\u00EB")}) << typed.toStdString();
+    }
+    EXPECT_TRUE(boxes.asked().isEmpty());
+}
+
 TEST_P(MemberHelpers, TheEnginesKeyCountsOnlyWhenItsWindowWasShown)
 {
     addMember(QStringLiteral("00000001"), QStringLiteral("Williams"), QStringLiteral("Anna"));

@@ -1,6 +1,11 @@
 #include "database.h"
 
+#include "text_form.h"
+
+#include <sqlite3.h>
+
 #include <QAtomicInteger>
+#include <QSqlDriver>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -38,6 +43,31 @@ void runPragma(QSqlDatabase& handle, const QString& statement)
     QSqlQuery q(handle);
     if (!q.exec(statement))
         throw DbError::fromSql(Engine::SQLite, q.lastError());
+}
+
+// folivar_upper(text): the text composed and in capitals, every letter alike,
+// as the server's function of that name folds it.
+void foldedUpper(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+    const QByteArray folded = foldedText(QString::fromUtf8(text, sqlite3_value_bytes(arguments[0]))).toUtf8();
+    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+void addFunctions(QSqlDatabase& handle)
+{
+    const QVariant native = handle.driver()->handle();
+    sqlite3* connection = native.isValid() && qstrcmp(native.typeName(), "sqlite3*") == 0
+        ? *static_cast<sqlite3* const*>(native.constData())
+        : nullptr;
+    if (!connection || sqlite3_create_function_v2(connection, "folivar_upper", 1,
+                                                  SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                                  foldedUpper, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DbError(ErrorClass::Other, QStringLiteral("The database engine did not take the function folivar_upper."));
 }
 
 // Why the file's schema cannot be read through the connection, if it cannot.
@@ -85,6 +115,7 @@ Database Database::openSqlite(const QString& path, bool readOnly, bool mustExist
         if (!handle.open() || schemaReadError(handle))
             throw DbError::fromSql(Engine::SQLite, *failure);
     }
+    addFunctions(handle);
     // A reader refuses every write through SQL, yet as the last connection to
     // close it may still remove the journal files (a connection opened on a
     // read-only file handle would leave them behind).

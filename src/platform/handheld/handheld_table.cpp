@@ -50,6 +50,17 @@ QString readText(DBFHandle table, int record, int field)
     return QString::fromLatin1(DBFReadStringAttribute(table, record, field)).trimmed();
 }
 
+// The records the file holds whole, however many its header claims: a
+// header may promise more than was ever written.
+int recordsHeld(DBFHandle table, const QString& path)
+{
+    const qint64 size = QFileInfo(path).size();
+    if (table->nRecordLength <= 0 || size <= table->nHeaderLength)
+        return 0;
+    const qint64 whole = (size - table->nHeaderLength) / table->nRecordLength;
+    return int(std::min<qint64>(whole, DBFGetRecordCount(table)));
+}
+
 } // namespace
 
 std::optional<HandheldTable> readHandheldTable(const QString& path, QString* error)
@@ -70,7 +81,11 @@ std::optional<HandheldTable> readHandheldTable(const QString& path, QString* err
     int width = 0;
     DBFGetFieldInfo(table.get(), accNo, nullptr, &width, nullptr);
     result.accNoWidth = std::max(width, 1);
-    for (int record = 0; record < DBFGetRecordCount(table.get()); ++record) {
+    const int records = recordsHeld(table.get(), path);
+    for (int record = 0; record < records; ++record) {
+        // A record that cannot be read ends the table.
+        if (!DBFReadTuple(table.get(), record))
+            break;
         if (DBFIsRecordDeleted(table.get(), record))
             continue;
         HandheldRow row;

@@ -25,7 +25,8 @@ struct HandheldTable {
 
 // Reads a dBASE III table with the fields AccNo (text, any width) and Date
 // (type D), named in any letter case. nullopt, with the reason in *error,
-// when the file cannot be read or lacks either field.
+// when the file cannot be read or lacks either field. The rows are those
+// the file holds whole, however many its header claims.
 std::optional<HandheldTable> readHandheldTable(const QString& path, QString* error = nullptr);
 
 // Writes the table in place of the file at path: the rows go into a new file

@@ -4,6 +4,7 @@
 
 #include "platform/db/procedures.h"
 #include "platform/db/sql.h"
+#include "platform/db/text_form.h"
 
 namespace folivar::search {
 
@@ -21,15 +22,15 @@ QString matchingAuthorities(const AuthorityRequest& request, QVariantList& value
     }
     switch (request.match) {
     case MatchKind::WholeTerm:
-        values << request.text;
-        return sql + QStringLiteral("m.ARNValue = ? GROUP BY m.ARNType, m.ARN");
+        values << db::foldedText(request.text);
+        return sql + QStringLiteral("folivar_upper(m.ARNValue) = ? GROUP BY m.ARNType, m.ARN");
     case MatchKind::StartOfTerm:
-        values << db::likePrefix(request.text);
-        return sql + QStringLiteral("m.ARNValue LIKE ? ESCAPE '\\' GROUP BY m.ARNType, m.ARN");
+        values << db::foldedText(request.text);
+        return sql + QStringLiteral("instr(folivar_upper(m.ARNValue), ?) = 1 GROUP BY m.ARNType, m.ARN");
     case MatchKind::AnyPart:
         break;
     }
-    const QString test = QStringLiteral("instr(upper(m.ARNValue), ?) > 0");
+    const QString test = QStringLiteral("instr(folivar_upper(m.ARNValue), ?) > 0");
     QStringList tests;
     QStringList counts;
     for (const QString& term : request.terms) {

@@ -14,7 +14,8 @@ namespace folivar::search {
 // (allTerms) or any one must stand in some subfield of the authority; the
 // whole and start matches take the typed text whole against each subfield.
 // Rows: ARNType, ARN, ARNValue (the heading) and XRef (a blank), one per
-// authority, by heading.
+// authority, by heading. Texts compare composed and without regard to the
+// case of any letter.
 struct AuthorityRequest {
     qint16 field = 9;
     bool allTerms = false;

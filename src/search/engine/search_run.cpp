@@ -5,6 +5,8 @@
 #include "number_search.h"
 #include "search_fields.h"
 
+#include "platform/db/text_form.h"
+
 namespace folivar::search {
 
 SearchRun RunSearch(const db::Database& db, const db::Database& serverConnection, const SearchParameters& request)
@@ -16,7 +18,7 @@ SearchRun RunSearch(const db::Database& db, const db::Database& serverConnection
     const bool server = db.engine() == db::Engine::PostgreSQL;
     const db::Database& searchDb = server && serverConnection.isOpen() ? serverConnection : db;
     const WordLists lists = ReadWordLists(db);
-    const QString text = request.term.trimmed().left(kMaxSearchText).trimmed();
+    const QString text = db::composedText(request.term).trimmed().left(kMaxSearchText).trimmed();
     const bool allTerms = request.binary != 0;
     const MatchKind match = matchKindOf(request.match);
 

@@ -34,19 +34,7 @@ QStringList CatalogueTerms(const QString& text, const WordLists& lists)
 
 QStringList AuthorityTerms(const QString& text, const WordLists& lists)
 {
-    const QString articles = lists.articles.toString();
-    const QString common = lists.commonTerms.toString();
-    QString cleaned = text;
-    StripPunctuation(cleaned);
-    QStringList words;
-    SplitTerms(cleaned, words);
-    QStringList terms;
-    for (const QString& word : words) {
-        if (CharacterCount(word) < 2 || articles.contains(word) || common.contains(word))
-            continue;
-        terms.append(AsciiUpper(word));
-    }
-    return distinct(terms);
+    return CatalogueTerms(text, lists);
 }
 
 QStringList IsbnTerms(const QString& text, const WordLists& lists)

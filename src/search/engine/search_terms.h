@@ -22,8 +22,7 @@ MatchKind matchKindOf(qint16 match);
 QStringList CatalogueTerms(const QString& text, const WordLists& lists);
 
 // The same cut for matching the text of authority subfields, which hold no
-// index: only the letters a-z are raised to capitals, as both databases
-// compare them without regard to case, every other character as it is.
+// index: both databases fold the subfields as the index folds its terms.
 QStringList AuthorityTerms(const QString& text, const WordLists& lists);
 
 // ISBN terms: hyphens and blanks taken out of the typed text first, as they

@@ -31,6 +31,6 @@ int main(int argc, char** argv)
     ProgramSearch search;
     opac::OpacStartup startup(search.engine());
     if (!startup.run(commandLineOf(QApplication::arguments()), QDir::currentPath()))
-        return 0;
+        return kRefusedStart;
     return QApplication::exec();
 }

@@ -43,7 +43,6 @@ bool OpacStartup::run(const QString& commandLine, const QString& workingFolder)
     }
     {
         StartUp splash;
-        splash.setAttribute(Qt::WA_DeleteOnClose, false);
         showSplash(splash);
     }
     SchemaVersion version;

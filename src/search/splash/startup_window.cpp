@@ -92,7 +92,6 @@ StartUp::StartUp(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowCloseBu
 {
     setObjectName(QStringLiteral("StartUp"));
     setWindowTitle(QStringLiteral("Vintrel Software's Folivar Library System"));
-    setAttribute(Qt::WA_DeleteOnClose);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);

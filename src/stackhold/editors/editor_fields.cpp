@@ -1,6 +1,7 @@
 #include "editor_core.h"
 
 #include "platform/db/sql.h"
+#include "platform/db/text_form.h"
 #include "platform/dialogs/dialogs.h"
 #include "shared/text_helpers.h"
 
@@ -46,10 +47,10 @@ void EditorCore::closeNotes(const QString& typed)
         return;
     const QString opened = withCrLf(*notesOpened_);
     notesOpened_.reset();
-    const QString text = withCrLf(typed);
     const int row = grid_.currentRow();
-    if (text == opened || row < 0 || row >= grid_.dataRowCount())
+    if (withCrLf(typed) == opened || row < 0 || row >= grid_.dataRowCount())
         return;
+    const QString text = db::composedText(withCrLf(typed));
     if (text.size() > NotesLength)
         dialogs::msgBox(QStringLiteral("Text is too long.  The text has been truncated"));
     QVariant value = text.left(NotesLength);

@@ -4,6 +4,7 @@
 
 #include "platform/db/counters.h"
 #include "platform/db/sql.h"
+#include "platform/db/text_form.h"
 #include "shared/program_values.h"
 #include "shared/text_helpers.h"
 
@@ -26,7 +27,7 @@ bool NewAuthorityForm::accept(const QString& typedNumber, const QString& heading
     g().gCreatedARN.clear();
     try {
         db::execute(db_, QStringLiteral("INSERT INTO AUTHORITIES (ARNType, ARN, ARNValue) VALUES (?, ?, ?)"),
-                    {g().gCurrentARNType, arn, heading.isEmpty() ? QStringLiteral("{}") : heading});
+                    {g().gCurrentARNType, arn, heading.isEmpty() ? QStringLiteral("{}") : db::composedText(heading)});
     } catch (const db::DbError& e) {
         tellDialogFailure(QStringLiteral("There was an error creating a new authority record"), e.text(),
                           QStringLiteral("Check to see if the ARN is not already in use"));

@@ -6,6 +6,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/money.h"
 #include "platform/db/sql.h"
+#include "platform/db/text_form.h"
 #include "platform/dialogs/dialogs.h"
 #include "shared/derived_data.h"
 #include "shared/isbd.h"
@@ -337,10 +338,24 @@ QString priceNumber(const QString& typed)
     return Money::parse(number) ? number : QStringLiteral("0");
 }
 
+// Every typed text in the one form the database keeps.
+void composeTexts(FastCatScreen& screen)
+{
+    for (QString* text : {&screen.pubType, &screen.readFrom, &screen.readTo})
+        *text = db::composedText(*text);
+    for (QString& text : screen.text)
+        text = db::composedText(text);
+    for (QString& text : screen.combo)
+        text = db::composedText(text);
+    for (QString& text : screen.copy)
+        text = db::composedText(text);
+}
+
 SaveResult saveRecord(const db::Database& db, const QString& brn, FastCatScreen& screen)
 {
     if (brn.isEmpty())
         return SaveResult::NothingToSave;
+    composeTexts(screen);
     try {
         if (!db::scalar(db, QStringLiteral("SELECT count(*) FROM PUBS WHERE BRN = ?"), {brn}).toInt())
             return SaveResult::NothingToSave;

@@ -301,6 +301,7 @@ void MDIParent::onButton(int index)
     case About:
         if (!about_) {
             auto* splash = new StartUp(this);
+            splash->setAttribute(Qt::WA_DeleteOnClose);
             splash->setModal(false);
             about_ = splash;
         }

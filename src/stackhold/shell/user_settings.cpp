@@ -18,7 +18,6 @@ UserSettings::UserSettings(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("UserSettings"));
     setWindowTitle(QStringLiteral("User Settings"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(twipsToPixels(5670), twipsToPixels(4905));
     const QStringList captions = userSettingCaptions();
     const QStringList texts = userSettingTexts();

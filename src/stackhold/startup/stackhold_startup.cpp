@@ -55,6 +55,7 @@ bool StackholdStartup::connect(const QString& commandLine, const QString& workin
         OpenMainDatabase(commandLine, workingFolder);
     } catch (const db::DbError& e) {
         failure(e.text());
+        refused_ = true;
         return false;
     }
     OpenPhotosDatabase(workingFolder);
@@ -70,6 +71,7 @@ bool StackholdStartup::checkVersion()
     if (!refusal.isEmpty()) {
         dialogs::msgBox(QStringLiteral("The Version of the program and database differ.  \r") + refusal, dialogs::Buttons::Ok,
                         dialogs::Icon::Exclamation);
+        refused_ = true;
         return false;
     }
     const dialogs::Answer answer = dialogs::msgBox(
@@ -82,6 +84,7 @@ bool StackholdStartup::checkVersion()
     const UpgradeResult result = runUpgradeChain(g().gDB, g().gODBC, &status);
     g().gDB.close();
     showUpgradeOutcome(result);
+    refused_ = !result.complete;
     return false;
 }
 
@@ -129,7 +132,6 @@ bool StackholdStartup::run(const QString& commandLine, const QString& workingFol
         SaveSettings();
         {
             StartUp splash(main_.get());
-            splash.setAttribute(Qt::WA_DeleteOnClose, false);
             showSplash(splash);
         }
         if (!checkVersion())
@@ -149,6 +151,7 @@ bool StackholdStartup::run(const QString& commandLine, const QString& workingFol
     } catch (const std::exception& e) {
         failure(QString::fromUtf8(e.what()));
     }
+    refused_ = true;
     return false;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/program_start.h"
+
 #include <QString>
 
 #include <functional>
@@ -29,6 +31,10 @@ public:
     // True when the program goes on to run on window events; false when
     // start-up ended the program.
     bool run(const QString& commandLine, const QString& workingFolder);
+    // After run gave false: the program's exit status, 0 when it ended as
+    // the user chose (the upgrade done or cancelled), kRefusedStart when it
+    // refused the database or could not reach it.
+    int exitStatus() const { return refused_ ? kRefusedStart : 0; }
 
     shell::MDIParent* mainWindow() const { return main_.get(); }
     // Hands the main window to whoever keeps it for the rest of the run.
@@ -42,6 +48,7 @@ private:
 
     std::unique_ptr<shell::MDIParent> main_;
     qint64 startSecond_ = 0;
+    bool refused_ = false;
 };
 
 } // namespace folivar::startup

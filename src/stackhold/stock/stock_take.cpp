@@ -118,6 +118,11 @@ FileRunCounts runStockTakeFile(const db::Database& db, const QString& workingFol
         lines(2, item);
         RepaintWindows();
         ++counts.read;
+        // No accession number or barcode holds a NUL; shown as its picture.
+        if (item.contains(QChar(0))) {
+            badUpdate(QString(item).replace(QChar(0), QChar(0x2400)));
+            continue;
+        }
         std::optional<QString> copy;
         try {
             copy = findCopyByAnyNumber(db, item);

@@ -48,7 +48,8 @@ struct FileRunCounts {
 // items not found to "StockTakeResults.TXT" there, as its status lines and
 // boxes tell. Until the first item is found, a failure ends the run with
 // "File StockTake.TXT cannot be opened"; from then on a failed stamp or write
-// tells "Bad Update to Stock Item " with the item and the run goes on.
+// tells "Bad Update to Stock Item " with the item and the run goes on. An item
+// holding a NUL is told the same way wherever it stands.
 FileRunCounts runStockTakeFile(const db::Database& db, const QString& workingFolder, const QString& dateText,
                                const StatusLines& lines);
 

@@ -90,3 +90,44 @@ TEST(HandheldTable, TablesWithoutTheFieldsAreRefusedWithAReason)
         EXPECT_TRUE(error.contains(QString::fromLatin1(c.name))) << error.toStdString();
     }
 }
+
+TEST(HandheldTable, ReadsTheRowsTheFileHoldsWhateverItsHeaderClaims)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("FLV_ST.DBF"));
+    const QList<HandheldRow> written{{QStringLiteral("A1"), QDate(2026, 12, 1)},
+                                     {QStringLiteral("B2"), QDate(2026, 12, 2)},
+                                     {QStringLiteral("C3"), QDate(2026, 12, 3)}};
+    ASSERT_TRUE(writeHandheldTable(path, {written, 6}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    const auto claimed = [](QByteArray bytes, quint32 count) {
+        for (int i = 0; i < 4; ++i)
+            bytes[4 + i] = char((count >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+    // The header's length and a record's, as the file states them.
+    const int header = quint8(whole[8]) | quint8(whole[9]) << 8;
+    const int record = quint8(whole[10]) | quint8(whole[11]) << 8;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int rows;
+    } cases[] = {
+        {"one more than written", claimed(whole, 4), 3},
+        {"200,000 claimed", claimed(whole, 200000), 3},
+        {"20 million claimed", claimed(whole, 20000000), 3},
+        {"the last record cut short", claimed(whole.left(header + 2 * record + record / 2), 3), 2},
+        {"the header alone", claimed(whole.left(header), 3), 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        const std::optional<HandheldTable> table = readHandheldTable(path);
+        ASSERT_TRUE(table) << c.name;
+        EXPECT_EQ(table->rows, written.first(c.rows)) << c.name;
+    }
+}

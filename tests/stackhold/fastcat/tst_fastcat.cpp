@@ -27,6 +27,21 @@ protected:
     {
         return lines(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(QLatin1String(table), QLatin1String(order)));
     }
+    // A search for the term in the field finds record 00000123 alone, and
+    // picking it hands over its number.
+    void expectFoundAlone(const QString& term, qint16 field)
+    {
+        SCOPED_TRACE(term.toStdString() + " in field " + std::to_string(field));
+        engine.seNewSearch = true;
+        engine.seBRN = true;
+        windows.resultsShown.clear();
+        windows.requests.push_back(test::searchFor(term, field));
+        windows.results.push_back(test::pick(QStringLiteral("B00000123")));
+        EXPECT_TRUE(engine.seSearch(db));
+        ASSERT_EQ(windows.resultsShown.size(), 1u);
+        EXPECT_EQ(windows.resultsShown[0].keys, QStringList{QStringLiteral("B00000123")});
+        EXPECT_EQ(engine.seKey, QStringLiteral("00000123"));
+    }
 };
 
 TEST_P(FastCat, LoadsByNumberAccessionOrBarcodeInTheConfiguredOrder)
@@ -457,18 +472,32 @@ TEST_P(FastCat, ARecordSavedHereIsFoundByATitleWordAndByItsAuthor)
         const char* term;
         qint16 field;
     } cases[] = {{"pelicans", 1}, {"PELICANS", 0}, {"quennell", 0}, {"margery", 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.term) + " in field " + std::to_string(c.field));
-        engine.seNewSearch = true;
-        engine.seBRN = true;
-        windows.resultsShown.clear();
-        windows.requests.push_back(test::searchFor(QString::fromLatin1(c.term), c.field));
-        windows.results.push_back(test::pick(QStringLiteral("B00000123")));
-        EXPECT_TRUE(engine.seSearch(db));
-        ASSERT_EQ(windows.resultsShown.size(), 1u);
-        EXPECT_EQ(windows.resultsShown[0].keys, QStringList{QStringLiteral("B00000123")});
-        EXPECT_EQ(engine.seKey, QStringLiteral("00000123"));
-    }
+    for (const auto& c : cases)
+        expectFoundAlone(QString::fromUtf8(c.term), c.field);
+}
+
+// Accents typed apart from their letters are saved composed, in the record
+// and in the authority made for the author, and found as typed either way.
+TEST_P(FastCat, TextTypedDecomposedIsSavedComposedAndFoundEitherWay)
+{
+    enter(QStringLiteral("123"));
+    screen.text[0] = QStringLiteral("Le re\u0301sume\u0301");
+    screen.combo[3] = QStringLiteral("Mu\u0308ller,Jo\u0308rg");
+    session.next();
+    ASSERT_TRUE(responder.asked().isEmpty()) << responder.lastMessage().text.toStdString();
+    const QStringList values = lines(QStringLiteral("SELECT CATValue FROM CAT WHERE BRN = '00000123' AND CATValue IS NOT NULL "
+                                                    "ORDER BY CATValue"));
+    EXPECT_TRUE(values.contains(QStringLiteral("Le r\u00E9sum\u00E9"))) << values.join(u'|').toStdString();
+    EXPECT_TRUE(values.contains(QStringLiteral("M\u00FCller"))) << values.join(u'|').toStdString();
+    EXPECT_EQ(lines(QStringLiteral("SELECT ARNValue FROM AUTHORITYMARC WHERE ARNValue LIKE 'M%' OR ARNValue LIKE 'J%' "
+                                   "ORDER BY ARNValue")),
+              (QStringList{QStringLiteral("J\u00F6rg"), QStringLiteral("M\u00FCller")}));
+    const struct {
+        const char* term;
+        qint16 field;
+    } cases[] = {{"r\u00E9sum\u00E9", 1}, {"RE\u0301SUME\u0301", 0}, {"m\u00FCller", 0}, {"MU\u0308LLER", 0}};
+    for (const auto& c : cases)
+        expectFoundAlone(QString::fromUtf8(c.term), c.field);
 }
 
 FOLIVAR_BOTH_ENGINES(FastCat);

@@ -4,6 +4,7 @@
 #include "platform/db/counters.h"
 #include "platform/db/sql.h"
 #include "shared/secrets.h"
+#include "shared/settings.h"
 #include "stackhold/parameters/global_parameters_window.h"
 #include "stackhold/parameters/reinitialisation.h"
 #include "support/refuse_statements.h"
@@ -398,6 +399,42 @@ TEST_P(GlobalParameters, ODBCWritesTheServiceOrShowsTheDatabaseFile)
     EXPECT_FALSE(written.contains("password"));
     EXPECT_TRUE(responder.messages().isEmpty());
     qunsetenv("PGSERVICEFILE");
+}
+
+TEST_P(GlobalParameters, OptionsShowsTheUserSettingsWhichSaveOrCloseAndTheWindowGoesOn)
+{
+    const QString ini = workingFolder.filePath(QStringLiteral("Folivar.ini"));
+    g().settings = std::make_shared<SettingsStore>(ini);
+    LoadSettings();
+    SaveSettings();
+    auto window = open();
+    window->show();
+    // Types a text size and presses a button of the settings window once it
+    // is shown; the event loop then runs every deferred deletion.
+    const struct {
+        const char* button;
+        const char* typed;
+        const char* stored;
+    } presses[] = {{"SSCommand1", "41", "41"}, {"SSCommand2", "50", "41"}};
+    for (const auto& p : presses) {
+        QTimer::singleShot(0, [&p] {
+            auto* settings = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(settings, nullptr);
+            ASSERT_EQ(settings->objectName(), QStringLiteral("UserSettings"));
+            retype(settings->findChild<QLineEdit*>(QStringLiteral("Text1(0)")), QString::fromLatin1(p.typed));
+            settings->findChild<QPushButton*>(QString::fromLatin1(p.button))->click();
+        });
+        click(*window, "SSCommand3");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Stackhold/TextSize")).toString(),
+                  QString::fromLatin1(p.stored))
+            << p.button;
+        EXPECT_EQ(window->findChildren<QDialog*>().size(), 0) << p.button;
+        EXPECT_TRUE(window->isVisible());
+    }
+    EXPECT_EQ(g().gTextSize, 41);
+    EXPECT_TRUE(responder.messages().isEmpty());
 }
 
 TEST_P(GlobalParameters, TheScriptStoresANewPasswordThatInitialiseThenTakes)

@@ -175,6 +175,20 @@ TEST_P(StockTakeWindow, TheFileRunWithoutADateReportsEachFoundItem)
     EXPECT_EQ(control("Text2")->text(), QStringLiteral(" 3  items counted.  1 items not found"));
 }
 
+TEST_P(StockTakeWindow, AnItemHoldingANulIsABadItemAndTheRunGoesOn)
+{
+    addTitle(QStringLiteral("00000001"));
+    addCopy(QStringLiteral("A1"), QStringLiteral("00000001"));
+    writeTakeFile(QByteArray("A\0B\nA1\nZZ\n", 9));
+    open();
+    control("StockTakeDate")->setText(stock::stockTakeDateText(TakeDay));
+    QTest::mouseClick(control<QPushButton>("SSCommand1(1)"), Qt::LeftButton);
+    EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("Bad Update to Stock Item A\u2400B")});
+    EXPECT_EQ(stockTakeDate(QStringLiteral("A1")), TakeDay);
+    EXPECT_EQ(control("Text2")->text(), QStringLiteral(" 3  items counted.  1 items not found"));
+    EXPECT_EQ(resultsFile(), QByteArray("\"ZZ\"\r\n"));
+}
+
 TEST_P(StockTakeWindow, AMissingFileEndsTheRunBeforeAnything)
 {
     open();
