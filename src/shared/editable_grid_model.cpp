@@ -2,6 +2,7 @@
 
 #include "column_fit.h"
 
+#include "platform/clock/date_text.h"
 #include "platform/db/money.h"
 #include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
@@ -117,16 +118,28 @@ QVariant EditableGridModel::displayed(int column, const QVariant& value) const
     case Format::Currency:
         return Money::fromVariant(value).toDisplay();
     case Format::ShortDate:
-        return QLocale().toString(db::readDate(value), QLocale::ShortFormat);
+        return dateText(db::readDate(value));
     case Format::Plain:
         break;
     }
     if (value.metaType() == QMetaType::fromType<Money>())
         return value.value<Money>().toDisplay();
     if (value.metaType().id() == QMetaType::QDate)
-        return QLocale().toString(value.toDate(), QLocale::ShortFormat);
+        return dateText(value.toDate());
     if (value.metaType().id() == QMetaType::QDateTime)
-        return QLocale().toString(value.toDateTime(), QLocale::ShortFormat);
+        return dateText(value.toDateTime());
+    return value;
+}
+
+// What a box or a cell editor starts from: dates and amounts as the grid
+// shows them, other values as they are.
+QVariant EditableGridModel::edited(int column, const QVariant& value) const
+{
+    const int type = value.metaType().id();
+    if (columns_.at(column).format == Format::YesNo || value.metaType() == QMetaType::fromType<Money>()
+        || type == QMetaType::QDate || type == QMetaType::QDateTime
+        || (columns_.at(column).format == Format::ShortDate && !value.isNull()))
+        return displayed(column, value);
     return value;
 }
 
@@ -376,6 +389,24 @@ QString EditableGridModel::blockedBy(const Row& row) const
     return {};
 }
 
+QString EditableGridModel::refusedText(const Row& row, const db::DbError& e) const
+{
+    if (e.errorClass() != db::ErrorClass::DuplicateKey)
+        return e.text();
+    for (const Table& table : tables_) {
+        if (table.keyFields.isEmpty() || !writesTo(table, row))
+            continue;
+        QStringList key;
+        for (const QString& field : table.keyFields) {
+            const int i = fieldIndex(field);
+            if (i >= 0)
+                key.append(columns_.at(i).caption + u' ' + displayed(i, row.current.at(i)).toString());
+        }
+        return QStringLiteral("There is already a row with %1.\r\n").arg(key.join(QStringLiteral(", "))) + e.text();
+    }
+    return e.text();
+}
+
 void EditableGridModel::writeRow(const Row& row)
 {
     for (const Table& table : tables_) {
@@ -424,7 +455,7 @@ bool EditableGridModel::storeRow(int row, bool checked)
         tx.commit();
     } catch (const db::DbError& e) {
         if (refusedStoreText_.isEmpty())
-            showEngineText(e);
+            dialogs::msgBox(refusedText(rows_[row], e));
         else
             dialogs::msgBox(refusedStoreText_, dialogs::Buttons::Ok, dialogs::Icon::Critical);
         if (!rows_[row].isNew)
@@ -494,11 +525,17 @@ void EditableGridModel::removeRowAt(int row)
 
 bool EditableGridModel::close()
 {
-    if (current_ >= 0 && isChanged(current_) && !storeRow(current_)) {
-        if (dialogs::msgBox(QStringLiteral("Discard the changes to this row?"), dialogs::Buttons::YesNo, dialogs::Icon::Question)
-            != dialogs::Answer::Yes)
-            return false;
-        cancelRow(current_);
+    if (current_ >= 0 && isChanged(current_)) {
+        // A row that cannot be stored as it stands is one question: why,
+        // and whether to discard it.
+        const QString blocked = blockedBy(rows_[current_]);
+        const QString discard = QStringLiteral("Discard the changes to this row?");
+        if (!blocked.isEmpty() || !storeRow(current_)) {
+            const QString question = blocked.isEmpty() ? discard : blocked + QStringLiteral("\r\n\r\n") + discard;
+            if (dialogs::msgBox(question, dialogs::Buttons::YesNo, dialogs::Icon::Question) != dialogs::Answer::Yes)
+                return false;
+            cancelRow(current_);
+        }
     }
     return callHook(GridAction::Close, current_);
 }
@@ -525,11 +562,7 @@ QVariant EditableGridModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return displayed(index.column(), value);
     case Qt::EditRole:
-        if (columns_.at(index.column()).format == Format::YesNo)
-            return displayed(index.column(), value);
-        if (value.metaType() == QMetaType::fromType<Money>())
-            return value.value<Money>().toString();
-        return value;
+        return edited(index.column(), value);
     case Qt::TextAlignmentRole:
         // Amounts line up on their decimal point.
         if (showsMoney(index.column()))
@@ -546,6 +579,12 @@ bool EditableGridModel::setData(const QModelIndex& index, const QVariant& value,
         return false;
     const int column = index.column();
     const Column& c = columns_.at(column);
+    // A box hands back what it shows: that text changes nothing, so an
+    // amount shown with two decimals keeps its others, and a value refused
+    // once is not refused again each time the box is left.
+    if (index.row() < int(rows_.size()) && value.metaType().id() == QMetaType::QString
+        && value == data(index, Qt::EditRole))
+        return true;
     QVariant typed = value;
     if (c.format == Format::YesNo && value.metaType().id() != QMetaType::Bool) {
         // A Yes/No cell takes the first letter typed: Y or N; anything else
@@ -562,8 +601,12 @@ bool EditableGridModel::setData(const QModelIndex& index, const QVariant& value,
     const QString refused = refusal(column, typed);
     if (!refused.isEmpty()) {
         dialogs::msgBox(refused);
-        if (columnInfo(column)->type != db::ColumnClass::Text)
+        if (columnInfo(column)->type != db::ColumnClass::Text) {
+            // A box bound to the cell shows the value kept again.
+            if (row < int(rows_.size()))
+                emit dataChanged(index, index);
             return false;
+        }
     }
     if (isPlaceholder(row) && !beginNewRow())
         return false;

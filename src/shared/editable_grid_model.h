@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/db_error.h"
 #include "platform/db/schema_info.h"
 
 #include <QAbstractTableModel>
@@ -145,10 +146,14 @@ private:
     bool showsMoney(int column) const;
     QVariant normalised(int column, const QVariant& value) const;
     QVariant displayed(int column, const QVariant& value) const;
+    QVariant edited(int column, const QVariant& value) const;
     // Our message for a typed value the column cannot hold; empty when it fits.
     QString refusal(int column, const QVariant& typed) const;
     // Our message for the first cell that keeps the row from being written.
     QString blockedBy(const Row& row) const;
+    // Why the database refused the row: a key in use already is named by
+    // its captions and values, then the engine's own text.
+    QString refusedText(const Row& row, const db::DbError& e) const;
     bool writesTo(const Table& table, const Row& row) const;
     void writeRow(const Row& row);
     // " WHERE key IS ? AND ..." for the table's key as the row was read (the

@@ -9,6 +9,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "shared/database_error_box.h"
 #include "shared/grid/code_combo_box.h"
+#include "shared/grid/limited_text_edit.h"
 #include "shared/member_helpers.h"
 #include "shared/program_values.h"
 #include "shared/search_engine.h"
@@ -303,7 +304,8 @@ void Members::buildPages()
             break;
         }
         case Kind::Multi: {
-            auto* text = new QPlainTextEdit(parent);
+            auto* text = new LimitedTextEdit(parent);
+            text->setMaxLength(widthOf(name(b.column)));
             text->setTabChangesFocus(true);
             control = text;
             break;
