@@ -131,15 +131,14 @@ QVariant EditableGridModel::displayed(int column, const QVariant& value) const
     return value;
 }
 
-// What a box or a cell editor starts from: dates and amounts as the grid
-// shows them, other values as they are.
+// What a cell editor starts from: a yes/no as shown, an amount with all its
+// decimals, other values as they are.
 QVariant EditableGridModel::edited(int column, const QVariant& value) const
 {
-    const int type = value.metaType().id();
-    if (columns_.at(column).format == Format::YesNo || value.metaType() == QMetaType::fromType<Money>()
-        || type == QMetaType::QDate || type == QMetaType::QDateTime
-        || (columns_.at(column).format == Format::ShortDate && !value.isNull()))
+    if (columns_.at(column).format == Format::YesNo)
         return displayed(column, value);
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>().toString();
     return value;
 }
 
@@ -446,7 +445,7 @@ bool EditableGridModel::storeRow(int row, bool checked)
         return false;
     const QString blocked = blockedBy(rows_[row]);
     if (!blocked.isEmpty()) {
-        dialogs::msgBox(blocked);
+        tellRefusal(blocked, dialogs::Icon::None);
         return false;
     }
     try {
@@ -455,9 +454,9 @@ bool EditableGridModel::storeRow(int row, bool checked)
         tx.commit();
     } catch (const db::DbError& e) {
         if (refusedStoreText_.isEmpty())
-            dialogs::msgBox(refusedText(rows_[row], e));
+            tellRefusal(refusedText(rows_[row], e), dialogs::Icon::None);
         else
-            dialogs::msgBox(refusedStoreText_, dialogs::Buttons::Ok, dialogs::Icon::Critical);
+            tellRefusal(refusedStoreText_, dialogs::Icon::Critical);
         if (!rows_[row].isNew)
             cancelRow(row);
         return false;
@@ -523,15 +522,26 @@ void EditableGridModel::removeRowAt(int row)
         current_ = int(rows_.size()) - 1;
 }
 
+void EditableGridModel::tellRefusal(const QString& text, dialogs::Icon icon)
+{
+    if (heldRefusal_)
+        *heldRefusal_ = text;
+    else
+        dialogs::msgBox(text, dialogs::Buttons::Ok, icon);
+}
+
 bool EditableGridModel::close()
 {
     if (current_ >= 0 && isChanged(current_)) {
-        // A row that cannot be stored as it stands is one question: why,
-        // and whether to discard it.
-        const QString blocked = blockedBy(rows_[current_]);
-        const QString discard = QStringLiteral("Discard the changes to this row?");
-        if (!blocked.isEmpty() || !storeRow(current_)) {
-            const QString question = blocked.isEmpty() ? discard : blocked + QStringLiteral("\r\n\r\n") + discard;
+        // A row that cannot be stored is one question: why, and whether to
+        // discard it.
+        QString why;
+        heldRefusal_ = &why;
+        const bool stored = storeRow(current_);
+        heldRefusal_ = nullptr;
+        if (!stored) {
+            const QString discard = QStringLiteral("Discard the changes to this row?");
+            const QString question = why.isEmpty() ? discard : why + QStringLiteral("\r\n\r\n") + discard;
             if (dialogs::msgBox(question, dialogs::Buttons::YesNo, dialogs::Icon::Question) != dialogs::Answer::Yes)
                 return false;
             cancelRow(current_);
@@ -579,12 +589,6 @@ bool EditableGridModel::setData(const QModelIndex& index, const QVariant& value,
         return false;
     const int column = index.column();
     const Column& c = columns_.at(column);
-    // A box hands back what it shows: that text changes nothing, so an
-    // amount shown with two decimals keeps its others, and a value refused
-    // once is not refused again each time the box is left.
-    if (index.row() < int(rows_.size()) && value.metaType().id() == QMetaType::QString
-        && value == data(index, Qt::EditRole))
-        return true;
     QVariant typed = value;
     if (c.format == Format::YesNo && value.metaType().id() != QMetaType::Bool) {
         // A Yes/No cell takes the first letter typed: Y or N; anything else
@@ -601,12 +605,8 @@ bool EditableGridModel::setData(const QModelIndex& index, const QVariant& value,
     const QString refused = refusal(column, typed);
     if (!refused.isEmpty()) {
         dialogs::msgBox(refused);
-        if (columnInfo(column)->type != db::ColumnClass::Text) {
-            // A box bound to the cell shows the value kept again.
-            if (row < int(rows_.size()))
-                emit dataChanged(index, index);
+        if (columnInfo(column)->type != db::ColumnClass::Text)
             return false;
-        }
     }
     if (isPlaceholder(row) && !beginNewRow())
         return false;

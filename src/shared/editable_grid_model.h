@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/db_error.h"
 #include "platform/db/schema_info.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QAbstractTableModel>
 #include <QBitArray>
@@ -154,6 +155,7 @@ private:
     // Why the database refused the row: a key in use already is named by
     // its captions and values, then the engine's own text.
     QString refusedText(const Row& row, const db::DbError& e) const;
+    void tellRefusal(const QString& text, dialogs::Icon icon);
     bool writesTo(const Table& table, const Row& row) const;
     void writeRow(const Row& row);
     // " WHERE key IS ? AND ..." for the table's key as the row was read (the
@@ -183,6 +185,8 @@ private:
     bool allowAdd_ = true;
     bool allowDelete_ = true;
     QString refusedStoreText_;
+    // While set, a refused store hands its text here instead of telling it.
+    QString* heldRefusal_ = nullptr;
     std::vector<Row> rows_;
     int current_ = -1;
     bool removing_ = false;

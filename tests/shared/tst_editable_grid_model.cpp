@@ -1,6 +1,7 @@
 #include "platform/db/sql.h"
 #include "platform/dialogs/scripted_responder.h"
 #include "shared/editable_grid_model.h"
+#include "shared/grid/box_delegate.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -322,6 +323,29 @@ TEST_P(EditableGrid, ANewRowThatCannotBeStoredCanBeAbandoned)
     EXPECT_EQ(stored(), 0);
 }
 
+// A new row the database refuses is one question on the way out: why, and
+// whether to discard it.
+TEST_P(EditableGrid, ANewRowTheDatabaseRefusesIsOneQuestionOnClosing)
+{
+    auto model = languages(Model::StoreRule::WhenRowLeft);
+    EXPECT_TRUE(model->setData(model->index(3, 0), QStringLiteral("ENG")));
+    EXPECT_TRUE(model->setData(model->index(3, 1), QStringLiteral("Twice")));
+    EXPECT_TRUE(responder.messages().isEmpty());
+    responder.answer(dialogs::Answer::No);
+    EXPECT_FALSE(model->close());
+    ASSERT_EQ(responder.messages().size(), 1);
+    const QString question = responder.lastMessage().text;
+    EXPECT_TRUE(question.startsWith(QStringLiteral("There is already a row with Type ENG.\r\n"))) << question.toStdString();
+    EXPECT_TRUE(question.endsWith(QStringLiteral("\r\n\r\nDiscard the changes to this row?"))) << question.toStdString();
+    EXPECT_EQ(responder.lastMessage().buttons, dialogs::Buttons::YesNo);
+    responder.clear();
+    responder.answer(dialogs::Answer::Yes);
+    EXPECT_TRUE(model->close());
+    EXPECT_EQ(responder.messages().size(), 1);
+    EXPECT_EQ(model->dataRowCount(), 3);
+    EXPECT_EQ(languageCount(), 3);
+}
+
 // Rows whose key holds a Null are found again for a change and a delete.
 TEST_P(EditableGrid, ANullKeyFieldMatchesItsRow)
 {
@@ -509,10 +533,16 @@ TEST_P(EditableGrid, DatesAndAmountsShowInOneFormInCellsAndBoxes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
-        const QModelIndex cell = c.model.index(0, c.column);
-        EXPECT_EQ(c.model.data(cell).toString(), QString::fromLatin1(c.shown));
-        EXPECT_EQ(c.model.data(cell, Qt::EditRole).toString(), QString::fromLatin1(c.shown));
-        EXPECT_TRUE(c.model.setData(cell, QString::fromLatin1(c.shown)));
+        EXPECT_EQ(c.model.data(c.model.index(0, c.column)).toString(), QString::fromLatin1(c.shown));
+        // A box bound to the cell shows the same and, left as it is, hands nothing back.
+        QDataWidgetMapper mapper;
+        mapper.setModel(&c.model);
+        mapper.setItemDelegate(new BoxDelegate(&mapper));
+        QLineEdit box;
+        mapper.addMapping(&box, c.column);
+        mapper.toFirst();
+        EXPECT_EQ(box.text(), QString::fromLatin1(c.shown));
+        mapper.submit();
         EXPECT_FALSE(c.model.isChanged(0));
     }
     EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT Fine FROM PRIVS WHERE MemberType = 'Z'")).toDouble(), 0.1234);
@@ -540,6 +570,7 @@ TEST_P(EditableGrid, ABoxWithARefusedValueTellsOnce)
     types.select();
     QDataWidgetMapper mapper;
     mapper.setModel(&types);
+    mapper.setItemDelegate(new BoxDelegate(&mapper));
     mapper.setSubmitPolicy(QDataWidgetMapper::AutoSubmit);
     QLineEdit number;
     QLineEdit description;
