@@ -1,7 +1,7 @@
 #include "platform/db/sql.h"
 #include "platform/dialogs/scripted_responder.h"
 #include "shared/editable_grid_model.h"
-#include "shared/grid/box_delegate.h"
+#include "stackhold/shell/form_fields.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -537,7 +537,7 @@ TEST_P(EditableGrid, DatesAndAmountsShowInOneFormInCellsAndBoxes)
         // A box bound to the cell shows the same and, left as it is, hands nothing back.
         QDataWidgetMapper mapper;
         mapper.setModel(&c.model);
-        mapper.setItemDelegate(new BoxDelegate(&mapper));
+        mapper.setItemDelegate(new shell::ShownTextDelegate(&mapper));
         QLineEdit box;
         mapper.addMapping(&box, c.column);
         mapper.toFirst();
@@ -570,7 +570,7 @@ TEST_P(EditableGrid, ABoxWithARefusedValueTellsOnce)
     types.select();
     QDataWidgetMapper mapper;
     mapper.setModel(&types);
-    mapper.setItemDelegate(new BoxDelegate(&mapper));
+    mapper.setItemDelegate(new shell::ShownTextDelegate(&mapper));
     mapper.setSubmitPolicy(QDataWidgetMapper::AutoSubmit);
     QLineEdit number;
     QLineEdit description;

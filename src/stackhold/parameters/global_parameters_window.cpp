@@ -9,7 +9,6 @@
 #include "platform/db/service_file.h"
 #include "platform/dialogs/dialogs.h"
 #include "shared/database_error_box.h"
-#include "shared/grid/box_delegate.h"
 #include "shared/program_values.h"
 #include "shared/secrets.h"
 #include "shared/grid/code_combo_box.h"
@@ -95,7 +94,7 @@ MaintGlobal::MaintGlobal(const QString& workingFolder, QWidget* parent)
     mapper_ = new QDataWidgetMapper(this);
     mapper_->setModel(model_);
     mapper_->setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
-    mapper_->setItemDelegate(new BoxDelegate(mapper_));
+    mapper_->setItemDelegate(new shell::ShownTextDelegate(mapper_));
     mapper_->setItemDelegate(new shell::EditedOnlyDelegate(mapper_));
 
     auto* layout = new QVBoxLayout(this);
