@@ -73,7 +73,8 @@ std::optional<QVariant> fitToColumn(const db::ColumnInfo& column, const QVariant
             return value;
         if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong)
             return QVariant::fromValue(Money::fromVariant(value));
-        const auto money = Money::parse(value.toString());
+        // An amount may be typed as it is shown, grouped: "1,234.50".
+        const auto money = Money::parse(value.toString().remove(u','));
         if (!money)
             return std::nullopt;
         return QVariant::fromValue(*money);
@@ -96,6 +97,8 @@ std::optional<QVariant> fitToColumn(const db::ColumnInfo& column, const QVariant
         QDateTime stamp = QDateTime::fromString(value.toString().trimmed(), Qt::ISODate);
         if (!stamp.isValid())
             stamp = QDateTime::fromString(value.toString().trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!stamp.isValid())
+            stamp = QLocale::c().toDateTime(value.toString().trimmed(), QStringLiteral("d MMM yyyy HH:mm:ss"));
         if (!stamp.isValid()) {
             const QDate date = parseTypedDate(value.toString());
             if (!date.isValid())

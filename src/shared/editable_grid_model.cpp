@@ -2,6 +2,7 @@
 
 #include "column_fit.h"
 
+#include "platform/clock/date_text.h"
 #include "platform/db/money.h"
 #include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
@@ -117,16 +118,27 @@ QVariant EditableGridModel::displayed(int column, const QVariant& value) const
     case Format::Currency:
         return Money::fromVariant(value).toDisplay();
     case Format::ShortDate:
-        return QLocale().toString(db::readDate(value), QLocale::ShortFormat);
+        return dateText(db::readDate(value));
     case Format::Plain:
         break;
     }
     if (value.metaType() == QMetaType::fromType<Money>())
         return value.value<Money>().toDisplay();
     if (value.metaType().id() == QMetaType::QDate)
-        return QLocale().toString(value.toDate(), QLocale::ShortFormat);
+        return dateText(value.toDate());
     if (value.metaType().id() == QMetaType::QDateTime)
-        return QLocale().toString(value.toDateTime(), QLocale::ShortFormat);
+        return dateText(value.toDateTime());
+    return value;
+}
+
+// What a cell editor starts from: a yes/no as shown, an amount with all its
+// decimals, other values as they are.
+QVariant EditableGridModel::edited(int column, const QVariant& value) const
+{
+    if (columns_.at(column).format == Format::YesNo)
+        return displayed(column, value);
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>().toString();
     return value;
 }
 
@@ -376,6 +388,24 @@ QString EditableGridModel::blockedBy(const Row& row) const
     return {};
 }
 
+QString EditableGridModel::refusedText(const Row& row, const db::DbError& e) const
+{
+    if (e.errorClass() != db::ErrorClass::DuplicateKey)
+        return e.text();
+    for (const Table& table : tables_) {
+        if (table.keyFields.isEmpty() || !writesTo(table, row))
+            continue;
+        QStringList key;
+        for (const QString& field : table.keyFields) {
+            const int i = fieldIndex(field);
+            if (i >= 0)
+                key.append(columns_.at(i).caption + u' ' + displayed(i, row.current.at(i)).toString());
+        }
+        return QStringLiteral("There is already a row with %1.\r\n").arg(key.join(QStringLiteral(", "))) + e.text();
+    }
+    return e.text();
+}
+
 void EditableGridModel::writeRow(const Row& row)
 {
     for (const Table& table : tables_) {
@@ -415,7 +445,7 @@ bool EditableGridModel::storeRow(int row, bool checked)
         return false;
     const QString blocked = blockedBy(rows_[row]);
     if (!blocked.isEmpty()) {
-        dialogs::msgBox(blocked);
+        tellRefusal(blocked, dialogs::Icon::None);
         return false;
     }
     try {
@@ -424,9 +454,9 @@ bool EditableGridModel::storeRow(int row, bool checked)
         tx.commit();
     } catch (const db::DbError& e) {
         if (refusedStoreText_.isEmpty())
-            showEngineText(e);
+            tellRefusal(refusedText(rows_[row], e), dialogs::Icon::None);
         else
-            dialogs::msgBox(refusedStoreText_, dialogs::Buttons::Ok, dialogs::Icon::Critical);
+            tellRefusal(refusedStoreText_, dialogs::Icon::Critical);
         if (!rows_[row].isNew)
             cancelRow(row);
         return false;
@@ -492,13 +522,30 @@ void EditableGridModel::removeRowAt(int row)
         current_ = int(rows_.size()) - 1;
 }
 
+void EditableGridModel::tellRefusal(const QString& text, dialogs::Icon icon)
+{
+    if (heldRefusal_)
+        *heldRefusal_ = text;
+    else
+        dialogs::msgBox(text, dialogs::Buttons::Ok, icon);
+}
+
 bool EditableGridModel::close()
 {
-    if (current_ >= 0 && isChanged(current_) && !storeRow(current_)) {
-        if (dialogs::msgBox(QStringLiteral("Discard the changes to this row?"), dialogs::Buttons::YesNo, dialogs::Icon::Question)
-            != dialogs::Answer::Yes)
-            return false;
-        cancelRow(current_);
+    if (current_ >= 0 && isChanged(current_)) {
+        // A row that cannot be stored is one question: why, and whether to
+        // discard it.
+        QString why;
+        heldRefusal_ = &why;
+        const bool stored = storeRow(current_);
+        heldRefusal_ = nullptr;
+        if (!stored) {
+            const QString discard = QStringLiteral("Discard the changes to this row?");
+            const QString question = why.isEmpty() ? discard : why + QStringLiteral("\r\n\r\n") + discard;
+            if (dialogs::msgBox(question, dialogs::Buttons::YesNo, dialogs::Icon::Question) != dialogs::Answer::Yes)
+                return false;
+            cancelRow(current_);
+        }
     }
     return callHook(GridAction::Close, current_);
 }
@@ -525,11 +572,7 @@ QVariant EditableGridModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return displayed(index.column(), value);
     case Qt::EditRole:
-        if (columns_.at(index.column()).format == Format::YesNo)
-            return displayed(index.column(), value);
-        if (value.metaType() == QMetaType::fromType<Money>())
-            return value.value<Money>().toString();
-        return value;
+        return edited(index.column(), value);
     case Qt::TextAlignmentRole:
         // Amounts line up on their decimal point.
         if (showsMoney(index.column()))

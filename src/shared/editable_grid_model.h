@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/db_error.h"
 #include "platform/db/schema_info.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QAbstractTableModel>
 #include <QBitArray>
@@ -145,10 +147,15 @@ private:
     bool showsMoney(int column) const;
     QVariant normalised(int column, const QVariant& value) const;
     QVariant displayed(int column, const QVariant& value) const;
+    QVariant edited(int column, const QVariant& value) const;
     // Our message for a typed value the column cannot hold; empty when it fits.
     QString refusal(int column, const QVariant& typed) const;
     // Our message for the first cell that keeps the row from being written.
     QString blockedBy(const Row& row) const;
+    // Why the database refused the row: a key in use already is named by
+    // its captions and values, then the engine's own text.
+    QString refusedText(const Row& row, const db::DbError& e) const;
+    void tellRefusal(const QString& text, dialogs::Icon icon);
     bool writesTo(const Table& table, const Row& row) const;
     void writeRow(const Row& row);
     // " WHERE key IS ? AND ..." for the table's key as the row was read (the
@@ -178,6 +185,8 @@ private:
     bool allowAdd_ = true;
     bool allowDelete_ = true;
     QString refusedStoreText_;
+    // While set, a refused store hands its text here instead of telling it.
+    QString* heldRefusal_ = nullptr;
     std::vector<Row> rows_;
     int current_ = -1;
     bool removing_ = false;

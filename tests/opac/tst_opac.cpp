@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 using namespace folivar;
@@ -159,7 +160,7 @@ TEST_P(OpacFixture, ACopyOnLoanShowsItsDueDateAndTheShelfItsLocation)
                                              "('00000001', 'A2', '00000001', ?, ?, ?)"),
                 {QDateTime(QDate(2026, 12, 10), QTime(10, 0)), QDate(2026, 12, 24), QDateTime(QDate(2026, 11, 1), QTime(9, 0)),
                  QDate(2026, 11, 15), QDateTime(QDate(2026, 11, 12), QTime(9, 0))});
-    const QString due = QStringLiteral("On loan - Due: ") + QLocale().toString(QDate(2026, 12, 24), QLocale::ShortFormat);
+    const QString due = QStringLiteral("On loan - Due: 24 Dec 2026");
     ASSERT_TRUE(start());
 
     const struct {
@@ -181,6 +182,16 @@ TEST_P(OpacFixture, ACopyOnLoanShowsItsDueDateAndTheShelfItsLocation)
         shown.sort();  // in the order the database gives them
         EXPECT_EQ(shown, c.expected) << c.locations;
     }
+    // The number, shelf and status columns show their texts whole; the
+    // description gives up the room they need.
+    QTreeWidget* list = startup.window()->list();
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        for (int column = 1; column < 4; ++column) {
+            const QString text = list->topLevelItem(row)->text(column);
+            EXPECT_GE(list->header()->sectionSize(column), list->fontMetrics().horizontalAdvance(text) + 8) << text.toStdString();
+        }
+    }
+    EXPECT_GT(list->header()->sectionSize(0), list->header()->sectionSize(3));
 }
 
 TEST_P(OpacFixture, AnEmptySearchOrACancelAddsNothing)

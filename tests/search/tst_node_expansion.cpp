@@ -106,7 +106,7 @@ TEST_P(NodeExpansion, WebLinkFirstAndCopiesOnLoanWithTheirDueDate)
     EXPECT_EQ(record->children[0]->text, QStringLiteral("https://example.org/river"));
     EXPECT_EQ(record->children[0]->image, 9);
     EXPECT_TRUE(record->children[1]->text.endsWith(
-        QStringLiteral("(In stock)  Not Available - Due: ") + QLocale().toString(QDate(2026, 3, 15), QLocale::ShortFormat)));
+        QStringLiteral("(In stock)  Not Available - Due: ") + QStringLiteral("15 Mar 2026")));
 }
 
 TEST_P(NodeExpansion, RecordsWithoutCopiesOrWithAMasterSayWhatTheyLack)

@@ -33,6 +33,8 @@ public:
         EXPECT_EQ(family, QStringLiteral("Arial"));
         points_ = points;
     }
+    // Every character half as wide as the font is high.
+    double textWidth(const QString& text) const override { return text.size() * points_ / 2; }
     double x() const override { return x_; }
     double y() const override { return y_; }
     void setX(double x) override { x_ = x; }
@@ -130,6 +132,38 @@ TEST(ResultsPrinting, BreaksThePageBeforeALineBelowTheBottom)
     }
     for (const auto& rule : surface.rules)
         EXPECT_EQ(rule.page, 1);  // the heading is printed once
+}
+
+// The right margin mirrors the left one (0.9 W): at 8 points a line of this
+// surface holds 200 characters from the first level.
+TEST(ResultsPrinting, ALongLineGoesOnOntoTheNextTwoLevelsFurtherIn)
+{
+    const QString record = QString(185, u'r') + QStringLiteral(" shelf 910.45 BRANCH");
+    const QString copy = QStringLiteral("(2024/0001) ") + QString(185, u'c') + QStringLiteral(" Not Available - Due: 22 Nov 2026");
+    const QString word = QString(450, u'w');
+    ResultTree tree;
+    tree.setSorted(true);
+    ResultNode* first = tree.add(nullptr, QStringLiteral("B1"), record, 3, 3);
+    tree.add(first, QStringLiteral("S1..B1"), copy, 8, 8);
+    tree.add(nullptr, QStringLiteral("B2"), word, 3, 3);
+    RecordingSurface surface;
+    PrintResults(tree, QStringLiteral("x"), printedAt, surface);
+
+    std::vector<std::pair<QString, double>> lines;
+    for (std::size_t i = 6; i < surface.texts.size(); ++i)
+        lines.emplace_back(surface.texts[i].text, surface.texts[i].x);
+    const std::vector<std::pair<QString, double>> expected{
+        {QString(185, u'r') + QStringLiteral(" shelf 910.45"), 100},  // broken between words
+        {QStringLiteral("BRANCH"), 120},
+        {QStringLiteral("(2024/0001) ") + QString(185, u'c'), 110},
+        {QStringLiteral("Not Available - Due: 22 Nov 2026"), 130},
+        {QString(200, u'w'), 100},  // a word longer than a line is cut where the line ends
+        {QString(195, u'w'), 120},
+        {QString(55, u'w'), 120},
+    };
+    EXPECT_EQ(lines, expected);
+    for (std::size_t i = 6; i < surface.texts.size(); ++i)
+        EXPECT_LE(surface.texts[i].x + surface.texts[i].text.size() * 4, 900) << i;
 }
 
 TEST(ResultsPrinting, AnEmptyTreeFailsAfterTheHeading)

@@ -1,6 +1,7 @@
 #include "platform/db/sql.h"
 #include "platform/dialogs/scripted_responder.h"
 #include "shared/editable_grid_model.h"
+#include "stackhold/shell/form_fields.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -177,7 +178,11 @@ TEST_P(EditableGrid, ARefusedWriteShowsTheEnginesTextAndChangesNothing)
     EXPECT_TRUE(model->setData(model->index(2, 0), QStringLiteral("ENG")));  // a duplicate key
     ASSERT_EQ(responder.messages().size(), 1);
     EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::None);
-    EXPECT_FALSE(responder.lastMessage().text.isEmpty());
+    // Our sentence names the key first, the engine's text follows.
+    const QString text = responder.lastMessage().text;
+    const QString sentence = QStringLiteral("There is already a row with Type ENG.\r\n");
+    EXPECT_TRUE(text.startsWith(sentence)) << text.toStdString();
+    EXPECT_GT(text.size(), sentence.size() + 5);
     EXPECT_EQ(model->value(2, QStringLiteral("LangType")).toString(), QStringLiteral("zul"));
     EXPECT_EQ(stored(QStringLiteral("zul")), QStringLiteral("isiZulu"));
 }
@@ -329,15 +334,43 @@ TEST_P(EditableGrid, ANewRowThatCannotBeStoredCanBeAbandoned)
     EXPECT_TRUE(locations.setData(locations.index(0, 1), QStringLiteral("Annex")));
     EXPECT_TRUE(locations.setData(locations.index(0, 0), QStringLiteral("  ")));
     EXPECT_EQ(responder.messageTexts(), QStringList(2, QStringLiteral("Please enter a Code.")));
-    responder.answer(dialogs::Answer::Ok).answer(dialogs::Answer::No);
+    // Closing asks one question, which says why the row cannot be kept.
+    responder.clear();
+    const QString question = QStringLiteral("Please enter a Code.\r\n\r\nDiscard the changes to this row?");
+    responder.answer(dialogs::Answer::No);
     EXPECT_FALSE(locations.close());
-    EXPECT_EQ(responder.lastMessage().text, QStringLiteral("Discard the changes to this row?"));
+    EXPECT_EQ(responder.messageTexts(), QStringList{question});
     EXPECT_EQ(responder.lastMessage().buttons, dialogs::Buttons::YesNo);
     EXPECT_EQ(locations.dataRowCount(), 1);
-    EXPECT_TRUE(locations.close());  // and Yes
-    EXPECT_EQ(responder.lastMessage().text, QStringLiteral("Discard the changes to this row?"));
+    responder.clear();
+    responder.answer(dialogs::Answer::Yes);
+    EXPECT_TRUE(locations.close());
+    EXPECT_EQ(responder.messageTexts(), QStringList{question});
     EXPECT_EQ(locations.dataRowCount(), 0);
     EXPECT_EQ(stored(), 0);
+}
+
+// A new row the database refuses is one question on the way out: why, and
+// whether to discard it.
+TEST_P(EditableGrid, ANewRowTheDatabaseRefusesIsOneQuestionOnClosing)
+{
+    auto model = languages(Model::StoreRule::WhenRowLeft);
+    EXPECT_TRUE(model->setData(model->index(3, 0), QStringLiteral("ENG")));
+    EXPECT_TRUE(model->setData(model->index(3, 1), QStringLiteral("Twice")));
+    EXPECT_TRUE(responder.messages().isEmpty());
+    responder.answer(dialogs::Answer::No);
+    EXPECT_FALSE(model->close());
+    ASSERT_EQ(responder.messages().size(), 1);
+    const QString question = responder.lastMessage().text;
+    EXPECT_TRUE(question.startsWith(QStringLiteral("There is already a row with Type ENG.\r\n"))) << question.toStdString();
+    EXPECT_TRUE(question.endsWith(QStringLiteral("\r\n\r\nDiscard the changes to this row?"))) << question.toStdString();
+    EXPECT_EQ(responder.lastMessage().buttons, dialogs::Buttons::YesNo);
+    responder.clear();
+    responder.answer(dialogs::Answer::Yes);
+    EXPECT_TRUE(model->close());
+    EXPECT_EQ(responder.messages().size(), 1);
+    EXPECT_EQ(model->dataRowCount(), 3);
+    EXPECT_EQ(languageCount(), 3);
 }
 
 // Rows whose key holds a Null are found again for a change and a delete.
@@ -492,3 +525,95 @@ TEST_P(EditableGrid, ABoxBoundToTheCurrentRowIsWrittenWhenTheRowIsLeft)
 }
 
 FOLIVAR_BOTH_ENGINES(EditableGrid);
+
+// Dates and amounts read the same in a grid and in a box bound to it, in
+// either engine; a box handed back unchanged keeps every decimal.
+TEST_P(EditableGrid, DatesAndAmountsShowInOneFormInCellsAndBoxes)
+{
+    db::execute(db, QStringLiteral("INSERT INTO PRIVS (MemberType, PubType, Items, Fine) VALUES ('Z', '01', 2, 0.1234)"));
+    db::execute(db, QStringLiteral("INSERT INTO MEMBERS (MemberNo, JoinDate, Balance) VALUES ('M1', ?, 1234.5)"),
+                {QDate(2026, 9, 7)});
+    Model fines(db);
+    fines.setColumns({{QStringLiteral("MemberType"), QStringLiteral("Type"), QStringLiteral("PRIVS")},
+                      {QStringLiteral("PubType"), QStringLiteral("Pub Type"), QStringLiteral("PRIVS")},
+                      {QStringLiteral("Fine"), QStringLiteral("Fine"), QStringLiteral("PRIVS")}});
+    fines.setTables({{QStringLiteral("PRIVS"), {QStringLiteral("MemberType"), QStringLiteral("PubType")}}});
+    fines.setStatement(QStringLiteral("SELECT MemberType, PubType, Fine FROM PRIVS WHERE MemberType = 'Z'"));
+    fines.setAllowAdd(false);
+    fines.select();
+    Model members(db);
+    members.setColumns({{QStringLiteral("MemberNo"), QStringLiteral("Member No"), QStringLiteral("MEMBERS")},
+                        {QStringLiteral("JoinDate"), QStringLiteral("Join Date"), QStringLiteral("MEMBERS")},
+                        {QStringLiteral("Balance"), QStringLiteral("Balance"), QStringLiteral("MEMBERS")},
+                        {QStringLiteral("Since"), QStringLiteral("Since"), QString(), {}, Model::Format::ShortDate}});
+    members.setTables({{QStringLiteral("MEMBERS"), {QStringLiteral("MemberNo")}}});
+    members.setStatement(QStringLiteral("SELECT MemberNo, JoinDate, Balance, JoinDate AS Since FROM MEMBERS"));
+    members.setAllowAdd(false);
+    members.select();
+
+    const struct {
+        Model& model;
+        int column;
+        const char* shown;
+    } cases[] = {
+        {fines, 2, "0.12"}, {members, 1, "7 Sep 2026"}, {members, 2, "1,234.50"}, {members, 3, "7 Sep 2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(c.model.data(c.model.index(0, c.column)).toString(), QString::fromLatin1(c.shown));
+        // A box bound to the cell shows the same and, left as it is, hands nothing back.
+        QDataWidgetMapper mapper;
+        mapper.setModel(&c.model);
+        mapper.setItemDelegate(new shell::ShownTextDelegate(&mapper));
+        QLineEdit box;
+        mapper.addMapping(&box, c.column);
+        mapper.toFirst();
+        EXPECT_EQ(box.text(), QString::fromLatin1(c.shown));
+        mapper.submit();
+        EXPECT_FALSE(c.model.isChanged(0));
+    }
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT Fine FROM PRIVS WHERE MemberType = 'Z'")).toDouble(), 0.1234);
+
+    // A date and an amount typed as they are shown are taken.
+    EXPECT_TRUE(members.setData(members.index(0, 1), QStringLiteral("17 Dec 2026")));
+    EXPECT_TRUE(members.setData(members.index(0, 2), QStringLiteral("2,000.25")));
+    EXPECT_TRUE(responder.messages().isEmpty());
+    EXPECT_EQ(db::readDate(db::scalar(db, QStringLiteral("SELECT JoinDate FROM MEMBERS"))), QDate(2026, 12, 17));
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT Balance FROM MEMBERS")).toDouble(), 2000.25);
+}
+
+// A box that the user leaves with a value its column cannot hold tells so
+// once, shows the kept value again and tells nothing more when left again.
+TEST_P(EditableGrid, ABoxWithARefusedValueTellsOnce)
+{
+    Model types(db);
+    types.setColumns({{QStringLiteral("TrxType"), QStringLiteral("Type"), QStringLiteral("RMTRXTYPES")},
+                      {QStringLiteral("DocNumber"), QStringLiteral("Next Document"), QStringLiteral("RMTRXTYPES")},
+                      {QStringLiteral("Description"), QStringLiteral("Description"), QStringLiteral("RMTRXTYPES")}});
+    types.setTables({{QStringLiteral("RMTRXTYPES"), {QStringLiteral("TrxType")}}});
+    types.setStatement(QStringLiteral("SELECT TrxType, DocNumber, Description FROM RMTRXTYPES WHERE TrxType = 'FINES'"));
+    types.setAllowAdd(false);
+    types.setStoreRule(Model::StoreRule::WhenRowLeft);
+    types.select();
+    QDataWidgetMapper mapper;
+    mapper.setModel(&types);
+    mapper.setItemDelegate(new shell::ShownTextDelegate(&mapper));
+    mapper.setSubmitPolicy(QDataWidgetMapper::AutoSubmit);
+    QLineEdit number;
+    QLineEdit description;
+    mapper.addMapping(&number, 1);
+    mapper.addMapping(&description, 2);
+    mapper.toFirst();
+
+    number.setText(QStringLiteral("x"));
+    mapper.submit();
+    EXPECT_EQ(number.text(), QStringLiteral("100000"));
+    mapper.submit();
+    EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("The value x does not fit the column Next Document")});
+
+    responder.clear();
+    description.setText(QString(60, u'd'));
+    mapper.submit();
+    mapper.submit();
+    EXPECT_EQ(responder.messages().size(), 1);
+}

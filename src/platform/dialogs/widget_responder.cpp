@@ -2,12 +2,17 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace folivar::dialogs {
 
 namespace {
+
+// Room a title bar takes beside its title: the icon and three buttons.
+constexpr int TitleBarFurniture = 140;
 
 QMessageBox::StandardButtons standardButtons(Buttons buttons)
 {
@@ -79,10 +84,20 @@ Answer WidgetResponder::message(const Message& box)
 
 std::optional<QString> WidgetResponder::input(const Input& box)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), box.title, box.prompt,
-                                               box.hidden ? QLineEdit::Password : QLineEdit::Normal, box.defaultText, &ok);
-    return ok ? std::optional<QString>(text) : std::nullopt;
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(box.title);
+    dialog.setLabelText(box.prompt);
+    dialog.setTextEchoMode(box.hidden ? QLineEdit::Password : QLineEdit::Normal);
+    dialog.setTextValue(box.defaultText);
+    // The title bar reads the whole title beside the window's icon and
+    // buttons, whose font may be bolder than the box's. The box's layout
+    // keeps it to its contents, so the entry line is made that wide.
+    const QFontMetrics metrics(dialog.font());
+    if (auto* entry = dialog.findChild<QLineEdit*>())
+        entry->setMinimumWidth(metrics.horizontalAdvance(box.title) * 5 / 4 + TitleBarFurniture);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 QString WidgetResponder::file(const FileChoice& box)

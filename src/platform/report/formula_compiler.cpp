@@ -2,6 +2,7 @@
 
 #include "formula.h"
 #include "report_error.h"
+#include "schema_catalogue.h"
 
 #include "platform/db/money.h"
 
@@ -183,6 +184,11 @@ private:
             if (f.name.compare(n.text, Qt::CaseInsensitive) == 0)
                 return f;
         }
+        // A column of the database that the template leaves out.
+        const QString table = n.text.section(u'.', 0, 0);
+        const QString column = n.text.section(u'.', 1);
+        if (!column.isEmpty() && SchemaCatalogue::instance().column(table, column))
+            refuse(QStringLiteral("The template does not name the column {%1}, so the condition cannot use it.").arg(n.text));
         refuse(QStringLiteral("The field {%1} is not a field of this report.").arg(n.text));
     }
 

@@ -23,13 +23,13 @@ std::optional<ReportFailure> ReportSession::run(const db::Database& db, const QS
     try {
         open_ = openTemplate(reportsFolder(), templatePath);
     } catch (const ReportError& e) {
-        return ReportFailure{QStringLiteral("The Report file ") + templatePath + QStringLiteral(" cannot be found.") + e.text()};
+        return ReportFailure{QStringLiteral("The Report file ") + templatePath + QStringLiteral(" cannot be found. ") + e.text()};
     }
     try {
         document_ = std::make_shared<const ReportDocument>(produceReport(db, *open_, formula));
     } catch (const ReportError& e) {
         if (e.kind() == ReportError::Kind::Formula)
-            return ReportFailure{QStringLiteral("Bad Filter Criteria : ") + formula};
+            return ReportFailure{QStringLiteral("Bad Filter Criteria : ") + formula + QStringLiteral("\r\n") + e.text()};
         return databaseFailure(e);
     }
     return std::nullopt;

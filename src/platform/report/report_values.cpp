@@ -1,5 +1,6 @@
 #include "report_values.h"
 
+#include "platform/clock/date_text.h"
 #include "platform/db/money.h"
 
 #include <QLocale>
@@ -29,7 +30,7 @@ QDate dateOf(const QVariant& value)
 
 QString longDate(const QVariant& value)
 {
-    return english().toString(dateOf(value), QStringLiteral("dd MMM yyyy"));
+    return dateText(dateOf(value).startOfDay(), QStringLiteral("dd MMM yyyy"));
 }
 
 // Orders two values of one field that are not Null.
@@ -74,8 +75,8 @@ QString formatValue(const QVariant& value, FieldType type, Format format, const 
     case Format::DateTime:
         if (value.metaType().id() != QMetaType::QDateTime)
             return longDate(value);
-        return english().toString(value.toDateTime(), QStringLiteral("dd MMM yyyy HH:mm"));
-    case Format::Weekday: return english().toString(dateOf(value), QStringLiteral("dddd"));
+        return dateText(value.toDateTime(), QStringLiteral("dd MMM yyyy HH:mm"));
+    case Format::Weekday: return dateText(dateOf(value).startOfDay(), QStringLiteral("dddd"));
     case Format::DaysOverdue: {
         const qint64 days = dateOf(value).daysTo(today);
         return days > 0 ? QString::number(days) : QString();

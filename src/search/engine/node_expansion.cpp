@@ -4,13 +4,13 @@
 #include "result_lines.h"
 #include "search_terms.h"
 
+#include "platform/clock/date_text.h"
 #include "platform/db/procedures.h"
 #include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
 #include "shared/text_helpers.h"
 
 #include <QHash>
-#include <QLocale>
 
 namespace folivar::search {
 
@@ -221,13 +221,7 @@ void expandAuthority(ResultTree& tree, ResultNode* node, const ExpansionContext&
 
 QString DueDateText(const QVariant& due)
 {
-    const QDateTime when = db::readDateTime(due);
-    if (!when.isValid())
-        return QString();
-    QString text = QLocale().toString(when.date(), QLocale::ShortFormat);
-    if (when.time() != QTime(0, 0))
-        text += QLatin1Char(' ') + when.time().toString(QStringLiteral("HH:mm:ss"));
-    return text;
+    return dateText(db::readDateTime(due));
 }
 
 void ShowBRN(ResultTree& tree, const QSqlRecord& row, ResultNode* under, const ExpansionContext& context)

@@ -4,6 +4,9 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPagedPaintDevice>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace folivar::search {
 
@@ -18,19 +21,59 @@ void rule(PrintSurface& surface)
     surface.printLine(QString());
 }
 
+// How many characters of the text, from the start, fit in the width.
+qsizetype charactersThatFit(const QString& text, double width, const PrintSurface& surface)
+{
+    qsizetype low = 0;
+    qsizetype high = text.size();
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (surface.textWidth(text.left(middle)) <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
+// The text in lines: the first as wide as `first`, the others as `rest`;
+// broken after the last blank that fits, or within a word longer than a line.
+QStringList wrapped(QString text, double first, double rest, const PrintSurface& surface)
+{
+    QStringList lines;
+    double width = first;
+    while (surface.textWidth(text) > width) {
+        const qsizetype fit = charactersThatFit(text, width, surface);
+        qsizetype cut = text.lastIndexOf(u' ', fit);
+        if (cut <= 0 || text.left(cut).trimmed().isEmpty())
+            cut = std::max<qsizetype>(fit, 1);
+        lines.append(text.left(cut));
+        text = text.mid(cut).trimmed();
+        width = rest;
+    }
+    lines.append(text);
+    return lines;
+}
+
 void printNodes(const std::vector<ResultNode*>& siblings, int level, PrintSurface& surface)
 {
     const double width = surface.pageWidth();
     const double height = surface.pageHeight();
+    const double right = 0.9 * width;
     for (const ResultNode* node : siblings) {
         surface.setFont(kFont, 8);
-        if (surface.y() > 0.95 * height) {
-            surface.newPage();
-            surface.setY(0.05 * height);
-            surface.setX(0.1 * width);
+        const double start = 0.1 * width + width * level / 100.0;
+        const double goOn = start + 2 * width / 100.0;
+        const QStringList lines = wrapped(node->text, right - start, right - goOn, surface);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (surface.y() > 0.95 * height) {
+                surface.newPage();
+                surface.setY(0.05 * height);
+                surface.setX(0.1 * width);
+            }
+            surface.setX(i == 0 ? start : goOn);
+            surface.printLine(lines.at(i));
         }
-        surface.setX(0.1 * width + width * level / 100.0);
-        surface.printLine(node->text);
         printNodes(node->children, level + 1, surface);
     }
 }
@@ -64,6 +107,11 @@ void PainterPrintSurface::setFont(const QString& family, double points)
     QFont font(family);
     font.setPointSizeF(points);
     painter_.setFont(font);
+}
+
+double PainterPrintSurface::textWidth(const QString& text) const
+{
+    return QFontMetricsF(painter_.font(), device_.get()).horizontalAdvance(text);
 }
 
 void PainterPrintSurface::printLine(const QString& text)

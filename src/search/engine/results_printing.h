@@ -23,6 +23,8 @@ public:
     virtual double pageWidth() const = 0;
     virtual double pageHeight() const = 0;
     virtual void setFont(const QString& family, double points) = 0;
+    // The width the text takes in the current font.
+    virtual double textWidth(const QString& text) const = 0;
     virtual double x() const = 0;
     virtual double y() const = 0;
     virtual void setX(double x) = 0;
@@ -50,6 +52,7 @@ public:
     double pageWidth() const override;
     double pageHeight() const override;
     void setFont(const QString& family, double points) override;
+    double textWidth(const QString& text) const override;
     double x() const override { return x_; }
     double y() const override { return y_; }
     void setX(double x) override { x_ = x; }
@@ -71,8 +74,10 @@ private:
 // under a rule and a blank line, then the nodes (8) depth first in the order
 // the tree shows them, each level one hundredth of the page width further in
 // from the left margin at a tenth of the width; a line that would start below
-// 95% of the page height starts a new page. Throws PrintFailure (an empty
-// tree has nothing to print).
+// 95% of the page height starts a new page. A node's text that would run past
+// the right margin (a tenth of the width from the right edge) goes on onto
+// the next lines, two levels further in, broken between words where it can.
+// Throws PrintFailure (an empty tree has nothing to print).
 void PrintResults(const ResultTree& tree, const QString& term, const QDateTime& now, PrintSurface& surface);
 
 } // namespace folivar::search

@@ -192,13 +192,32 @@ void OPAC::changeEvent(QEvent* event)
 }
 
 // The columns take their shares of the list's width whenever the list
-// changes size: the window's own resize comes before its layout has sized
-// the list.
+// changes size (the window's own resize comes before its layout has sized
+// the list) and rows are added. The number, shelf and status columns are
+// at least as wide as their texts; the description gives up what they need
+// beyond their shares, down to half its own.
 void OPAC::shareColumns()
 {
     const double shares[] = {0.55, 0.1, 0.1, 0.1};
+    int widths[4];
+    int spare = list_->width();
+    int extra = 0;
+    for (int i = 0; i < 4; ++i) {
+        widths[i] = int(shares[i] * list_->width());
+        spare -= widths[i];
+        if (i > 0 && list_->topLevelItemCount() > 0) {
+            int needed = 0;
+            for (int row = 0; row < list_->topLevelItemCount(); ++row)
+                needed = std::max(needed, list_->fontMetrics().horizontalAdvance(list_->topLevelItem(row)->text(i)));
+            needed += 2 * (list_->style()->pixelMetric(QStyle::PM_HeaderMargin)
+                           + list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 2);
+            extra += std::max(0, needed - widths[i]);
+            widths[i] = std::max(widths[i], needed);
+        }
+    }
+    widths[0] = std::max(widths[0] / 2, widths[0] - std::max(0, extra - spare));
     for (int i = 0; i < 4; ++i)
-        list_->header()->resizeSection(i, int(shares[i] * list_->width()));
+        list_->header()->resizeSection(i, widths[i]);
 }
 
 void OPAC::clearList()
@@ -218,6 +237,7 @@ void OPAC::addBySearching()
             auto* row = new QTreeWidgetItem(list_, {line.isbd, line.accNo, line.shelf, line.status});
             row->setIcon(0, bookIcon());
         }
+        shareColumns();
     }
     QApplication::restoreOverrideCursor();
 }

@@ -29,8 +29,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -410,6 +412,7 @@ void CataloguingUBound::showLoadedNode(const QString& brn)
         addNode(node.key, node.text, node.parentKey, node.image, node.selectedImage);
         if (QTreeWidgetItem* root = nodes_.value(node.parentKey))
             root->setExpanded(true);
+        fitTreeToLabels();
     }
     tree_->setCurrentItem(nodes_.value(node.key));
 }
@@ -441,10 +444,35 @@ void CataloguingUBound::widenTree()
 {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const int screenWidth = screen->geometry().width();
-    const int tree = std::clamp(screenWidth / 4, screenWidth * 15 / 100, screenWidth / 2);
+    setTreeWidth(std::clamp(screenWidth / 4, screenWidth * 15 / 100, screenWidth / 2));
+}
+
+// The tree is at least as wide as its longest label, indent and picture
+// included: its design width cuts "BRN 00100001". It never narrows here.
+void CataloguingUBound::fitTreeToLabels()
+{
+    int needed = 0;
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
+        const QModelIndex index = tree_->indexFromItem(*it);
+        const QRect shown = tree_->visualRect(index);
+        if (!shown.isEmpty())
+            needed = std::max(needed, shown.left() + tree_->sizeHintForIndex(index).width());
+    }
+    needed += 2 * tree_->frameWidth();
+    if (tree_->verticalScrollBar()->isVisible())
+        needed += tree_->verticalScrollBar()->width();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    needed = std::min(needed, screen->geometry().width() / 2);
+    if (needed > treePanel_->width())
+        setTreeWidth(needed);
+}
+
+void CataloguingUBound::setTreeWidth(int tree)
+{
     const int change = tree - treePanel_->width();
     if (change == 0)
         return;
+    const bool gridShown = !gridPanel_->isHidden();
     gridPanel_->hide();
     treePanel_->setFixedWidth(tree);
     // The "In" column gives up the width, down to its caption's.
@@ -452,7 +480,7 @@ void CataloguingUBound::widenTree()
     const int captionWidth = grid_->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("In")) + 8;
     grid_->horizontalHeader()->resizeSection(in, std::max(captionWidth, grid_->columnWidth(in) - change));
     SyncGridHeaderButtons(layout_, 1);
-    gridPanel_->show();
+    gridPanel_->setVisible(gridShown);
 }
 
 void CataloguingUBound::closeEvent(QCloseEvent* event)

@@ -74,6 +74,8 @@ private:
     void addNode(const QString& key, const QString& text, const QString& parentKey, int image, int selectedImage);
     void placeRefreshButton();
     void widenTree();
+    void fitTreeToLabels();
+    void setTreeWidth(int width);
     // The grid column (the model's) of a field; -1 for none.
     int columnOf(const QString& field) const;
     int rowHeight() const;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "shared/grid/limited_text_edit.h"
+
 #include <QPoint>
 
 class QTableView;
@@ -12,17 +13,12 @@ namespace folivar::editors {
 // typed. While it is open the grid is disabled; as soon as it loses the
 // focus to another control of the program it enables the grid, hides and
 // hands its text back through closed().
-class NotesBox : public QPlainTextEdit {
+class NotesBox : public LimitedTextEdit {
     Q_OBJECT
 public:
     // The box lives on `container` (an ancestor of the grid), `rowsHigh`
     // grid rows high, moved by `offset` from the value cell's corner.
     NotesBox(QTableView* grid, QWidget* container, int rowsHigh, QPoint offset);
-
-    // The most characters that typing or pasting fills the box to (0, the
-    // default: no limit); a longer value opens whole.
-    void setMaxLength(int length) { maxLength_ = length; }
-    int maxLength() const { return maxLength_; }
 
     // Opens the box with `text` over the value cell of the grid's current row.
     void open(const QString& text, int valueColumn);
@@ -33,19 +29,14 @@ signals:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void insertFromMimeData(const QMimeData* source) override;
 
 private:
-    // Characters that may still be typed or pasted over the selection.
-    int room() const;
     void finish();
 
     QTableView* grid_;
     QWidget* container_;
     int rowsHigh_;
     QPoint offset_;
-    int maxLength_ = 0;
 };
 
 } // namespace folivar::editors

@@ -9,10 +9,12 @@
 #include "platform/dialogs/dialogs.h"
 #include "shared/database_error_box.h"
 #include "shared/grid/code_combo_box.h"
+#include "shared/grid/limited_text_edit.h"
 #include "shared/member_helpers.h"
 #include "shared/program_values.h"
 #include "shared/search_engine.h"
 #include "shared/twips.h"
+#include "stackhold/shell/form_fields.h"
 
 #include <QCloseEvent>
 #include <QDataWidgetMapper>
@@ -270,6 +272,7 @@ void Members::buildPages()
     boxes_ = new QDataWidgetMapper(this);
     boxes_->setModel(member_);
     boxes_->setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
+    boxes_->setItemDelegate(new shell::ShownTextDelegate(boxes_));
     QList<db::ColumnInfo> info;
     try {
         info = db::tableColumns(g().gDB, QStringLiteral("MEMBERS"));
@@ -303,7 +306,8 @@ void Members::buildPages()
             break;
         }
         case Kind::Multi: {
-            auto* text = new QPlainTextEdit(parent);
+            auto* text = new LimitedTextEdit(parent);
+            text->setMaxLength(widthOf(name(b.column)));
             text->setTabChangesFocus(true);
             control = text;
             break;

@@ -6,6 +6,7 @@
 #include "member_engine.h"
 #include "member_row_deletion.h"
 
+#include "shared/column_fit.h"
 #include "shared/database_error_box.h"
 #include "stackhold/shell/mdi_parent.h"
 #include "shared/grid/grid_view.h"
@@ -14,6 +15,8 @@
 #include "shared/program_values.h"
 #include "shared/search_engine.h"
 
+#include "platform/clock/clock.h"
+#include "platform/clock/date_text.h"
 #include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/report/show_report.h"
@@ -38,14 +41,13 @@ using Format = EditableGridModel::Format;
 const char* const FeeDateBoxes[] = {"Text6(0)", "Text6(1)", "Text6(2)"};
 const char* const FeeDateLabels[] = {"Last Expiry Date", "Next Expiry Date", "Fee Paid Date"};
 const char* const FeeDateColumns[] = {"FeesLastDueDate", "FeesDueDate", "FeesPaidDate"};
-const QString DateShown = QStringLiteral("yyyy-MM-dd");
 
 QLineEdit* labelledBox(QBoxLayout* row, QWidget* parent, const char* label, const char* name)
 {
     row->addWidget(new QLabel(QString::fromLatin1(label), parent));
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00000")));
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 20000")));
     row->addWidget(box);
     return box;
 }
@@ -92,7 +94,6 @@ RMTransaction::RMTransaction(QWidget* parent) : ChildWindow(parent)
     panelRow->addWidget(new QLabel(QStringLiteral("Trx Type"), panel_));
     types_ = new QListWidget(panel_);
     types_->setObjectName(QStringLiteral("DBList1"));
-    types_->setMaximumHeight(40);
     panelRow->addWidget(types_);
     amount_ = labelledBox(panelRow, panel_, "Amount", "Text3");
     description_ = labelledBox(panelRow, panel_, "Description", "Text4");
@@ -108,7 +109,7 @@ RMTransaction::RMTransaction(QWidget* parent) : ChildWindow(parent)
     model_ = new EditableGridModel(g().gDB, this);
     model_->setColumns({{QString(), QString(), QString()},
                         {QStringLiteral("TrxType"), QStringLiteral("Trx Type"), QString(), {}, Format::Plain, true},
-                        {QStringLiteral("DocDate"), QStringLiteral("Date"), QString(), {}, Format::Plain, true},
+                        {QStringLiteral("DocDate"), QStringLiteral("Date"), QString(), {}, Format::ShortDate, true},
                         {QStringLiteral("DocNumber"), QStringLiteral("Trx Number"), QString(), {}, Format::Plain, true},
                         {QStringLiteral("OriginalAmount"), QStringLiteral("Original Amount"), QString(), {},
                          Format::Currency, true},
@@ -174,6 +175,9 @@ RMTransaction::RMTransaction(QWidget* parent) : ChildWindow(parent)
     } catch (const db::DbError& e) {
         tellDatabaseError(e);
     }
+    // The type list shows two whole rows and scrolls through the others.
+    const int row = types_->count() > 0 ? types_->sizeHintForRow(0) : types_->fontMetrics().height();
+    types_->setFixedHeight(2 * row + 2 * types_->frameWidth());
     setWindowState(Qt::WindowMaximized);
 }
 
@@ -244,7 +248,7 @@ void RMTransaction::readMember()
     for (int i = 0; i < 3; ++i) {
         names_[i]->setText(rows.empty() ? QString() : rows.front().value(columns[i]).toString());
         const QDate date = rows.empty() ? QDate() : db::readDate(rows.front().value(3 + i));
-        feeDates_[i]->setText(date.toString(DateShown));
+        feeDates_[i]->setText(dateText(date));
         feeDates_[i]->setModified(false);
     }
 }
@@ -399,9 +403,9 @@ bool RMTransaction::saveFeeDates(QString* error)
         if (!feeDates_[i]->isModified())
             continue;
         const QString text = feeDates_[i]->text().trimmed();
-        const QDate date = QDate::fromString(text, DateShown);
+        const QDate date = parseTypedDate(text);
         if (!text.isEmpty() && !date.isValid()) {
-            *error = QStringLiteral("%1 is not a date (%2).").arg(text, DateShown.toUpper());
+            *error = QStringLiteral("%1 is not a date (for example %2).").arg(text, dateText(clock().today()));
             return false;
         }
         changes.insert(QString::fromLatin1(FeeDateColumns[i]), date.isValid() ? QVariant(date) : QVariant());

@@ -92,6 +92,19 @@ const CodeKind& PublicationTypeCodes()
     return kind;
 }
 
+namespace {
+
+// "1 copy", "2 copies", "1 loan privilege": the nouns are kept in the plural.
+QString counted(int count, const QString& noun)
+{
+    if (count != 1)
+        return QStringLiteral("%1 %2").arg(count).arg(noun);
+    const QString one = noun.endsWith(QLatin1String("ies")) ? noun.chopped(3) + u'y' : noun.chopped(1);
+    return QStringLiteral("1 ") + one;
+}
+
+} // namespace
+
 QString CodeUse(const db::Database& db, const CodeKind& kind, const QVariantList& code)
 {
     QStringList uses;
@@ -103,7 +116,7 @@ QString CodeUse(const db::Database& db, const CodeKind& kind, const QVariantList
                                              .arg(users.table, conditions.join(QStringLiteral(" AND "))),
                                      code).toInt();
         if (count > 0)
-            uses.append(QStringLiteral("%1 %2").arg(count).arg(users.noun));
+            uses.append(counted(count, users.noun));
     }
     if (uses.size() > 1)
         return uses.mid(0, uses.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + uses.last();

@@ -94,6 +94,7 @@ MaintGlobal::MaintGlobal(const QString& workingFolder, QWidget* parent)
     mapper_ = new QDataWidgetMapper(this);
     mapper_->setModel(model_);
     mapper_->setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
+    mapper_->setItemDelegate(new shell::ShownTextDelegate(mapper_));
     mapper_->setItemDelegate(new shell::EditedOnlyDelegate(mapper_));
 
     auto* layout = new QVBoxLayout(this);

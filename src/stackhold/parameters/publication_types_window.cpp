@@ -162,7 +162,8 @@ bool MaintPublications::deleteType(int row)
         grid()->setFocus();
         return false;
     }
-    if (dialogs::msgBox(QStringLiteral("Are you sure you want to delete this Publication type "), dialogs::Buttons::YesNo)
+    if (dialogs::msgBox(QStringLiteral("Are you sure you want to delete this Publication type "), dialogs::Buttons::YesNo,
+                        dialogs::Icon::None, dialogs::Answer::No)
         != dialogs::Answer::Yes)
         return false;
     try {

@@ -8,6 +8,7 @@
 #include "shared/database_error_box.h"
 #include "shared/secrets.h"
 
+#include <QDir>
 #include <QStringList>
 
 #include <algorithm>
@@ -57,13 +58,22 @@ void vacuumEmptiedTables(const db::Database& db)
         db::execute(db, QStringLiteral("VACUUM %1").arg(table));
 }
 
-// Compacts the held file; a failure is told and leaves the emptied file working.
+// A file as the librarian finds it from the working folder.
+QString shownName(const QString& workingFolder, const QString& file)
+{
+    const QString relative = QDir(workingFolder).relativeFilePath(file);
+    return relative.startsWith(QLatin1String("..")) ? file : relative;
+}
+
+// Compacts the held file; a failure is told and leaves the emptied file
+// working. Each box names the file that is written.
 void compactFile(const db::Database& db, const QString& workingFolder)
 {
     try {
-        dialogs::msgBox(QStringLiteral("Compacting to OldFolivar.mdb"));
-        db::compactInto(db, db::resolveSystemPath(workingFolder, OldCopyName));
-        dialogs::msgBox(QStringLiteral("Compacting to Folivar.mdb"));
+        const QString oldCopy = db::resolveSystemPath(workingFolder, OldCopyName);
+        dialogs::msgBox(QStringLiteral("Compacting to ") + shownName(workingFolder, oldCopy));
+        db::compactInto(db, oldCopy);
+        dialogs::msgBox(QStringLiteral("Compacting to ") + shownName(workingFolder, db.path()));
         db::compactInPlace(db);
     } catch (const db::DbError& e) {
         dialogs::msgBox(QStringLiteral("The database could not be compacted\r\n") + e.text(), dialogs::Buttons::Ok,

@@ -104,8 +104,9 @@ void ShownTextDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
         QStyledItemDelegate::setModelData(editor, model, index);
         return;
     }
-    if (box->text() != index.data(Qt::DisplayRole).toString())
-        model->setData(index, box->text(), Qt::EditRole);
+    // A text the model refuses is told once: the box shows what the cell kept.
+    if (box->text() != index.data(Qt::DisplayRole).toString() && !model->setData(index, box->text(), Qt::EditRole))
+        setEditorData(editor, index);
 }
 
 } // namespace folivar::shell

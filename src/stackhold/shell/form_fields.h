@@ -51,8 +51,9 @@ public:
 
 // The delegate of a form's QDataWidgetMapper whose text boxes show a column
 // as the grid shows it (a short date, an amount with two decimals) and hand
-// the model only a text that was changed, which it reads as typed. Other
-// boxes are bound as usual.
+// the model only a text that was changed, which it reads as typed; after a
+// refused text the box shows what the cell kept. Other boxes are bound as
+// usual.
 class ShownTextDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@
 #include "shared/program_values.h"
 #include "shared/text_helpers.h"
 #include "stackhold/fastcat/record_dialogs.h"
+#include "stackhold/shell/form_fields.h"
 #include "stackhold/shell/mdi_parent.h"
 
 #include <QCloseEvent>
@@ -88,6 +89,7 @@ Serials::Serials(StockWindowServices services, QWidget* parent)
     mapper_ = new QDataWidgetMapper(this);
     mapper_->setModel(serial_);
     mapper_->setSubmitPolicy(QDataWidgetMapper::AutoSubmit);
+    mapper_->setItemDelegate(new shell::ShownTextDelegate(mapper_));
 
     auto* upper = new QWidget(this);
     upper->setObjectName(QStringLiteral("UpperPanel"));

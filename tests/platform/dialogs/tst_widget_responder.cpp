@@ -59,3 +59,21 @@ TEST_F(WidgetBoxes, HiddenEntryIsNotShown)
         EXPECT_EQ(echo, hidden ? QLineEdit::Password : QLineEdit::Normal);
     }
 }
+
+// The title of an input box is read whole: the box is wider than the title
+// with room for the title bar's icon and buttons.
+TEST_F(WidgetBoxes, AnInputBoxIsWideEnoughForItsTitle)
+{
+    for (const char* title : {"Membership Number", "Search for a member by surname or first names"}) {
+        int width = 0;
+        int needed = 0;
+        folivar::test::ModalScript script;
+        script.on(QString(), [&](QDialog& box) {
+            width = box.width();
+            needed = box.fontMetrics().horizontalAdvance(QString::fromLatin1(title)) + 100;
+            box.reject();
+        });
+        EXPECT_FALSE(askInput(QStringLiteral("Enter new member No."), QString::fromLatin1(title)).has_value());
+        EXPECT_GE(width, needed) << title;
+    }
+}

@@ -155,7 +155,8 @@ TEST_P(ReportViewer, FilterAppliesTheFormulaBoxToTheOpenReport)
     viewer()->showMinimized();
     QCoreApplication::processEvents();
     ASSERT_EQ(boxes.messages().size(), 1);
-    EXPECT_EQ(boxes.lastMessage().text, QStringLiteral("Bad Filter Criteria : {MEMBERS.Nothing}='x'"));
+    EXPECT_EQ(boxes.lastMessage().text, QStringLiteral("Bad Filter Criteria : {MEMBERS.Nothing}='x'\r\n"
+                                                       "The field {MEMBERS.Nothing} is not a field of this report."));
 }
 
 TEST_P(ReportViewer, TellsEachFailureInTheSystemsWords)
@@ -169,8 +170,9 @@ TEST_P(ReportViewer, TellsEachFailureInTheSystemsWords)
         const QString prefix = QStringLiteral("The Report file %1 cannot be found.").arg(QString::fromLatin1(path));
         const dialogs::Message box = boxes.lastMessage();
         EXPECT_TRUE(box.text.startsWith(prefix)) << box.text.toStdString();
-        EXPECT_GT(box.text.size(), prefix.size()) << "the reason follows the full stop";
-        EXPECT_FALSE(box.text.at(prefix.size()).isSpace()) << box.text.toStdString();
+        EXPECT_GT(box.text.size(), prefix.size() + 2) << "the reason follows the full stop";
+        EXPECT_EQ(box.text.at(prefix.size()), u' ') << box.text.toStdString();
+        EXPECT_FALSE(box.text.at(prefix.size() + 1).isSpace()) << box.text.toStdString();
         EXPECT_EQ(box.icon, dialogs::Icon::None);
         EXPECT_EQ(box.buttons, dialogs::Buttons::Ok);
         EXPECT_EQ(ReportForm::current()->document(), before);
@@ -180,8 +182,16 @@ TEST_P(ReportViewer, TellsEachFailureInTheSystemsWords)
     boxes.clear();
     ShowReport(QStringLiteral("reports\\members.rpt"), QStringLiteral("{MEMBERS.MemberNo} LIKE '0%'"), false);
     ASSERT_EQ(boxes.messages().size(), 1);
-    EXPECT_EQ(boxes.lastMessage().text, QStringLiteral("Bad Filter Criteria : {MEMBERS.MemberNo} LIKE '0%'"));
+    EXPECT_TRUE(boxes.lastMessage().text.startsWith(QStringLiteral("Bad Filter Criteria : {MEMBERS.MemberNo} LIKE '0%'\r\n")));
     EXPECT_EQ(boxes.lastMessage().icon, dialogs::Icon::None);
+
+    // A column of the report's table that the template does not print.
+    boxes.clear();
+    ShowReport(QStringLiteral("reports\\members.rpt"), QStringLiteral("{MEMBERS.Fax}='021'"), false);
+    ASSERT_EQ(boxes.messages().size(), 1);
+    EXPECT_EQ(boxes.lastMessage().text, QStringLiteral("Bad Filter Criteria : {MEMBERS.Fax}='021'\r\n"
+                                                       "The template does not name the column {MEMBERS.Fax}, so the "
+                                                       "condition cannot use it."));
 
     boxes.clear();
     db::execute(fixture.db(), QStringLiteral("DROP TABLE HOLIDAYS"));

@@ -233,7 +233,8 @@ TEST_P(ReportRender, EveryTemplatePrintsItsTitleAndRows)
 }
 
 // Whether a column shows a name or a description, which may be cut with "…"
-// when long; dates, amounts, numbers and codes must always be read whole.
+// when long; dates, amounts, numbers and codes must always be read whole, and
+// so must a copy's status ("Not received"), which stands for a code.
 bool showsNames(const ReportTemplate& t, const ColumnDef& column)
 {
     static const QStringList names{QStringLiteral("ISBD"),      QStringLiteral("ARNValue"), QStringLiteral("Surname"),
@@ -244,6 +245,8 @@ bool showsNames(const ReportTemplate& t, const ColumnDef& column)
         if (piece.kind != TextPiece::Kind::Field)
             continue;
         const ReportField& field = t.fields[piece.field];
+        if (field.name.compare(QLatin1String("STOCKSTATUS.Description"), Qt::CaseInsensitive) == 0)
+            continue;
         if (field.type == FieldType::Text && piece.format == Format::Auto
             && names.contains(field.name.section(u'.', 1), Qt::CaseInsensitive))
             return true;

@@ -3,6 +3,7 @@
 #include "platform/report/schema_catalogue.h"
 #include "platform/report/template_locator.h"
 #include "platform/report/template_parser.h"
+#include "platform/report/report_values.h"
 #include "report_fixture.h"
 
 #include <gtest/gtest.h>
@@ -157,4 +158,25 @@ TEST(TemplateFormat, EveryTemplateOfTheSystemReads)
             ADD_FAILURE() << file.toStdString() << ": " << e.what();
         }
     }
+}
+
+// Every month prints in three letters, September too, whatever the
+// workstation's language.
+TEST(TemplateFormat, DatesPrintTheMonthInThreeLetters)
+{
+    const QDate today(2026, 9, 30);
+    const struct {
+        QVariant value;
+        FieldType type;
+        Format format;
+        const char* printed;
+    } cases[] = {
+        {QDate(2026, 9, 7), FieldType::Date, Format::Auto, "07 Sep 2026"},
+        {QDate(2026, 6, 1), FieldType::Date, Format::Date, "01 Jun 2026"},
+        {QDateTime(QDate(2026, 9, 17), QTime(14, 5)), FieldType::DateTime, Format::DateTime, "17 Sep 2026 14:05"},
+        {QDate(2026, 9, 17), FieldType::Date, Format::Weekday, "Thursday"},
+        {QVariant(), FieldType::Date, Format::Date, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatValue(c.value, c.type, c.format, today), QString::fromLatin1(c.printed)) << c.printed;
 }

@@ -373,6 +373,26 @@ TEST_P(ClassicWindow, NotesOpensTheBoxOverTheValueCellFourRowsHighAndStoresItsTe
               QStringLiteral("A longer note"));
 }
 
+// The tree's panel starts wide enough for its labels, indent and picture
+// included, at any font.
+TEST_P(ClassicWindow, TheTreeShowsItsLabelsWhole)
+{
+    CataloguingUBound* window = openOn(brn);
+    ASSERT_NE(window, nullptr);
+    auto* tree = control<QTreeWidget>(window, "TreeView1");
+    int checked = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QModelIndex index = tree->indexFromItem(*it);
+        const QRect shown = tree->visualRect(index);
+        if (shown.isEmpty())
+            continue;  // under a closed node
+        ++checked;
+        EXPECT_LE(shown.left() + tree->sizeHintForIndex(index).width(), tree->viewport()->width())
+            << (*it)->text(0).toStdString();
+    }
+    EXPECT_GE(checked, 2);
+}
+
 TEST_P(ClassicWindow, TheSplittersDoubleClickGivesTheTreeAQuarterOfTheScreen)
 {
     CataloguingUBound* window = openOn(brn);

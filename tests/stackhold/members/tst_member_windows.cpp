@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
@@ -261,6 +262,30 @@ TEST_P(MemberWindows, DatesAreReadAsTypedAndAnEmptyDateStoresNoValue)
     EXPECT_EQ(stored[0].value(2).toString(), QStringLiteral("2 Long Street"));
     EXPECT_EQ(stored[0].value(3).toString(), QStringLiteral("Zulu"));  // unchanged boxes write nothing
     EXPECT_EQ(box("Addr1")->maxLength(), 30);
+}
+
+// Page 3 shows dates and the balance as the grids do, and the reason box of
+// page 6 takes no more than its column holds, as the line boxes do.
+TEST_P(MemberWindows, BoxesShowDatesAndAmountsAsTheGridsAndHoldWhatTheColumnHolds)
+{
+    db::execute(db, QStringLiteral("UPDATE MEMBERS SET ExpiryDate = ?, Balance = 0.1234 WHERE MemberNo = '00000123'"),
+                {QDate(2027, 9, 30)});
+    enter(QStringLiteral("00000123"));
+    EXPECT_EQ(box("ExpiryDate")->text(), QStringLiteral("30 Sep 2027"));
+    EXPECT_EQ(box("Balance")->text(), QStringLiteral("0.12"));
+
+    auto* reason = box<QPlainTextEdit>("DefaultReason");
+    reason->setFocus();
+    QTest::keyClicks(reason, QString(60, u'r'));
+    EXPECT_EQ(reason->toPlainText(), QString(50, u'r'));
+
+    enter(QStringLiteral("123"));
+    EXPECT_TRUE(responder.asked().isEmpty());
+    const auto stored = db::rows(db, QStringLiteral("SELECT ExpiryDate, Balance, DefaultReason FROM MEMBERS "
+                                                    "WHERE MemberNo = '00000123'"));
+    EXPECT_EQ(db::readDate(stored[0].value(0)), QDate(2027, 9, 30));
+    EXPECT_EQ(stored[0].value(1).toDouble(), 0.1234);  // shown rounded, kept whole
+    EXPECT_EQ(stored[0].value(2).toString(), QString(50, u'r'));
 }
 
 TEST_P(MemberWindows, TheTreeOpensTypesAndCategoriesOnDemand)

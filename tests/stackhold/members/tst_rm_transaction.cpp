@@ -102,6 +102,26 @@ TEST_P(MembersTransactions, AMemberIsFoundByBarcodeAndAnUnknownTextListsItsOwnRo
     EXPECT_EQ(gridColumn(1), QStringList{QStringLiteral("CASH")});
 }
 
+// The type list shows whole rows within its panel, and the ledger's dates
+// read as every other window shows them, in either engine.
+TEST_P(MembersTransactions, TheTypeListShowsWholeRowsAndLedgerDatesTheSystemsForm)
+{
+    db::execute(db, QStringLiteral("INSERT INTO RMTRANSACTIONS (DocNumber, TrxType, MemberNo, DocDate, CurrentAmount) "
+                                   "VALUES ('77', 'CASH', '00000123', ?, -1)"),
+                {QDateTime(QDate(2026, 9, 7), QTime(0, 0))});
+    enter(QStringLiteral("00000123"));
+    EXPECT_EQ(gridColumn(2), QStringList{QStringLiteral("7 Sep 2026")});
+
+    auto* types = control<QListWidget>("DBList1");
+    const int row = types->sizeHintForRow(0);
+    const int shown = types->viewport()->height();
+    EXPECT_GE(shown, 2 * row);
+    EXPECT_EQ(shown % row, 0) << shown << " pixels for rows of " << row;
+    const QRect inWindow(types->mapTo(window.get(), QPoint(0, 0)), types->size());
+    const QWidget* top = types->parentWidget()->parentWidget();
+    EXPECT_TRUE(QRect(top->mapTo(window.get(), QPoint(0, 0)), top->size()).contains(inWindow));
+}
+
 TEST_P(MembersTransactions, ManualPostingsTakeTheTypesSignAndTheNumberTheTextStartsWith)
 {
     enter(QStringLiteral("00000123"));
@@ -155,8 +175,8 @@ TEST_P(MembersTransactions, RenewalMovesTheDueDateByTheCycleAndRefusesWithoutOne
                 {QDate(2024, 3, 31), QDate(2023, 3, 31)});
     enter(QStringLiteral("00000123"));
     control<QPushButton>("SSCommand5")->click();
-    EXPECT_EQ(control("Text6(1)")->text(), QStringLiteral("2025-03-31"));
-    EXPECT_EQ(control("Text6(0)")->text(), QStringLiteral("2023-03-31"));
+    EXPECT_EQ(control("Text6(1)")->text(), QStringLiteral("31 Mar 2025"));
+    EXPECT_EQ(control("Text6(0)")->text(), QStringLiteral("31 Mar 2023"));
     EXPECT_EQ(gridColumn(1), QStringList{QStringLiteral("FEES")});
     EXPECT_EQ(balance(), QStringLiteral("0.00"));  // not recomputed
 
@@ -176,7 +196,8 @@ TEST_P(MembersTransactions, RenewalStartsFromAFeeDueDateTypedIntoItsBox)
         QVariant stored;
         int fees;
     } cases[] = {
-        {"2026-12-31", "2027-12-31", QDate(2027, 12, 31), 1},
+        {"2026-12-31", "31 Dec 2027", QDate(2027, 12, 31), 1},
+        {"30 Sep 2026", "30 Sep 2027", QDate(2027, 9, 30), 1},
         {"not a date", "not a date", QVariant(), 0},
     };
     for (const auto& c : cases) {

@@ -144,14 +144,17 @@ TEST_P(CodeTableWindows, ANewLocationWithoutACodeCanBeAbandoned)
     EXPECT_EQ(responder.messageTexts(), QStringList(2, askForCode));
     EXPECT_EQ(grid->currentIndex().row(), 0);
 
-    responder.clear();
+    // Leaving the window over the row asks one question, which says why.
     typeIntoCell(grid, model.index(1, 2), QStringLiteral("Branch"));
-    responder.answer(dialogs::Answer::Ok).answer(dialogs::Answer::No);
+    responder.clear();
+    const QString question = askForCode + QStringLiteral("\r\n\r\nDiscard the changes to this row?");
+    responder.answer(dialogs::Answer::No);
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(responder.messageTexts(),
-              (QStringList{askForCode, askForCode, QStringLiteral("Discard the changes to this row?")}));
-    EXPECT_TRUE(window->close());  // and "discard"
+    EXPECT_EQ(responder.messageTexts(), QStringList{question});
+    responder.clear();
+    EXPECT_TRUE(window->close());  // and "discard", the question's default
+    EXPECT_EQ(responder.messageTexts(), QStringList{question});
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM LOCATIONS")).toInt(), 1);
 }
@@ -168,14 +171,15 @@ TEST_P(CodeTableWindows, TheProgramDoesNotEndOverARowTheUserKeeps)
     typeIntoCell(window->grid(), window->model().index(0, 2), QStringLiteral("Branch"));
 
     responder.clear();
-    responder.answer(dialogs::Answer::Ok).answer(dialogs::Answer::No);
+    responder.answer(dialogs::Answer::No);
     EXPECT_FALSE(main.shutDown());
-    EXPECT_EQ(responder.lastMessage().text, QStringLiteral("Discard the changes to this row?"));
+    EXPECT_EQ(responder.messageTexts(),
+              QStringList{QStringLiteral("Please enter a Locn.\r\n\r\nDiscard the changes to this row?")});
     EXPECT_EQ(ended, 0);
     EXPECT_TRUE(g().gDB.isOpen());
     EXPECT_EQ(main.openedWindow(QStringLiteral("MaintLocations")), window);
 
-    responder.answer(dialogs::Answer::Ok).answer(dialogs::Answer::Yes);
+    responder.answer(dialogs::Answer::Yes);
     EXPECT_TRUE(main.shutDown());
     EXPECT_EQ(ended, 1);
     shell::clearRegistry();
@@ -225,25 +229,25 @@ TEST_P(CodeTableWindows, ACodeInUseCannotBeRenamed)
         {"locations", parameters::MaintLocations, "INSERT INTO LOCATIONS (Locn) VALUES ('ZZ1')",
          "INSERT INTO STOCK (AccNo, Locn) VALUES ('c1', 'ZZ1'), ('c2', 'zz1'), ('c3', 'ZZ1');"
          "INSERT INTO USERS (UserId, Locn) VALUES ('u1', 'ZZ1')",
-         "Locn", "CENTRAL", "The location ZZ1 is used by 3 copies and 1 users and cannot be changed."},
+         "Locn", "CENTRAL", "The location ZZ1 is used by 3 copies and 1 user and cannot be changed."},
         {"languages", parameters::MaintLanguages, "INSERT INTO TYPELANG (LangType) VALUES ('ZZ1')",
          "INSERT INTO MEMBERS (MemberNo, Language) VALUES ('m1', 'ZZ1')", "LangType", "ZZ2",
-         "The language ZZ1 is used by 1 members and cannot be changed."},
+         "The language ZZ1 is used by 1 member and cannot be changed."},
         {"categories", parameters::MaintCategory, "INSERT INTO CATEGORIES (Category) VALUES ('ZZ1')",
          "INSERT INTO MEMBERS (MemberNo, Category) VALUES ('m1', 'ZZ1'), ('m2', 'ZZ1')", "Category", "ZZ2",
          "The category ZZ1 is used by 2 members and cannot be changed."},
         {"stock statuses", parameters::MaintStockStatus, "INSERT INTO STOCKSTATUS (Status) VALUES ('ZZ1')",
          "INSERT INTO STOCK (AccNo, Status) VALUES ('c1', 'ZZ1')", "Status", "ZZ2",
-         "The stock status ZZ1 is used by 1 copies and cannot be changed."},
+         "The stock status ZZ1 is used by 1 copy and cannot be changed."},
         {"member types", parameters::MaintMemberType, "INSERT INTO TYPEMEMBERS (MemberType) VALUES ('ZZ1')",
          "INSERT INTO MEMBERS (MemberNo, MemberType) VALUES ('m1', 'ZZ1')", "MemberType", "ZZ2",
-         "The member type ZZ1 is used by 1 members and cannot be changed."},
+         "The member type ZZ1 is used by 1 member and cannot be changed."},
         {"transaction types", parameters::MaintTrxTypes, "INSERT INTO RMTRXTYPES (TrxType, DocNumber) VALUES ('ZZ1', 100000)",
          "INSERT INTO RMTRANSACTIONS (TrxType, DocNumber) VALUES ('ZZ1', '1')", "TrxType", "ZZ2",
-         "The transaction type ZZ1 is used by 1 transactions and cannot be changed."},
+         "The transaction type ZZ1 is used by 1 transaction and cannot be changed."},
         {"MARC codes", [] { return new parameters::MaintMARCCodes(); }, "INSERT INTO MARC (MARC, Item) VALUES ('ZZ1', 'a')",
          "INSERT INTO CAT (BRN, MARC, Item, Seg, ItemLevel, CATValue, KeyValue) VALUES ('00000001', 'ZZ1', 'a', '0', '0', 'x', ' ')",
-         "Item", "b", "The MARC code ZZ1 a is used by 1 catalogue entries and cannot be changed."},
+         "Item", "b", "The MARC code ZZ1 a is used by 1 catalogue entry and cannot be changed."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);

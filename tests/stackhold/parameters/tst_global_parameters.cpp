@@ -287,7 +287,7 @@ TEST_P(GlobalParameters, InitialiseEmptiesTheCatalogueAndMembersAndResetsTheCoun
     EXPECT_EQ(GlobalValue(QStringLiteral("nextbrn")).toLongLong(), 100008);
     if (GetParam() == db::Engine::SQLite) {
         EXPECT_EQ(responder.messageTexts().mid(1),
-                  (QStringList{QStringLiteral("Compacting to OldFolivar.mdb"), QStringLiteral("Compacting to Folivar.mdb")}));
+                  (QStringList{QStringLiteral("Compacting to OldFolivar.db"), QStringLiteral("Compacting to ") + db.path()}));
         const db::Database copy = db::Database::openFile(oldCopy(), true);
         EXPECT_EQ(db::scalar(copy, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         EXPECT_EQ(db::scalar(copy, QStringLiteral("SELECT count(*) FROM PUBS")).toInt(), 0);

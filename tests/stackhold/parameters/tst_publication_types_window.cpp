@@ -207,6 +207,7 @@ TEST_P(PublicationTypes, ATypeInUseIsKeptAndAnUnusedOneGoesWithItsPrivileges)
         EXPECT_EQ(responder.messages().first().text, QStringLiteral("Are you sure you want to delete this Publication type "));
         EXPECT_EQ(responder.messages().first().buttons, dialogs::Buttons::YesNo);
         EXPECT_EQ(responder.messages().first().icon, dialogs::Icon::None);
+        EXPECT_EQ(responder.messages().first().defaultButton, Answer::No);  // Enter keeps the type
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PRIVS WHERE PubType = '05'")), 2);
     }
     EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::Critical);
