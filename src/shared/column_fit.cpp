@@ -1,5 +1,6 @@
 #include "column_fit.h"
 
+#include "platform/db/db_error.h"
 #include "platform/db/money.h"
 
 #include <QDateTime>
@@ -68,10 +69,18 @@ std::optional<QVariant> fitToColumn(const db::ColumnInfo& column, const QVariant
     case db::ColumnClass::Int32:
         return wholeNumber(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
     case db::ColumnClass::Money: {
-        if (value.metaType() == QMetaType::fromType<Money>())
+        if (value.metaType() == QMetaType::fromType<Money>()) {
+            if (!value.value<Money>().isStorable())
+                return std::nullopt;
             return value;
-        if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong)
-            return QVariant::fromValue(Money::fromVariant(value));
+        }
+        if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong) {
+            try {
+                return QVariant::fromValue(Money::fromVariant(value));
+            } catch (const db::DbError&) {
+                return std::nullopt;
+            }
+        }
         const auto money = Money::parse(value.toString());
         if (!money)
             return std::nullopt;
