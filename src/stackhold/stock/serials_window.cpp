@@ -6,6 +6,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
+#include "shared/grid/bound_boxes.h"
 #include "shared/program_values.h"
 #include "shared/text_helpers.h"
 #include "stackhold/fastcat/record_dialogs.h"
@@ -185,13 +186,15 @@ bool Serials::hook(GridAction action, int row)
     }
 }
 
-void Serials::storePending()
+bool Serials::storePending()
 {
     if (loadedBrn_.isEmpty())
-        return;
-    mapper_->submit();
+        return true;
+    if (!submitBoundBoxes(*mapper_, *serial_))
+        return false;
     serial_->storeRow(0);
     model().storeRow(model().currentRow());
+    return true;
 }
 
 bool Serials::loadSerialBRN(const QString& brn)
@@ -239,7 +242,8 @@ void Serials::enableIssueButtons(bool enabled)
 
 void Serials::resolveKeyBox()
 {
-    storePending();
+    if (!storePending())
+        return;
     const QString brn = keyBoxRecord(keyBox_->text());
     const bool loaded = loadSerialBRN(brn);
     enableIssueButtons(loaded);
@@ -271,7 +275,8 @@ void Serials::checkIn(CheckIn kind)
 {
     if (loadedBrn_.isEmpty())
         return;
-    storePending();
+    if (!storePending())
+        return;
     const CheckInResult result = checkInIssue(g().gDB, loadedBrn_, kind,
                                               [](const QString& text) { dialogs::msgBox(text); });
     if (!result.error.isEmpty())
@@ -283,7 +288,8 @@ void Serials::checkIn(CheckIn kind)
 
 void Serials::next()
 {
-    storePending();
+    if (!storePending())
+        return;
     keyBox_->clear();
     titleBox_->clear();
     loadedBrn_.clear();
@@ -294,7 +300,8 @@ void Serials::next()
 
 void Serials::openStock()
 {
-    storePending();
+    if (!storePending())
+        return;
     g().gCurrentBRN = keyBox_->text();
     if (auto* main = shell::MDIParent::instance())
         main->openWindow(QStringLiteral("StockControl"));
@@ -310,7 +317,8 @@ void Serials::activated()
     if (activating_ || g().gCurrentBRN.isEmpty())
         return;
     activating_ = true;
-    if (loadHandedTitle(services_, [this](const QString& brn) { return loadSerialBRN(brn); })) {
+    if (loadHandedTitle(
+            services_, [this](const QString& brn) { return loadSerialBRN(brn); }, [this] { return model().dataRowCount(); })) {
         showGrid(true);
         enableIssueButtons(true);
     }
@@ -319,7 +327,10 @@ void Serials::activated()
 
 void Serials::closeEvent(QCloseEvent* event)
 {
-    storePending();
+    if (!storePending()) {
+        event->ignore();
+        return;
+    }
     GridWindow::closeEvent(event);
 }
 
