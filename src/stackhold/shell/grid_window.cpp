@@ -257,18 +257,11 @@ void GridWindow::resizeEvent(QResizeEvent* event)
 }
 
 // The grid takes its place by the window's percentages but ends where the
-// button panel begins, so that no row lies under the panel, out of reach.
+// button panel begins.
 void GridWindow::layOutGrid()
 {
     LayoutGrid(layout_);
-    QWidget* container = grid_->parentWidget();
-    if (!picture2_ || picture2_->isHidden() || container->parentWidget() != this)
-        return;
-    QRect place = container->geometry();
-    if (place.bottom() >= picture2_->y()) {
-        place.setBottom(picture2_->y() - 1);
-        container->setGeometry(place);
-    }
+    endGridAbovePanel(grid_, picture2_);
 }
 
 // A pending row that cannot be stored is discarded or, when the user keeps
