@@ -1,5 +1,6 @@
 #include "column_fit.h"
 
+#include "platform/db/db_error.h"
 #include "platform/db/money.h"
 #include "platform/db/text_form.h"
 
@@ -69,10 +70,18 @@ std::optional<QVariant> fitToColumn(const db::ColumnInfo& column, const QVariant
     case db::ColumnClass::Int32:
         return wholeNumber(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
     case db::ColumnClass::Money: {
-        if (value.metaType() == QMetaType::fromType<Money>())
+        if (value.metaType() == QMetaType::fromType<Money>()) {
+            if (!value.value<Money>().isStorable())
+                return std::nullopt;
             return value;
-        if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong)
-            return QVariant::fromValue(Money::fromVariant(value));
+        }
+        if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong) {
+            try {
+                return QVariant::fromValue(Money::fromVariant(value));
+            } catch (const db::DbError&) {
+                return std::nullopt;
+            }
+        }
         // An amount may be typed as it is shown, grouped: "1,234.50".
         const auto money = Money::parse(value.toString().remove(u','));
         if (!money)

@@ -605,6 +605,7 @@ bool EditableGridModel::setData(const QModelIndex& index, const QVariant& value,
     const QString refused = refusal(column, typed);
     if (!refused.isEmpty()) {
         dialogs::msgBox(refused);
+        emit valueRefused(row, column);
         if (columnInfo(column)->type != db::ColumnClass::Text)
             return false;
     }

@@ -129,6 +129,8 @@ public:
 signals:
     // A row was written to the database.
     void rowStored(int row);
+    // A value handed to a cell was refused, and the refusal told.
+    void valueRefused(int row, int column);
 
 private:
     struct Row {

@@ -1,14 +1,33 @@
 #include "money.h"
 
+#include "db_error.h"
+
 #include <QLocale>
 
 #include <cmath>
 
 namespace folivar {
 
+namespace {
+
+[[noreturn]] void refuseStored(const QString& shown)
+{
+    throw db::DbError(db::ErrorClass::Other,
+                      QStringLiteral("The stored amount %1 is outside the range of amounts.").arg(shown));
+}
+
+} // namespace
+
+// Below 10^11 the product of the nearest double and 10,000 stays within 0.14
+// of the amount's ten-thousandths, so rounding gives them exactly.
 Money Money::fromDouble(double value)
 {
-    return fromUnits(qint64(std::llround(value * Scale)));
+    if (!std::isfinite(value) || std::fabs(value) >= 1e11)
+        refuseStored(QString::number(value, 'f', QLocale::FloatingPointShortest));
+    const Money read = fromUnits(qint64(std::llround(value * Scale)));
+    if (!read.isStorable())
+        refuseStored(QString::number(value, 'f', QLocale::FloatingPointShortest));
+    return read;
 }
 
 namespace {
@@ -16,7 +35,7 @@ namespace {
 enum class Reading { Amount, NoAmount, TooLarge };
 
 // Reads plain decimal text into ten-thousandths, refusing any amount whose
-// magnitude passes Money::MaxUnits.
+// magnitude passes Money::MaxAmountUnits.
 Reading readAmount(QStringView text, qint64& units)
 {
     text = text.trimmed();
@@ -46,7 +65,7 @@ Reading readAmount(QStringView text, qint64& units)
         tooLarge = tooLarge || __builtin_add_overflow(units, fraction[i].digitValue() * scale, &units);
     if (fraction.size() > 4 && fraction[4].digitValue() >= 5)
         tooLarge = tooLarge || __builtin_add_overflow(units, 1, &units);
-    if (tooLarge)
+    if (tooLarge || units > Money::MaxAmountUnits)
         return Reading::TooLarge;
     if (negative)
         units = -units;
@@ -80,18 +99,32 @@ Money Money::fromVariant(const QVariant& value)
         return {};
     if (value.metaType() == QMetaType::fromType<Money>())
         return value.value<Money>();
+    constexpr qint64 mostWhole = MaxAmountUnits / Scale;
     switch (value.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
+    case QMetaType::Short: {
+        const qint64 whole = value.toLongLong();
+        if (whole < -mostWhole || whole > mostWhole)
+            refuseStored(value.toString());
+        return fromUnits(whole * Scale);
+    }
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-        return fromUnits(value.toLongLong() * Scale);
+    case QMetaType::ULongLong: {
+        const quint64 whole = value.toULongLong();
+        if (whole > quint64(mostWhole))
+            refuseStored(value.toString());
+        return fromUnits(qint64(whole) * Scale);
+    }
     case QMetaType::Double:
     case QMetaType::Float:
         return fromDouble(value.toDouble());
-    default:
-        return parse(value.toString()).value_or(Money());
+    default: {
+        const QString text = value.toString();
+        if (isTooLarge(text))
+            refuseStored(text.trimmed());
+        return parse(text).value_or(Money());
+    }
     }
 }
 

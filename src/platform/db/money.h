@@ -18,17 +18,21 @@ public:
 };
 
 // An exact amount of money: a whole number of ten-thousandths.
-// PostgreSQL keeps it as numeric(19,4); SQLite keeps a REAL, which is rounded
-// back to four decimals when read (exact below 100 billion).
-// Amounts run from -922,337,203,685,477.5807 to 922,337,203,685,477.5807 in
-// both database modes; nothing outside is parsed or computed.
+// PostgreSQL keeps it as numeric(19,4); SQLite keeps a REAL, which holds every
+// amount of fifteen digits exactly. So an amount that is typed, stored or read
+// runs from -99,999,999,999.9999 to 99,999,999,999.9999 in both database
+// modes: nothing outside is parsed or bound, and a stored value outside is
+// told as a DbError when read. Sums and products in memory may run to the
+// ends of qint64 (MaxUnits) and throw MoneyOverflow beyond.
 class Money {
 public:
     static constexpr qint64 Scale = 10000;
     static constexpr qint64 MaxUnits = std::numeric_limits<qint64>::max();
+    static constexpr qint64 MaxAmountUnits = 999'999'999'999'999;
 
     constexpr Money() = default;
     static constexpr Money fromUnits(qint64 units) { Money m; m.units_ = units; return m; }
+    // A stored floating-point value; throws db::DbError outside the range.
     static Money fromDouble(double value);
     // Plain decimal text: optional sign, digits, optional point and digits.
     // More than four decimals are rounded half away from zero. An amount
@@ -38,8 +42,12 @@ public:
     static bool isTooLarge(QStringView text);
     // "The amount <text> is too large."
     static QString tooLargeMessage(QStringView text);
-    // A database or typed value: Null and empty text give zero.
+    // A database or typed value: Null and empty text give zero. A number or
+    // decimal text outside the range throws db::DbError ("The stored amount
+    // 123456789012345 is outside the range of amounts.").
     static Money fromVariant(const QVariant& value);
+    // Whether the amount can be typed, stored and read back exactly.
+    constexpr bool isStorable() const { return units_ >= -MaxAmountUnits && units_ <= MaxAmountUnits; }
 
     constexpr qint64 units() const { return units_; }
     double toDouble() const { return double(units_) / Scale; }

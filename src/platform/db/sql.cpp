@@ -1,5 +1,7 @@
 #include "sql.h"
 
+#include "money.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlError>
@@ -11,11 +13,14 @@ namespace folivar::db {
 namespace {
 
 // A text holding NUL is refused before binding: PostgreSQL cannot store it
-// and SQLite would cut it short, so both modes refuse it alike.
+// and SQLite would cut it short, so both modes refuse it alike. So is an
+// amount (a sum, say) beyond what a floating-point column keeps exactly.
 QVariant storable(const Dialect& dialect, const QVariant& value)
 {
     if (value.metaType().id() == QMetaType::QString && value.toString().contains(QChar(u'\0')))
         throw DbError(ErrorClass::Other, QStringLiteral("The text contains a character that cannot be stored."));
+    if (value.metaType() == QMetaType::fromType<Money>() && !value.value<Money>().isStorable())
+        throw DbError(ErrorClass::Other, Money::tooLargeMessage(value.value<Money>().toString()));
     return dialect.bindable(value);
 }
 

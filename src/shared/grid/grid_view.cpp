@@ -28,4 +28,16 @@ void sizeToScreen(QWidget* window, double heightShare)
         window->resize(screen->geometry().width(), int(screen->geometry().height() * heightShare));
 }
 
+void endGridAbovePanel(QTableView* grid, const QWidget* panel)
+{
+    QWidget* container = grid->parentWidget();
+    if (!panel || panel->isHidden() || !container || container->parentWidget() != panel->parentWidget())
+        return;
+    QRect place = container->geometry();
+    if (place.bottom() >= panel->y()) {
+        place.setBottom(panel->y() - 1);
+        container->setGeometry(place);
+    }
+}
+
 } // namespace folivar

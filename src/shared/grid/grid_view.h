@@ -14,4 +14,9 @@ QTableView* makeWindowGrid(QWidget* window);
 // Sizes a window to the screen's full width and a share of its height.
 void sizeToScreen(QWidget* window, double heightShare);
 
+// Ends the grid's container, placed by the window, where `panel` (a shown
+// child of the same window along its bottom) begins, so that no row lies
+// under the panel, out of reach. Call it after each layout of the grid.
+void endGridAbovePanel(QTableView* grid, const QWidget* panel);
+
 } // namespace folivar

@@ -38,10 +38,15 @@ void NewAccessionForm::open()
 
 bool NewAccessionForm::accept(const QString& accNo, const QString& barcode)
 {
+    const QString brn = PadNumber(g().gCurrentBRN);
     try {
         db::Transaction tx(db_);
+        if (db::scalar(db_, QStringLiteral("SELECT count(*) FROM PUBS WHERE BRN = ?"), {brn}).toInt() == 0) {
+            tellDialogFailure(failureHeading, QStringLiteral("This BRN does not exist"));
+            return false;
+        }
         db::execute(db_, QStringLiteral("INSERT INTO STOCK (AccNo, BRN, BarCode, Status) VALUES (?, ?, ?, '0')"),
-                    {accNo, g().gCurrentBRN, barcode.isNull() ? QStringLiteral("") : barcode});
+                    {accNo, brn, barcode.isNull() ? QStringLiteral("") : barcode});
         // The counter is taken under the lock first and given back when the
         // number it proposes now is not the one used.
         db::Transaction counterTx(db_);

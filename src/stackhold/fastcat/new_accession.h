@@ -25,9 +25,11 @@ public:
     void open();
     const QString& proposedNumber() const { return proposed_; }
 
-    // Inserts the copy (status "0", every other column its default). True and
-    // g().gCreatedAccNo the number when it was written; otherwise the failure
-    // is told, nothing is written and g().gCreatedAccNo keeps its value.
+    // Inserts the copy (status "0", every other column its default) of the
+    // record g().gCurrentBRN names once padded. True and g().gCreatedAccNo
+    // the number when it was written; otherwise the failure (a record that
+    // does not exist among them) is told, nothing is written and
+    // g().gCreatedAccNo keeps its value.
     bool accept(const QString& accNo, const QString& barcode);
     void cancel();
 

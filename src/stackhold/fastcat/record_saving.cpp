@@ -266,16 +266,23 @@ void Save::firstCopy()
     QVariant collectionValue;
     const QString shelf = cutOrNull(TrimNull(screen_.copy[copybox::Shelf]), 20, shelfValue);
     const QString collection = cutOrNull(TrimNull(screen_.copy[copybox::Collection]), 8, collectionValue);
-    const Money price = Money::parse(priceNumber(screen_.copy[copybox::Price])).value_or(Money());
+    // A price too large is told and the stored one stays.
+    const QString priceText = priceNumber(screen_.copy[copybox::Price]);
+    const std::optional<Money> price = Money::parse(priceText);
+    if (!price)
+        messages_ << Money::tooLargeMessage(priceText);
+    QString update = QStringLiteral("UPDATE STOCK SET BarCode = ?, Shelf = ?, Collection = ?, ShelfSort = ?");
+    QVariantList values{barcodeValue, shelfValue, collectionValue, ShelfSortKey(shelf)};
+    if (price) {
+        update += QStringLiteral(", Price = ?");
+        values << QVariant::fromValue(*price);
+    }
     try {
         db::Transaction group(db_);
         if (isNew)
             db::execute(db_, QStringLiteral("INSERT INTO STOCK (AccNo, BRN, StockDate, Status) VALUES (?, ?, ?, '0')"),
                         {accNo, brn_, QDateTime(clock().today(), QTime(0, 0))});
-        db::execute(db_,
-                    QStringLiteral("UPDATE STOCK SET BarCode = ?, Shelf = ?, Collection = ?, Price = ?, ShelfSort = ? "
-                                   "WHERE AccNo = ?"),
-                    {barcodeValue, shelfValue, collectionValue, QVariant::fromValue(price), ShelfSortKey(shelf), accNo});
+        db::execute(db_, update + QStringLiteral(" WHERE AccNo = ?"), values << accNo);
         group.commit();
     } catch (const db::DbError& e) {
         messages_ << QStringLiteral("Stock: ") + e.text();
@@ -335,7 +342,7 @@ QString priceNumber(const QString& typed)
         number.remove(0, 1);
     if (number.startsWith(QLatin1Char('.')) || number.startsWith(QLatin1String("-.")))
         number.insert(number.indexOf(QLatin1Char('.')), QLatin1Char('0'));
-    return Money::parse(number) ? number : QStringLiteral("0");
+    return number;
 }
 
 // Every typed text in the one form the database keeps.

@@ -19,7 +19,8 @@ enum class SaveResult { Saved, NothingToSave, Failed };
 SaveResult saveRecord(const db::Database& db, const QString& brn, FastCatScreen& screen);
 
 // A price box's number: the digits at its start, blanks ignored, "." as the
-// decimal point; 0 when it begins with no number.
+// decimal point; 0 when it begins with no number. It may be too large for
+// an amount.
 QString priceNumber(const QString& typed);
 
 } // namespace folivar::fastcat

@@ -8,6 +8,7 @@
 #include "platform/db/schema_info.h"
 #include "platform/dialogs/dialogs.h"
 #include "shared/database_error_box.h"
+#include "shared/grid/bound_boxes.h"
 #include "shared/grid/code_combo_box.h"
 #include "shared/grid/limited_text_edit.h"
 #include "shared/member_helpers.h"
@@ -440,7 +441,8 @@ bool Members::saveCurrentMember()
 {
     if (member_->dataRowCount() == 0)
         return true;
-    boxes_->submit();
+    if (!submitBoundBoxes(*boxes_, *member_))
+        return false;
     QVariantMap changes;
     for (int i = 0; i < member_->columnCount(); ++i) {
         const QString field = member_->column(i).field;
@@ -683,6 +685,11 @@ bool Members::eventFilter(QObject* watched, QEvent* event)
 
 void Members::closeEvent(QCloseEvent* event)
 {
+    // A refused box keeps the window open with what was typed.
+    if (member_->dataRowCount() > 0 && !submitBoundBoxes(*boxes_, *member_)) {
+        event->ignore();
+        return;
+    }
     saveCurrentMember();
     distribution_->setCurrentRow(-1);
     event->accept();

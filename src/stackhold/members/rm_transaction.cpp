@@ -18,6 +18,7 @@
 #include "platform/clock/clock.h"
 #include "platform/clock/date_text.h"
 #include "platform/db/sql.h"
+#include "platform/db/money.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/report/show_report.h"
 
@@ -289,7 +290,9 @@ void RMTransaction::addTransaction()
         return;
     const std::optional<Money> typed = leadingAmount(amount_->text());
     if (!typed) {
-        dialogs::msgBox(QStringLiteral("Please enter an amount"), dialogs::Buttons::Ok, dialogs::Icon::Information);
+        const QString text = amount_->text();
+        dialogs::msgBox(Money::isTooLarge(text) ? Money::tooLargeMessage(text) : QStringLiteral("Please enter an amount"),
+                        dialogs::Buttons::Ok, dialogs::Icon::Information);
         amount_->setFocus();
         return;
     }

@@ -104,6 +104,8 @@ GridWindow* MaintLocations()
             dialogs::msgBox(QStringLiteral("You still have %1 %2 in the database").arg(copies).arg(locn));
             return false;
         }
+        if (!MayDeleteCode(model, row, LocationCodes()))
+            return false;
         return dialogs::msgBox(QStringLiteral("Are you sure you want to delete this location ?"), dialogs::Buttons::YesNo)
             == dialogs::Answer::Yes;
     });

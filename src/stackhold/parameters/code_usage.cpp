@@ -32,7 +32,8 @@ const CodeKind& LocationCodes()
                                {{QStringLiteral("STOCK"), {QStringLiteral("Locn")}, QStringLiteral("copies")},
                                 {QStringLiteral("MEMBERS"), {QStringLiteral("Locn")}, QStringLiteral("members")},
                                 {QStringLiteral("USERS"), {QStringLiteral("Locn")}, QStringLiteral("users")},
-                                {QStringLiteral("BUDGETS"), {QStringLiteral("Locn")}, QStringLiteral("budgets")}}};
+                                {QStringLiteral("BUDGETS"), {QStringLiteral("Locn")}, QStringLiteral("budgets")},
+                                {QStringLiteral("GLOBAL"), {QStringLiteral("DefaultLocation")}, QStringLiteral("defaults")}}};
     return kind;
 }
 
@@ -61,7 +62,11 @@ const CodeKind& MemberTypeCodes()
 {
     static const CodeKind kind{QStringLiteral("member type"), {QStringLiteral("MemberType")},
                                {{QStringLiteral("MEMBERS"), {QStringLiteral("MemberType")}, QStringLiteral("members")},
-                                {QStringLiteral("PRIVS"), {QStringLiteral("MemberType")}, QStringLiteral("loan privileges")}}};
+                                {QStringLiteral("PRIVS"), {QStringLiteral("MemberType")}, QStringLiteral("loan privileges"),
+                                 {}, true},
+                                {QStringLiteral("GLOBAL"), {QStringLiteral("DefaultMemberType")}, QStringLiteral("defaults")},
+                                {QStringLiteral("TYPEMEMBERS"), {QStringLiteral("Promote")}, QStringLiteral("member types"),
+                                 QStringLiteral("MemberType")}}};
     return kind;
 }
 
@@ -76,7 +81,9 @@ const CodeKind& MarcCodes()
 {
     static const CodeKind kind{QStringLiteral("MARC code"), {QStringLiteral("MARC"), QStringLiteral("Item")},
                                {{QStringLiteral("CAT"), {QStringLiteral("MARC"), QStringLiteral("Item")},
-                                 QStringLiteral("catalogue entries")}}};
+                                 QStringLiteral("catalogue entries")},
+                                {QStringLiteral("PUBMARCS"), {QStringLiteral("MARC"), QStringLiteral("Item")},
+                                 QStringLiteral("templates")}}};
     return kind;
 }
 
@@ -84,7 +91,8 @@ const CodeKind& PublicationTypeCodes()
 {
     static const CodeKind kind{QStringLiteral("publication type"), {QStringLiteral("PubType")},
                                {{QStringLiteral("PUBS"), {QStringLiteral("PubType")}, QStringLiteral("records")},
-                                {QStringLiteral("PRIVS"), {QStringLiteral("PubType")}, QStringLiteral("loan privileges")},
+                                {QStringLiteral("PRIVS"), {QStringLiteral("PubType")}, QStringLiteral("loan privileges"), {},
+                                 true},
                                 {QStringLiteral("BUDGETS"), {QStringLiteral("PubType")}, QStringLiteral("budgets")},
                                 {QStringLiteral("PUBMARCS"), {QStringLiteral("PubType")}, QStringLiteral("templates")},
                                 {QStringLiteral("GLOBAL"), {QStringLiteral("DefaultPubType")}, QStringLiteral("defaults")}},
@@ -105,16 +113,23 @@ QString counted(int count, const QString& noun)
 
 } // namespace
 
-QString CodeUse(const db::Database& db, const CodeKind& kind, const QVariantList& code)
+QString CodeUse(const db::Database& db, const CodeKind& kind, const QVariantList& code, CodeChange change)
 {
     QStringList uses;
     for (const CodeUsers& users : kind.users) {
+        if (change == CodeChange::Delete && users.goWithTheCode)
+            continue;
         QStringList conditions;
+        QVariantList values = code;
         for (const QString& column : users.columns)
             conditions.append(column + QStringLiteral(" = ?"));
+        if (!users.otherThan.isEmpty()) {
+            conditions.append(users.otherThan + QStringLiteral(" <> ?"));
+            values.append(code.value(0));
+        }
         const int count = db::scalar(db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
                                              .arg(users.table, conditions.join(QStringLiteral(" AND "))),
-                                     code).toInt();
+                                     values).toInt();
         if (count > 0)
             uses.append(counted(count, users.noun));
     }
@@ -154,11 +169,38 @@ bool MayStoreCode(EditableGridModel& model, int row, const CodeKind& kind)
     return false;
 }
 
+bool MayDeleteCode(EditableGridModel& model, int row, const CodeKind& kind)
+{
+    if (model.isNewRow(row))
+        return true;
+    QVariantList stored;
+    QStringList code;
+    for (const QString& field : kind.keyFields) {
+        stored.append(model.storedValue(row, field));
+        code.append(stored.last().toString());
+    }
+    QString use;
+    try {
+        use = CodeUse(g().gDB, kind, stored, CodeChange::Delete);
+    } catch (const db::DbError& e) {
+        dialogs::msgBox(e.text());
+        return false;
+    }
+    if (use.isEmpty())
+        return true;
+    dialogs::msgBox(QStringLiteral("The %1 %2 is used by %3 and cannot be deleted.").arg(kind.name, code.join(u' '), use));
+    return false;
+}
+
 void GuardCodeChanges(shell::GridWindow& window, const CodeKind& kind)
 {
     EditableGridModel& model = window.model();
     window.setHook([&model, &kind](GridAction action, int row) {
-        return action != GridAction::StoreRow || MayStoreCode(model, row, kind);
+        if (action == GridAction::StoreRow)
+            return MayStoreCode(model, row, kind);
+        if (action == GridAction::DeleteRow)
+            return MayDeleteCode(model, row, kind);
+        return true;
     });
 }
 

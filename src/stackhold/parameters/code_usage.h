@@ -26,10 +26,15 @@ bool LocationExists(const db::Database& db, const QString& locn);
 
 // The rows of one table that use a code: their columns that hold the code's
 // key fields, in the same order, and what the rows are called ("copies").
+// A row whose column `otherThan` holds the code itself is no user (a member
+// type promoting to itself). Rows that `goWithTheCode` are deleted with it
+// and keep no delete from happening.
 struct CodeUsers {
     QString table;
     QStringList columns;
     QString noun;
+    QString otherThan = {};
+    bool goWithTheCode = false;
 };
 
 // A kind of code: what it is called ("location"), the key fields of its
@@ -54,7 +59,10 @@ const CodeKind& MarcCodes();
 const CodeKind& PublicationTypeCodes();
 
 // What uses the code, as "403 copies and 2 users"; empty when nothing does.
-QString CodeUse(const db::Database& db, const CodeKind& kind, const QVariantList& code);
+// A delete leaves out the rows that go with the code.
+enum class CodeChange { Rename, Delete };
+QString CodeUse(const db::Database& db, const CodeKind& kind, const QVariantList& code,
+                CodeChange change = CodeChange::Rename);
 
 // Before a grid row is stored: a code that other rows use cannot be changed
 // (a change of letter case only is no change, codes comparing without
@@ -62,7 +70,14 @@ QString CodeUse(const db::Database& db, const CodeKind& kind, const QVariantList
 // gets its stored values back. True when the row may be stored.
 bool MayStoreCode(EditableGridModel& model, int row, const CodeKind& kind);
 
-// Makes MayStoreCode the window's only check before a store.
+// Before a grid row is deleted: a code that other rows use (but those that go
+// with it) cannot be deleted; the refusal names the rows ("The language ENG
+// is used by 15 members and cannot be deleted."). True when it may go; a new
+// row always may.
+bool MayDeleteCode(EditableGridModel& model, int row, const CodeKind& kind);
+
+// Makes MayStoreCode the window's only check before a store, and
+// MayDeleteCode its only check before a delete.
 void GuardCodeChanges(shell::GridWindow& window, const CodeKind& kind);
 
 } // namespace folivar::parameters

@@ -8,6 +8,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/service_file.h"
 #include "platform/dialogs/dialogs.h"
+#include "shared/grid/bound_boxes.h"
 #include "shared/database_error_box.h"
 #include "shared/program_values.h"
 #include "shared/secrets.h"
@@ -236,7 +237,8 @@ bool MaintGlobal::save()
     QLineEdit* readingAge = boxes_.value(QStringLiteral("ReadingAgeDescription"));
     if (readingAge->text().isEmpty())
         readingAge->setText(QStringLiteral("Grade"));
-    mapper_->submit();
+    if (!submitBoundBoxes(*mapper_, *model_))
+        return false;
     takeOverridePassword();
     if (!model_->isChanged(0))
         return true;

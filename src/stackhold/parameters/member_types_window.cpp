@@ -40,8 +40,8 @@ void applyDefaults(EditableGridModel& model, int row)
         model.setValue(row, QStringLiteral("Quota"), 0);
 }
 
-// A type that members still carry is kept; otherwise, after a question, its
-// loan privileges go with it.
+// A type that members or other rows still name is kept; otherwise, after a
+// question, its loan privileges go with it.
 bool deleteMemberType(EditableGridModel& model, int row)
 {
     if (model.isNewRow(row))
@@ -60,6 +60,8 @@ bool deleteMemberType(EditableGridModel& model, int row)
                             .arg(model.value(row, QStringLiteral("Description")).toString()));
         return false;
     }
+    if (!MayDeleteCode(model, row, MemberTypeCodes()))
+        return false;
     if (dialogs::msgBox(QStringLiteral("Are you sure you want to delete this member type and all their associated privileges ?"),
                         dialogs::Buttons::YesNo)
         != dialogs::Answer::Yes)

@@ -140,8 +140,8 @@ void MaintPublications::updateGmd()
     closingText();
 }
 
-// A type that records still carry is kept; otherwise, after a question, its
-// loan privileges go with it. Its budgets and templates keep the code.
+// A type that records, budgets, templates or the defaults still name is
+// kept; otherwise, after a question, its loan privileges go with it.
 bool MaintPublications::deleteType(int row)
 {
     EditableGridModel& rows = model();
@@ -159,6 +159,10 @@ bool MaintPublications::deleteType(int row)
         dialogs::msgBox(QStringLiteral("You still have %1 %2 in the database")
                             .arg(records)
                             .arg(rows.storedValue(row, DescriptionField).toString()));
+        grid()->setFocus();
+        return false;
+    }
+    if (!MayDeleteCode(rows, row, PublicationTypeCodes())) {
         grid()->setFocus();
         return false;
     }

@@ -5,6 +5,7 @@
 #include "platform/clock/clock.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
+#include "shared/grid/bound_boxes.h"
 #include "shared/database_error_box.h"
 #include "shared/program_values.h"
 #include "stackhold/shell/form_fields.h"
@@ -213,7 +214,8 @@ bool MaintTradingDays::storeWorkingDays()
         if (!anything)
             return true;
     }
-    mapper_->submit();
+    if (!submitBoundBoxes(*mapper_, *days_))
+        return false;
     return !days_->isChanged(0) || days_->storeRow(0, false);
 }
 

@@ -71,6 +71,8 @@ GridWindow* MaintTrxTypes()
             dialogs::msgBox(QStringLiteral("You cannot delete or change FINES, CASH or FEES"));
             return false;
         }
+        if (action == GridAction::DeleteRow)
+            return MayDeleteCode(model, row, TransactionTypeCodes());
         return true;
     });
     return window;

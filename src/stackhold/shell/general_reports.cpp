@@ -239,6 +239,7 @@ void GeneralReports::resizeEvent(QResizeEvent* event)
     ChildWindow::resizeEvent(event);
     picture2_->setGeometry(0, height() - PanelHeight, width(), PanelHeight);
     LayoutGrid(layout_);
+    endGridAbovePanel(grid_, picture2_);
 }
 
 bool GeneralReports::eventFilter(QObject* watched, QEvent* event)

@@ -124,7 +124,7 @@ GridWindow::GridWindow(const GridWindowSpec& spec, QWidget* parent) : ChildWindo
             if (layingOut_)
                 return;
             layingOut_ = true;
-            LayoutGrid(layout_);
+            layOutGrid();
             layingOut_ = false;
         });
     if (spec.toggleYesNoOnClick)
@@ -143,7 +143,7 @@ GridWindow::GridWindow(const GridWindowSpec& spec, QWidget* parent) : ChildWindo
     } catch (const db::DbError& e) {
         tellDatabaseError(e);
     }
-    LayoutGrid(layout_);
+    layOutGrid();
     setWindowState(Qt::WindowMaximized);
 }
 
@@ -253,7 +253,15 @@ void GridWindow::resizeEvent(QResizeEvent* event)
         const int panelHeight = std::max(48, picture2_->sizeHint().height());
         picture2_->setGeometry(0, height() - panelHeight, width(), panelHeight);
     }
+    layOutGrid();
+}
+
+// The grid takes its place by the window's percentages but ends where the
+// button panel begins.
+void GridWindow::layOutGrid()
+{
     LayoutGrid(layout_);
+    endGridAbovePanel(grid_, picture2_);
 }
 
 // A pending row that cannot be stored is discarded or, when the user keeps

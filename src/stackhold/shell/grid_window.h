@@ -108,6 +108,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void layOutGrid();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
+#include "shared/grid/bound_boxes.h"
 #include "shared/program_values.h"
 #include "shared/text_helpers.h"
 #include "stackhold/fastcat/record_dialogs.h"
@@ -187,13 +188,15 @@ bool Serials::hook(GridAction action, int row)
     }
 }
 
-void Serials::storePending()
+bool Serials::storePending()
 {
     if (loadedBrn_.isEmpty())
-        return;
-    mapper_->submit();
+        return true;
+    if (!submitBoundBoxes(*mapper_, *serial_))
+        return false;
     serial_->storeRow(0);
     model().storeRow(model().currentRow());
+    return true;
 }
 
 bool Serials::loadSerialBRN(const QString& brn)
@@ -241,7 +244,8 @@ void Serials::enableIssueButtons(bool enabled)
 
 void Serials::resolveKeyBox()
 {
-    storePending();
+    if (!storePending())
+        return;
     const QString brn = keyBoxRecord(keyBox_->text());
     const bool loaded = loadSerialBRN(brn);
     enableIssueButtons(loaded);
@@ -273,7 +277,8 @@ void Serials::checkIn(CheckIn kind)
 {
     if (loadedBrn_.isEmpty())
         return;
-    storePending();
+    if (!storePending())
+        return;
     const CheckInResult result = checkInIssue(g().gDB, loadedBrn_, kind,
                                               [](const QString& text) { dialogs::msgBox(text); });
     if (!result.error.isEmpty())
@@ -285,7 +290,8 @@ void Serials::checkIn(CheckIn kind)
 
 void Serials::next()
 {
-    storePending();
+    if (!storePending())
+        return;
     keyBox_->clear();
     titleBox_->clear();
     loadedBrn_.clear();
@@ -296,7 +302,8 @@ void Serials::next()
 
 void Serials::openStock()
 {
-    storePending();
+    if (!storePending())
+        return;
     g().gCurrentBRN = keyBox_->text();
     if (auto* main = shell::MDIParent::instance())
         main->openWindow(QStringLiteral("StockControl"));
@@ -312,7 +319,8 @@ void Serials::activated()
     if (activating_ || g().gCurrentBRN.isEmpty())
         return;
     activating_ = true;
-    if (loadHandedTitle(services_, [this](const QString& brn) { return loadSerialBRN(brn); })) {
+    if (loadHandedTitle(
+            services_, [this](const QString& brn) { return loadSerialBRN(brn); }, [this] { return model().dataRowCount(); })) {
         showGrid(true);
         enableIssueButtons(true);
     }
@@ -321,7 +329,10 @@ void Serials::activated()
 
 void Serials::closeEvent(QCloseEvent* event)
 {
-    storePending();
+    if (!storePending()) {
+        event->ignore();
+        return;
+    }
     GridWindow::closeEvent(event);
 }
 

@@ -35,7 +35,8 @@ public:
     void next();
     void openStock();
     // Stores the pending edits of the subscription and of the current issue.
-    void storePending();
+    // False when a box refused its text: the caller stops.
+    bool storePending();
 
     void activated() override;
 

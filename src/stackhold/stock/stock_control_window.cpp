@@ -314,8 +314,18 @@ void StockControl::resolveKeyBox()
     }
     keyBox_->setText(previousKey_);
     keyBox_->setFocus();
+    forgetTitle();
+}
+
+// Without a title the grid holds no copy, so the boxes under it show none
+// and take no edit of the copy shown before.
+void StockControl::forgetTitle()
+{
     titleBox_->clear();
     loadedBrn_.clear();
+    model().setStatement(copiesStatement(), {QString()});
+    refresh();
+    mapper_->setCurrentIndex(0);
     showGrid(false);
 }
 
@@ -356,10 +366,8 @@ void StockControl::addCopy()
 void StockControl::next()
 {
     keyBox_->clear();
-    titleBox_->clear();
-    loadedBrn_.clear();
+    forgetTitle();
     keyBox_->setFocus();
-    showGrid(false);
 }
 
 QString StockControl::currentAccNo() const
@@ -394,7 +402,8 @@ void StockControl::activated()
     if (activating_ || g().gCurrentBRN.isEmpty())
         return;
     activating_ = true;
-    if (loadHandedTitle(services_, [this](const QString& brn) { return loadStockBRN(brn); })) {
+    if (loadHandedTitle(
+            services_, [this](const QString& brn) { return loadStockBRN(brn); }, [this] { return model().dataRowCount(); })) {
         showGrid(true);
     }
     activating_ = false;

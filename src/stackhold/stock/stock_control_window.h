@@ -56,6 +56,7 @@ private:
     bool storeRules(int row);
     bool deleteRules(int row);
     void showGrid(bool shown);
+    void forgetTitle();
     QString currentAccNo() const;
     QWidget* lowerPanel();
 

@@ -22,19 +22,22 @@ std::optional<QString> findTitle(const StockWindowServices& services)
     return engine->seKey;
 }
 
-bool loadHandedTitle(const StockWindowServices& services, const std::function<bool(const QString& brn)>& load)
+bool loadHandedTitle(const StockWindowServices& services, const std::function<bool(const QString& brn)>& load,
+                     const std::function<int()>& copies)
 {
-    const QString brn = g().gCurrentBRN;
+    const QString brn = PadNumber(g().gCurrentBRN);
     bool loaded = load(brn);
-    if (!loaded
+    if (loaded && copies() == 0
         && dialogs::msgBox(QStringLiteral("Stock with BRN %1 could not be loaded\nWould you like to create stock for "
                                           "this publication ?")
                                .arg(brn),
                            dialogs::Buttons::YesNo, dialogs::Icon::Information)
                == dialogs::Answer::Yes) {
+        g().gCurrentBRN = brn;
         g().gCreatedAccNo.clear();
         services.dialogs->newAccession();
-        loaded = !g().gCreatedAccNo.isEmpty() && load(brn);
+        if (!g().gCreatedAccNo.isEmpty())
+            loaded = load(brn);
     }
     g().gCurrentBRN.clear();
     return loaded;

@@ -26,10 +26,12 @@ std::optional<QString> findTitle(const StockWindowServices& services);
 // a failed look-up is told and answers the padded text.
 QString keyBoxRecord(const QString& typed);
 
-// Loads the title another window handed over in g().gCurrentBRN with `load`;
-// when it cannot be loaded, offers to create a copy of it and, once the
-// new-copy dialog made one, loads it again. Clears g().gCurrentBRN. True when
-// the title ends up loaded.
-bool loadHandedTitle(const StockWindowServices& services, const std::function<bool(const QString& brn)>& load);
+// Loads the title another window handed over in g().gCurrentBRN, padded,
+// with `load` (which tells a title that does not exist); when the title has
+// no copies (`copies` counts those loaded), offers to create its first and,
+// once the new-copy dialog made one, loads it again. Clears g().gCurrentBRN.
+// True when the title ends up loaded.
+bool loadHandedTitle(const StockWindowServices& services, const std::function<bool(const QString& brn)>& load,
+                     const std::function<int()>& copies);
 
 } // namespace folivar::stock

@@ -150,6 +150,48 @@ TEST_P(DatabaseLayer, MoneyRoundTripsExactly)
               QStringLiteral("100.0000"));
 }
 
+// Both engines keep every amount of fifteen digits exactly; an amount beyond
+// is refused before it is written, and one written by other means is told as
+// an error when read, in file mode as on the server.
+TEST_P(DatabaseLayer, AmountsAtTheLimitRoundTripAndAmountsBeyondItAreRefused)
+{
+    const QString insert = QStringLiteral("INSERT INTO RMTRANSACTIONS (DocNumber, TrxType, CurrentAmount) VALUES (?, 'CASH', ?)");
+    const QString read = QStringLiteral("SELECT CurrentAmount FROM RMTRANSACTIONS WHERE DocNumber = ?");
+    const qint64 kept[] = {999999999999999, -999999999999999, 123456789012345, -123456789012345, 999999999999998, 1};
+    for (const qint64 units : kept) {
+        const QString doc = QString::number(units);
+        execute(db, insert, {doc, QVariant::fromValue(Money::fromUnits(units))});
+        EXPECT_EQ(Money::fromVariant(scalar(db, read, {doc})).units(), units) << units;
+    }
+
+    const qint64 beyond[] = {1000000000000000, -1000000000000000, 1234567890123456789};
+    for (const qint64 units : beyond) {
+        try {
+            execute(db, insert, {QStringLiteral("beyond"), QVariant::fromValue(Money::fromUnits(units))});
+            ADD_FAILURE() << units << " was stored";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.text(), Money::tooLargeMessage(Money::fromUnits(units).toString()));
+        }
+    }
+    EXPECT_EQ(scalar(db, QStringLiteral("SELECT count(*) FROM RMTRANSACTIONS WHERE DocNumber = 'beyond'")).toInt(), 0);
+
+    // Written by hand past the program: told, never read as another amount.
+    for (const char* typed : {"123456789012345", "123456789012345.67", "-999999999999999", "100000000000"}) {
+        const QString doc = QStringLiteral("raw") + QLatin1String(typed);
+        execute(db, QStringLiteral("INSERT INTO RMTRANSACTIONS (DocNumber, TrxType, CurrentAmount) VALUES (?, 'CASH', %1)")
+                        .arg(QLatin1String(typed)),
+                {doc});
+        const QVariant stored = scalar(db, read, {doc});
+        try {
+            const Money amount = Money::fromVariant(stored);
+            ADD_FAILURE() << typed << " read as " << amount.toString().toStdString();
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("The stored amount ") + QLatin1String(typed).left(12)))
+                << e.text().toStdString();
+        }
+    }
+}
+
 TEST_P(DatabaseLayer, TextKeysMatchInAnyLetterCase)
 {
     execute(db, QStringLiteral("INSERT INTO MEMBERS (MemberNo, Surname) VALUES ('ab12', 'Khumalo')"));

@@ -1,6 +1,9 @@
+#include "platform/db/db_error.h"
 #include "platform/db/money.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using folivar::Money;
 
@@ -37,21 +40,23 @@ TEST(Money, RefusesWhatIsNoAmount)
 
 TEST(Money, RefusesAmountsOutsideItsRange)
 {
+    // An amount has at most fifteen digits: eleven before the point, four
+    // after, which a floating-point column keeps exactly.
     const struct {
         const char* text;
         qint64 units;      // when taken
         bool tooLarge;     // when refused: out of range rather than no amount
     } cases[] = {
-        {"922337203685477.5807", 9223372036854775807, false},
-        {"-922337203685477.5807", -9223372036854775807, false},
-        {"+922337203685477.58074", 9223372036854775807, false},
+        {"99999999999.9999", 999999999999999, false},
+        {"-99999999999.9999", -999999999999999, false},
+        {"+99999999999.99994", 999999999999999, false},
+        {"99999999999.99995", 0, true},
+        {"100000000000", 0, true},
+        {"-100000000000", 0, true},
+        {"123456789012345", 0, true},
+        {"123456789012345.67", 0, true},
+        {"922337203685477.5807", 0, true},
         {"922337203685477.5808", 0, true},
-        {"-922337203685477.5808", 0, true},
-        {"922337203685477.58075", 0, true},
-        {"922337203685478", 0, true},
-        {"922337203685479", 0, true},
-        {"999999999999999", 0, true},
-        {"1000000000000000", 0, true},
         {"12345678901234567890", 0, true},
         {"-99999999999999999999.99", 0, true},
         {"000000000000000000001", 10000, false},
@@ -76,7 +81,58 @@ TEST(Money, RefusesAmountsOutsideItsRange)
             EXPECT_FALSE(money.has_value()) << c.text;
         }
     }
-    EXPECT_EQ(Money::tooLargeMessage(u" 922337203685479 "), QStringLiteral("The amount 922337203685479 is too large."));
+    EXPECT_EQ(Money::tooLargeMessage(u" 123456789012345 "), QStringLiteral("The amount 123456789012345 is too large."));
+}
+
+// A stored value is read exactly or told as an error; it never turns into
+// another amount.
+TEST(Money, ReadsStoredValuesExactlyOrRefusesThem)
+{
+    const struct {
+        QVariant stored;
+        qint64 units;  // when read
+        bool refused;
+    } cases[] = {
+        {QVariant(99999999999.9999), 999999999999999, false},
+        {QVariant(-99999999999.9999), -999999999999999, false},
+        {QVariant(12345678901.2345), 123456789012345, false},
+        {QVariant(0.1 + 0.2), 3000, false},
+        {QVariant(qlonglong(99999999999)), 999999999990000, false},
+        {QVariant(qlonglong(-99999999999)), -999999999990000, false},
+        {QVariant(QStringLiteral("-99999999999.9999")), -999999999999999, false},
+        {QVariant(123456789012345.0), 0, true},
+        {QVariant(123456789012345.67), 0, true},
+        {QVariant(-999999999999999.0), 0, true},
+        {QVariant(1e16), 0, true},
+        {QVariant(100000000000.0), 0, true},
+        {QVariant(std::numeric_limits<double>::infinity()), 0, true},
+        {QVariant(std::numeric_limits<double>::quiet_NaN()), 0, true},
+        {QVariant(qlonglong(100000000000)), 0, true},
+        {QVariant(qlonglong(1000000000000000000)), 0, true},
+        {QVariant(qulonglong(18446744073709551615ULL)), 0, true},
+        {QVariant(QStringLiteral("123456789012345.0000")), 0, true},
+    };
+    for (const auto& c : cases) {
+        const QString shown = c.stored.toString();
+        if (c.refused) {
+            try {
+                const Money read = Money::fromVariant(c.stored);
+                ADD_FAILURE() << shown.toStdString() << " read as " << read.toString().toStdString();
+            } catch (const folivar::db::DbError& e) {
+                EXPECT_TRUE(e.text().startsWith(QStringLiteral("The stored amount "))) << e.text().toStdString();
+                EXPECT_TRUE(e.text().endsWith(QStringLiteral(" is outside the range of amounts.")))
+                    << e.text().toStdString();
+            }
+        } else {
+            EXPECT_EQ(Money::fromVariant(c.stored).units(), c.units) << shown.toStdString();
+        }
+    }
+    try {
+        Money::fromVariant(QVariant(123456789012345.0));
+        ADD_FAILURE();
+    } catch (const folivar::db::DbError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("The stored amount 123456789012345 is outside the range of amounts."));
+    }
 }
 
 TEST(Money, ArithmeticRefusesToWrapRound)

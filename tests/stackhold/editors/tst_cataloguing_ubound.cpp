@@ -456,6 +456,8 @@ TEST_P(ClassicWindow, StockAndCrossReferenceOnALinkedRowHandOffToTheirWindows)
 {
     stock::registerStockWindows();
     authorities::registerAuthorityWindows([](const QString&) { return QString(); });
+    // A title with a copy: the stock window loads it and offers no first copy.
+    db::execute(db(), QStringLiteral("INSERT INTO STOCK (AccNo, BRN) VALUES ('A42', ?)"), {brn});
     CataloguingUBound* window = openOn(brn);
     ASSERT_NE(window, nullptr);
     press(window, "btnStock");

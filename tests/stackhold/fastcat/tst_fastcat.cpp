@@ -296,6 +296,22 @@ TEST_P(FastCat, ViewingAndSavingAgainChangesNothing)
     EXPECT_TRUE(responder.asked().isEmpty()) << responder.lastMessage().text.toStdString();
 }
 
+// A price beyond the largest amount is told and leaves the stored price;
+// the copy's other boxes are saved.
+TEST_P(FastCat, APriceTooLargeIsToldAndTheStoredPriceStays)
+{
+    addCopy(QStringLiteral("A1"), QStringLiteral("00000123"), QStringLiteral("B1"));
+    db::execute(db, QStringLiteral("UPDATE STOCK SET Price = 12.5"));
+    enter(QStringLiteral("123"));
+    screen.copy[copybox::Shelf] = QStringLiteral("598 BIR");
+    screen.copy[copybox::Price] = QStringLiteral("123456789012345");
+    session.next();
+    EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("The amount 123456789012345 is too large.")});
+    EXPECT_EQ(Money::fromVariant(db::scalar(db, QStringLiteral("SELECT Price FROM STOCK"))).toString(),
+              QStringLiteral("12.5000"));
+    EXPECT_EQ(lines(QStringLiteral("SELECT Shelf FROM STOCK")), QStringList{QStringLiteral("598 BIR")});
+}
+
 TEST_P(FastCat, LookUpListsHeadingsInOrderWithTheirSubfields)
 {
     addAuthority(QStringLiteral("PERS"), QStringLiteral("00000002"), {{QStringLiteral("a"), QStringLiteral("Smithson")},

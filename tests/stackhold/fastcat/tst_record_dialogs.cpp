@@ -389,6 +389,38 @@ TEST_P(NewAccession, AnExistingNumberIsToldAndNothingChanges)
                       "Check to see if the Accession No. is not already in use");
 }
 
+// The copy belongs to the record the number names once padded; a number
+// that names no record writes nothing and takes no accession number.
+TEST_P(NewAccession, TheRecordIsPaddedAndAMissingOneIsRefused)
+{
+    db::execute(db, QStringLiteral("INSERT INTO PUBS (BRN, PubType) VALUES ('00100300', '01')"));
+    const struct {
+        const char* handed;
+        const char* stored;  // nullptr: refused
+    } cases[] = {{"100300", "00100300"}, {" 7 ", "00000007"}, {"100301", nullptr}, {"", nullptr}, {"123456789", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.handed);
+        responder.clear();
+        g().gCurrentBRN = QString::fromLatin1(c.handed);
+        g().gCreatedAccNo = QStringLiteral("before");
+        const QString accNo = QStringLiteral("N-") + QString::fromLatin1(c.handed).trimmed();
+        NewAccessionForm form(db);
+        form.open();
+        EXPECT_EQ(form.accept(accNo, {}), c.stored != nullptr);
+        const QStringList written = lines(QStringLiteral("SELECT BRN FROM STOCK WHERE AccNo = ?"), {accNo});
+        if (c.stored) {
+            EXPECT_EQ(written, QStringList{QString::fromLatin1(c.stored)});
+            EXPECT_EQ(g().gCreatedAccNo, accNo);
+        } else {
+            EXPECT_TRUE(written.isEmpty());
+            EXPECT_EQ(g().gCreatedAccNo, QStringLiteral("before"));
+            EXPECT_EQ(responder.lastMessage().text,
+                      QStringLiteral("There was an error creating a new stock record\r\nThis BRN does not exist"));
+        }
+    }
+    EXPECT_EQ(counter("NextAccNo"), 123);
+}
+
 TEST_P(NewAccession, AFailingCounterUpdateLeavesNoCopy)
 {
     test::refuseStatements(db, test::Statement::Update, QStringLiteral("GLOBAL"));

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <memory>
 
@@ -150,6 +151,47 @@ TEST_P(MemberRenewalsWindow, TheMainWindowOpensItWithItsToolbar)
     EXPECT_FALSE(main.isButtonVisible(MDIParent::Preview));
     EXPECT_FALSE(main.isButtonVisible(MDIParent::Print));
     EXPECT_TRUE(responder.messages().isEmpty());
+}
+
+// In the main window at 1280 x 800, with more members due than the grid
+// shows: the grid ends where the button panel begins, so a click on the last
+// row shown reaches the grid, and Renew renews that member.
+TEST_P(MemberRenewalsWindow, TheLastRowShownTakesTheClickAndIsRenewed)
+{
+    db::Statement add(db, QStringLiteral("INSERT INTO MEMBERS (MemberNo, Surname, MemberType, JoinDate, FeesDueDate) "
+                                         "VALUES (?, ?, 'A', ?, ?)"));
+    for (int i = 0; i < 60; ++i)
+        add.run({QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Surname %1").arg(i, 3, 10, QLatin1Char('0')),
+                 QDate(2023, 1, 31), test::Today});
+    members::registerMemberWindows();
+    MDIParent main;
+    main.resize(1280, 800);
+    main.show();
+    auto* window = qobject_cast<MemberRenewals*>(main.openWindow(QStringLiteral("MemberRenewals")));
+    ASSERT_NE(window, nullptr);
+    QCoreApplication::processEvents();
+
+    QTableView* grid = window->grid();
+    QWidget* panel = window->findChild<QWidget*>(QStringLiteral("Picture2"));
+    ASSERT_NE(panel, nullptr);
+    const QRect gridArea(grid->mapTo(window, QPoint(0, 0)), grid->size());
+    EXPECT_LE(gridArea.bottom(), panel->geometry().top());
+
+    int last = -1;
+    for (int row = 0; row < window->model().dataRowCount(); ++row)
+        if (grid->visualRect(window->model().index(row, 3)).bottom() < grid->viewport()->height())
+            last = row;
+    ASSERT_GT(last, 10);
+    const QPoint at = grid->viewport()->mapTo(window, grid->visualRect(window->model().index(last, 3)).center());
+    QWidget* hit = window->childAt(at);
+    ASSERT_EQ(hit, grid->viewport());
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(window, at));
+    ASSERT_EQ(grid->currentIndex().row(), last);
+
+    const QString chosen = window->model().value(last, QStringLiteral("MemberNo")).toString();
+    window->findChild<QPushButton*>(QStringLiteral("SSCommand2"))->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RMTRANSACTIONS WHERE TrxType = 'FEES'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RMTRANSACTIONS WHERE TrxType = 'FEES' AND MemberNo = ?"), {chosen}), 1);
 }
 
 FOLIVAR_BOTH_ENGINES(MemberRenewalsWindow);

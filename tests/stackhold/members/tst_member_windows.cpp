@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <functional>
 #include <memory>
 
 using namespace folivar;
@@ -286,6 +287,48 @@ TEST_P(MemberWindows, BoxesShowDatesAndAmountsAsTheGridsAndHoldWhatTheColumnHold
     EXPECT_EQ(db::readDate(stored[0].value(0)), QDate(2027, 9, 30));
     EXPECT_EQ(stored[0].value(1).toDouble(), 0.1234);  // shown rounded, kept whole
     EXPECT_EQ(stored[0].value(2).toString(), QString(50, u'r'));
+}
+
+// A box whose text its column refuses stops the save and what asked for it:
+// nothing of the member is written, the typed texts stay, the member stays.
+TEST_P(MemberWindows, ARefusedBoxStopsTheSaveAndKeepsWhatWasTyped)
+{
+    db::execute(db, QStringLiteral("UPDATE MEMBERS SET ExpiryDate = ? WHERE MemberNo = '00000123'"), {QDate(2026, 1, 31)});
+    const QString refused = QStringLiteral("The value 31/02/2000 does not fit the column Date of Birth");
+    const std::function<void()> actions[] = {
+        [&] { enter(QStringLiteral("123")); },
+        [&] { click("SSCommand2"); },  // New
+        [&] { EXPECT_FALSE(window->close()); },
+    };
+    enter(QStringLiteral("00000123"));
+    box("DateOfBirth")->setText(QStringLiteral("31/02/2000"));
+    box("ExpiryDate")->setText(QStringLiteral("15/03/2027"));
+    box("Addr1")->setText(QStringLiteral("2 Long Street"));
+    for (const auto& action : actions) {
+        responder.clear();
+        action();
+        EXPECT_EQ(responder.messageTexts(), QStringList{refused});
+        const auto stored = db::rows(db, QStringLiteral("SELECT DateOfBirth, ExpiryDate, Addr1 FROM MEMBERS "
+                                                        "WHERE MemberNo = '00000123'"));
+        EXPECT_TRUE(stored[0].value(0).isNull());
+        EXPECT_EQ(db::readDate(stored[0].value(1)), QDate(2026, 1, 31));
+        EXPECT_TRUE(stored[0].value(2).isNull());
+        EXPECT_EQ(box("DateOfBirth")->text(), QStringLiteral("31/02/2000"));
+        EXPECT_EQ(parseTypedDate(box("ExpiryDate")->text()), QDate(2027, 3, 15));  // taken, not yet saved
+        EXPECT_EQ(box("Addr1")->text(), QStringLiteral("2 Long Street"));
+        EXPECT_EQ(shownMember(), QStringLiteral("00000123"));
+        EXPECT_TRUE(window->isVisible());
+    }
+
+    responder.clear();
+    box("DateOfBirth")->setText(QStringLiteral("28/02/2000"));
+    enter(QStringLiteral("123"));
+    EXPECT_TRUE(responder.messageTexts().isEmpty());
+    const auto stored = db::rows(db, QStringLiteral("SELECT DateOfBirth, ExpiryDate, Addr1 FROM MEMBERS WHERE MemberNo = '00000123'"));
+    EXPECT_EQ(db::readDate(stored[0].value(0)), QDate(2000, 2, 28));
+    EXPECT_EQ(db::readDate(stored[0].value(1)), QDate(2027, 3, 15));
+    EXPECT_EQ(stored[0].value(2).toString(), QStringLiteral("2 Long Street"));
+    EXPECT_EQ(shownMember(), QStringLiteral("123"));
 }
 
 TEST_P(MemberWindows, TheTreeOpensTypesAndCategoriesOnDemand)

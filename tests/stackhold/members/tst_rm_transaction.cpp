@@ -150,6 +150,12 @@ TEST_P(MembersTransactions, ManualPostingsTakeTheTypesSignAndTheNumberTheTextSta
             EXPECT_EQ(ledgerRows("00000123"), before) << c.typed;
         }
     }
+    // An amount beyond the largest is told as too large and posts nothing.
+    responder.clear();
+    const int before = ledgerRows("00000123");
+    post("FINES", "123456789012345");
+    EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("The amount 123456789012345 is too large.")});
+    EXPECT_EQ(ledgerRows("00000123"), before);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RMTRANSACTIONS WHERE MemberNo = '00000123' AND "
                                    "TrxType = 'CASH' AND OriginalAmount = -25")),
               1);

@@ -4,6 +4,7 @@
 #include "stackhold/parameters/code_table_windows.h"
 #include "stackhold/parameters/marc_codes_window.h"
 #include "stackhold/parameters/member_types_window.h"
+#include "stackhold/parameters/publication_types_window.h"
 #include "stackhold/parameters/register_parameter_windows.h"
 #include "stackhold/parameters/transaction_types_window.h"
 #include "stackhold/shell/mdi_parent.h"
@@ -215,7 +216,10 @@ TEST_P(CodeTableWindows, AllowIssueTakesYOrN)
 
 FOLIVAR_BOTH_ENGINES(CodeTableWindows);
 
-TEST_P(CodeTableWindows, ACodeInUseCannotBeRenamed)
+// Every column that names a code keeps it from being renamed or deleted: the
+// library's defaults, another type's promotion and the templates among them.
+// A delete leaves out the rows that go with the code (loan privileges).
+TEST_P(CodeTableWindows, ACodeInUseIsNeitherRenamedNorDeleted)
 {
     const struct {
         const char* window;
@@ -225,29 +229,61 @@ TEST_P(CodeTableWindows, ACodeInUseCannotBeRenamed)
         const char* field;       // the key field typed over
         const char* renamed;
         const char* refusal;
+        const char* deleteRefusal;
     } cases[] = {
         {"locations", parameters::MaintLocations, "INSERT INTO LOCATIONS (Locn) VALUES ('ZZ1')",
          "INSERT INTO STOCK (AccNo, Locn) VALUES ('c1', 'ZZ1'), ('c2', 'zz1'), ('c3', 'ZZ1');"
          "INSERT INTO USERS (UserId, Locn) VALUES ('u1', 'ZZ1')",
-         "Locn", "CENTRAL", "The location ZZ1 is used by 3 copies and 1 user and cannot be changed."},
+         "Locn", "CENTRAL", "The location ZZ1 is used by 3 copies and 1 user and cannot be changed.",
+         "You still have 3 ZZ1 in the database"},
         {"languages", parameters::MaintLanguages, "INSERT INTO TYPELANG (LangType) VALUES ('ZZ1')",
          "INSERT INTO MEMBERS (MemberNo, Language) VALUES ('m1', 'ZZ1')", "LangType", "ZZ2",
-         "The language ZZ1 is used by 1 member and cannot be changed."},
+         "The language ZZ1 is used by 1 member and cannot be changed.",
+         "The language ZZ1 is used by 1 member and cannot be deleted."},
         {"categories", parameters::MaintCategory, "INSERT INTO CATEGORIES (Category) VALUES ('ZZ1')",
          "INSERT INTO MEMBERS (MemberNo, Category) VALUES ('m1', 'ZZ1'), ('m2', 'ZZ1')", "Category", "ZZ2",
-         "The category ZZ1 is used by 2 members and cannot be changed."},
+         "The category ZZ1 is used by 2 members and cannot be changed.",
+         "The category ZZ1 is used by 2 members and cannot be deleted."},
         {"stock statuses", parameters::MaintStockStatus, "INSERT INTO STOCKSTATUS (Status) VALUES ('ZZ1')",
          "INSERT INTO STOCK (AccNo, Status) VALUES ('c1', 'ZZ1')", "Status", "ZZ2",
-         "The stock status ZZ1 is used by 1 copy and cannot be changed."},
-        {"member types", parameters::MaintMemberType, "INSERT INTO TYPEMEMBERS (MemberType) VALUES ('ZZ1')",
+         "The stock status ZZ1 is used by 1 copy and cannot be changed.",
+         "The stock status ZZ1 is used by 1 copy and cannot be deleted."},
+        {"member types", parameters::MaintMemberType, "INSERT INTO TYPEMEMBERS (MemberType, Description) VALUES ('ZZ1', 'Staff')",
          "INSERT INTO MEMBERS (MemberNo, MemberType) VALUES ('m1', 'ZZ1')", "MemberType", "ZZ2",
-         "The member type ZZ1 is used by 1 member and cannot be changed."},
+         "The member type ZZ1 is used by 1 member and cannot be changed.", "You still have 1 Staff in the database"},
         {"transaction types", parameters::MaintTrxTypes, "INSERT INTO RMTRXTYPES (TrxType, DocNumber) VALUES ('ZZ1', 100000)",
          "INSERT INTO RMTRANSACTIONS (TrxType, DocNumber) VALUES ('ZZ1', '1')", "TrxType", "ZZ2",
-         "The transaction type ZZ1 is used by 1 transaction and cannot be changed."},
+         "The transaction type ZZ1 is used by 1 transaction and cannot be changed.",
+         "The transaction type ZZ1 is used by 1 transaction and cannot be deleted."},
         {"MARC codes", [] { return new parameters::MaintMARCCodes(); }, "INSERT INTO MARC (MARC, Item) VALUES ('ZZ1', 'a')",
          "INSERT INTO CAT (BRN, MARC, Item, Seg, ItemLevel, CATValue, KeyValue) VALUES ('00000001', 'ZZ1', 'a', '0', '0', 'x', ' ')",
-         "Item", "b", "The MARC code ZZ1 a is used by 1 catalogue entry and cannot be changed."},
+         "Item", "b", "The MARC code ZZ1 a is used by 1 catalogue entry and cannot be changed.",
+         "The MARC code ZZ1 a is used by 1 catalogue entry and cannot be deleted."},
+        {"locations (members, default)", parameters::MaintLocations, "INSERT INTO LOCATIONS (Locn) VALUES ('ZZ1')",
+         "INSERT INTO MEMBERS (MemberNo, Locn) VALUES ('m1', 'ZZ1');UPDATE GLOBAL SET DefaultLocation = 'ZZ1'", "Locn",
+         "ZZ2", "The location ZZ1 is used by 1 member and 1 default and cannot be changed.",
+         "The location ZZ1 is used by 1 member and 1 default and cannot be deleted."},
+        {"member types (default)", parameters::MaintMemberType, "INSERT INTO TYPEMEMBERS (MemberType) VALUES ('ZZ1')",
+         "UPDATE GLOBAL SET DefaultMemberType = 'ZZ1'", "MemberType", "ZZ2",
+         "The member type ZZ1 is used by 1 default and cannot be changed.",
+         "The member type ZZ1 is used by 1 default and cannot be deleted."},
+        {"member types (promotion)", parameters::MaintMemberType,
+         "INSERT INTO TYPEMEMBERS (MemberType, Promote) VALUES ('ZZ1', 'ZZ1')",
+         "INSERT INTO TYPEMEMBERS (MemberType, Promote) VALUES ('ZZ9', 'ZZ1');"
+         "INSERT INTO PRIVS (MemberType, PubType) VALUES ('ZZ1', 'BK')",
+         "MemberType", "ZZ2", "The member type ZZ1 is used by 1 loan privilege and 1 member type and cannot be changed.",
+         "The member type ZZ1 is used by 1 member type and cannot be deleted."},
+        {"MARC codes (templates)", [] { return new parameters::MaintMARCCodes(); },
+         "INSERT INTO MARC (MARC, Item) VALUES ('ZZ1', 'a')",
+         "INSERT INTO PUBMARCS (PubType, MARC, Item) VALUES ('BK', 'ZZ1', 'a')", "Item", "b",
+         "The MARC code ZZ1 a is used by 1 template and cannot be changed.",
+         "The MARC code ZZ1 a is used by 1 template and cannot be deleted."},
+        {"publication types", [] { return new parameters::MaintPublications(); },
+         "INSERT INTO TYPEPUBS (PubType) VALUES ('ZZ1')",
+         "INSERT INTO BUDGETS (PubType, Locn) VALUES ('ZZ1', 'MAIN');UPDATE GLOBAL SET DefaultPubType = 'ZZ1';"
+         "INSERT INTO PRIVS (MemberType, PubType) VALUES ('A', 'ZZ1')",
+         "PubType", "ZZ2", "You cannot change the code of a publication type that is in use",
+         "The publication type ZZ1 is used by 1 budget and 1 default and cannot be deleted."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
@@ -268,6 +304,9 @@ TEST_P(CodeTableWindows, ACodeInUseCannotBeRenamed)
             model.storeRow(row);
             EXPECT_EQ(responder.messageTexts(), QStringList{QString::fromLatin1(c.refusal)});
             EXPECT_EQ(model.value(row, field).toString(), original);
+            responder.clear();
+            EXPECT_FALSE(model.deleteRow(row));
+            EXPECT_EQ(responder.messageTexts(), QStringList{QString::fromLatin1(c.deleteRefusal)});
             // A change of letter case only is no change of the code.
             responder.clear();
             model.setData(model.index(row, model.fieldIndex(field)), original.toLower());
@@ -287,4 +326,48 @@ TEST_P(CodeTableWindows, ACodeInUseCannotBeRenamed)
     model.setData(model.index(row, model.fieldIndex(QStringLiteral("Locn"))), QStringLiteral("ANNEX"));
     model.storeRow(row);
     EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM LOCATIONS WHERE Locn = 'ANNEX'")).toInt(), 1);
+}
+
+// A code nothing names is deleted as before: at once where the window asks
+// nothing, after its question where it asks one, with the rows that go with it.
+TEST_P(CodeTableWindows, ACodeNothingUsesIsDeleted)
+{
+    const struct {
+        const char* window;
+        std::function<shell::GridWindow*()> open;
+        const char* addCode;
+        const char* key;
+        const char* question;  // nullptr: deleted without one
+    } cases[] = {
+        {"languages", parameters::MaintLanguages, "INSERT INTO TYPELANG (LangType) VALUES ('ZZ1')", "LangType", nullptr},
+        {"categories", parameters::MaintCategory, "INSERT INTO CATEGORIES (Category) VALUES ('ZZ1')", "Category", nullptr},
+        {"stock statuses", parameters::MaintStockStatus, "INSERT INTO STOCKSTATUS (Status) VALUES ('ZZ1')", "Status",
+         nullptr},
+        {"transaction types", parameters::MaintTrxTypes,
+         "INSERT INTO RMTRXTYPES (TrxType, DocNumber) VALUES ('ZZ1', 100000)", "TrxType", nullptr},
+        {"member types", parameters::MaintMemberType,
+         "INSERT INTO TYPEMEMBERS (MemberType, Promote) VALUES ('ZZ1', 'ZZ1');"
+         "INSERT INTO PRIVS (MemberType, PubType) VALUES ('ZZ1', 'BK')",
+         "MemberType", "Are you sure you want to delete this member type and all their associated privileges ?"},
+        {"locations", parameters::MaintLocations, "INSERT INTO LOCATIONS (Locn) VALUES ('ZZ1')", "Locn",
+         "Are you sure you want to delete this location ?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        for (const QString& add : QString::fromLatin1(c.addCode).split(u';'))
+            db::execute(db, add);
+        responder.clear();
+        responder.answer(dialogs::Answer::Yes);
+        std::unique_ptr<shell::GridWindow> window(c.open());
+        EditableGridModel& model = window->model();
+        const int row = model.findFirst({{QString::fromLatin1(c.key), QStringLiteral("ZZ1")}});
+        ASSERT_GE(row, 0);
+        EXPECT_TRUE(model.deleteRow(row));
+        EXPECT_EQ(responder.messageTexts(), c.question ? QStringList{QString::fromLatin1(c.question)} : QStringList());
+        const QString table = QString::fromLatin1(c.addCode).section(u' ', 2, 2);
+        EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = 'ZZ1'").arg(table, QLatin1String(c.key)))
+                      .toInt(),
+                  0);
+    }
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM PRIVS WHERE MemberType = 'ZZ1'")).toInt(), 0);
 }

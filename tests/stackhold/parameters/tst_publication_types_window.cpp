@@ -198,6 +198,16 @@ TEST_P(PublicationTypes, ATypeInUseIsKeptAndAnUnusedOneGoesWithItsPrivileges)
     const int templates = count(QStringLiteral("SELECT count(*) FROM PUBMARCS WHERE PubType = '05'"));
     ASSERT_GT(templates, 0);
 
+    // Its budget and templates name it: the type is kept until they go.
+    responder.clear();
+    EXPECT_FALSE(grid->deleteRow(makeCurrent(QStringLiteral("05"))));
+    EXPECT_EQ(responder.messageTexts(),
+              QStringList{QStringLiteral("The publication type 05 is used by 1 budgets and %1 templates and cannot be "
+                                         "deleted.")
+                              .arg(templates)});
+    db::execute(db, QStringLiteral("DELETE FROM BUDGETS WHERE PubType = '05'"));
+    db::execute(db, QStringLiteral("DELETE FROM PUBMARCS WHERE PubType = '05'"));
+
     // No, then a failure of the type's own delete: both keep everything.
     test::refuseStatements(db, test::Statement::Delete, QStringLiteral("TYPEPUBS"));
     for (Answer answer : {Answer::No, Answer::Yes}) {
@@ -219,8 +229,6 @@ TEST_P(PublicationTypes, ATypeInUseIsKeptAndAnUnusedOneGoesWithItsPrivileges)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM TYPEPUBS WHERE PubType = '05'")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PRIVS WHERE PubType = '05'")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PRIVS")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM BUDGETS WHERE PubType = '05'")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PUBMARCS WHERE PubType = '05'")), templates);
     EXPECT_EQ(grid->findFirst({{QStringLiteral("PubType"), QStringLiteral("05")}}), -1);
 }
 

@@ -346,4 +346,21 @@ TEST_P(GeneralReportsTest, AnUnreadableTableIsToldForEachStepAndTheWindowOpens)
     EXPECT_EQ(window.model().dataRowCount(), 0);
 }
 
+// At the height the window has inside the main window at 1280 x 800, the
+// grid ends where the panel of the current report's boxes begins: no row
+// lies under it.
+TEST_P(GeneralReportsTest, TheGridEndsAboveTheBoxesOfTheCurrentReport)
+{
+    shell::GeneralReports window;
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(1270, 680);
+    window.show();
+    QCoreApplication::processEvents();
+    QWidget* panel = window.findChild<QWidget*>(QStringLiteral("Picture2"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(window.height(), 680);
+    QTableView* grid = window.grid();
+    EXPECT_LE(grid->mapTo(&window, QPoint(0, grid->height())).y(), panel->geometry().top());
+}
+
 FOLIVAR_BOTH_ENGINES(GeneralReportsTest);

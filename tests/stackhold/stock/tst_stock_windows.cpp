@@ -12,6 +12,8 @@
 
 #include "platform/report/report_form.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QProcess>
@@ -232,23 +234,59 @@ TEST_P(StockWindows, DeleteGuardsOpenLoansAndAuditsTheCopy)
     EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM STOCK")).toInt(), 0);
 }
 
-TEST_P(StockWindows, ActivationLoadsTheHandedTitleOrOffersACopy)
+// A handed number is padded; a title without copies is offered its first
+// copy, and a number that names no title is told and offered nothing.
+TEST_P(StockWindows, ActivationLoadsTheHandedTitleAndOffersACopyOnlyForATitleWithoutCopies)
 {
     auto window = stockWindow();
-    g().gCurrentBRN = QStringLiteral("00000123");
+    g().gCurrentBRN = QStringLiteral("1");
     window->activated();
-    EXPECT_TRUE(responder.messages().isEmpty());  // a title without copies gets no offer
+    EXPECT_TRUE(responder.messages().isEmpty());
+    EXPECT_EQ(child<QLineEdit>(*window, "Text1(0)")->text(), QStringLiteral("00000001"));
+    EXPECT_EQ(window->model().dataRowCount(), 1);
     EXPECT_TRUE(g().gCurrentBRN.isEmpty());
 
-    g().gCurrentBRN = QStringLiteral("00000777");
-    responder.answer(dialogs::Answer::Ok).answer(dialogs::Answer::Yes);
+    g().gCurrentBRN = QStringLiteral("123");
+    recordDialogs->accessions.push_back(ScriptedRecordDialogs::Accession{QStringLiteral("N1"), QStringLiteral("N1")});
+    responder.answer(dialogs::Answer::Yes);
     window->activated();
-    ASSERT_EQ(responder.messages().size(), 2);
-    EXPECT_EQ(responder.lastMessage().text,
-              QStringLiteral("Stock with BRN 00000777 could not be loaded\nWould you like to create stock for this "
-                             "publication ?"));
-    EXPECT_EQ(recordDialogs->proposedAccNos.size(), 1);  // the new-copy dialog was shown
+    EXPECT_EQ(responder.messageTexts(),
+              QStringList{QStringLiteral("Stock with BRN 00000123 could not be loaded\nWould you like to create stock "
+                                         "for this publication ?")});
+    EXPECT_EQ(recordDialogs->proposedAccNos.size(), 1);
+    EXPECT_EQ(window->model().dataRowCount(), 1);
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT BRN FROM STOCK WHERE AccNo = 'N1'")).toString(), QStringLiteral("00000123"));
     EXPECT_TRUE(g().gCurrentBRN.isEmpty());
+
+    responder.clear();
+    g().gCurrentBRN = QStringLiteral("777");
+    window->activated();
+    EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("This BRN does not exist")});
+    EXPECT_EQ(recordDialogs->proposedAccNos.size(), 1);  // no new-copy dialog
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM STOCK WHERE BRN LIKE '%777'")).toInt(), 0);
+    EXPECT_TRUE(g().gCurrentBRN.isEmpty());
+}
+
+// The boxes under the grid show no copy once no title is loaded.
+TEST_P(StockWindows, NoCopyIsShownUnderTheGridAfterAFailedLoadOrNext)
+{
+    db::execute(db, QStringLiteral("UPDATE STOCK SET StockDate = ?, Price = 38.6, Status = '0', Channel = 'C' WHERE AccNo = 'A1'"),
+                {QDateTime(QDate(2026, 2, 20), QTime(0, 0))});
+    auto window = stockWindow();
+    const char* boxes[] = {"Text7", "Text3(0)", "Text5"};
+    const std::function<void()> leave[] = {[&] { typeKey(*window, QStringLiteral("999")); },
+                                           [&] { child<QPushButton>(*window, "SSCommand2(3)")->click(); }};
+    for (const auto& away : leave) {
+        typeKey(*window, QStringLiteral("00000001"));
+        for (const char* box : boxes)
+            ASSERT_FALSE(child<QLineEdit>(*window, box)->text().isEmpty()) << box;
+        away();
+        for (const char* box : boxes)
+            EXPECT_TRUE(child<QLineEdit>(*window, box)->text().isEmpty()) << box;
+        EXPECT_EQ(child<CodeComboBox>(*window, "DBCombo1")->currentIndex(), -1);
+        EXPECT_EQ(window->model().dataRowCount(), 0);
+    }
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT Channel FROM STOCK WHERE AccNo = 'A1'")).toString(), QStringLiteral("C"));
 }
 
 TEST_P(StockWindows, DistributeAndHistoryOpenTheViewerOnTheCurrentCopy)
