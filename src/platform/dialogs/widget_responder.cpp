@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -79,10 +80,20 @@ Answer WidgetResponder::message(const Message& box)
 
 std::optional<QString> WidgetResponder::input(const Input& box)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), box.title, box.prompt,
-                                               box.hidden ? QLineEdit::Password : QLineEdit::Normal, box.defaultText, &ok);
-    return ok ? std::optional<QString>(text) : std::nullopt;
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(box.title);
+    dialog.setLabelText(box.prompt);
+    dialog.setTextEchoMode(box.hidden ? QLineEdit::Password : QLineEdit::Normal);
+    dialog.setTextValue(box.defaultText);
+    // A frame narrower than its title shows it cut: room for the title in a
+    // bold face, the frame's icon and its buttons.
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    const int titleRoom = QFontMetrics(bold).horizontalAdvance(box.title) + 160;
+    dialog.resize(qMax(dialog.sizeHint().width(), titleRoom), dialog.sizeHint().height());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 QString WidgetResponder::file(const FileChoice& box)

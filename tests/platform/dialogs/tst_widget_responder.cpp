@@ -59,3 +59,22 @@ TEST_F(WidgetBoxes, HiddenEntryIsNotShown)
         EXPECT_EQ(echo, hidden ? QLineEdit::Password : QLineEdit::Normal);
     }
 }
+
+TEST_F(WidgetBoxes, AnInputBoxIsWideEnoughForItsWholeTitle)
+{
+    for (const char* title : {"Search on Surname", "Please enter an Accesion Number or Barcode as it is printed"}) {
+        int width = 0;
+        int titleWidth = 0;
+        folivar::test::ModalScript script;
+        script.on(QString(), [&](QDialog& box) {
+            QFont bold = box.font();
+            bold.setBold(true);
+            titleWidth = QFontMetrics(bold).horizontalAdvance(box.windowTitle());
+            width = box.width();
+            box.reject();
+        });
+        askInput(QStringLiteral("Enter the surname or first Name"), QString::fromLatin1(title));
+        // The frame's icon and its three buttons take room beside the title.
+        EXPECT_GE(width, titleWidth + 120) << title;
+    }
+}
