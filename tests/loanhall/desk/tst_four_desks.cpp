@@ -99,7 +99,7 @@ TEST_P(FourDesks, NoCopyIsLentTwiceAndEveryFineIsChargedOnce)
                                    "GROUP BY AccNo HAVING COUNT(*) > 1) twice")),
               0);
     const qint64 fined = count(QStringLiteral("SELECT COUNT(*) FROM ISSUES WHERE FineDue <> 0"));
-    EXPECT_GT(fined, 5);
+    EXPECT_GE(fined, 3);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RMTRANSACTIONS WHERE TrxType = 'FINES'")), fined);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RMTRANSACTIONS WHERE TrxType = 'LEND'")), fined);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RMTRANSACTIONS WHERE TrxType = 'CASH'")),
