@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -33,6 +34,48 @@ QLineEdit* lockedBox(QWidget* parent, const QString& name)
     box->setObjectName(name);
     box->setReadOnly(true);
     return box;
+}
+
+// The member's photograph: two wide to three high whatever the band's
+// height, the picture scaled into it without stretching.
+class PhotoBox final : public QLabel {
+public:
+    // The band's other boxes decide its height, never the picture's size.
+    explicit PhotoBox(QWidget* parent) : QLabel(parent) { setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        const int width = height() * 2 / 3;
+        if (minimumWidth() != width || maximumWidth() != width)
+            setFixedWidth(width);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        const QPixmap picture = pixmap();
+        if (picture.isNull())
+            return;
+        const QPixmap fitted = picture.scaled(contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        painter.drawPixmap(area.x() + (area.width() - fitted.width()) / 2,
+                           area.y() + (area.height() - fitted.height()) / 2, fitted);
+    }
+};
+
+// A date picker of the stock frame: the day in the format of the desk's
+// grids, and nothing at all until a check or the member entry sets a date
+// (its earliest date stands for "none").
+QDateTimeEdit* datePicker(QWidget* parent, const QString& name)
+{
+    auto* picker = new QDateTimeEdit(parent);
+    picker->setObjectName(name);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    picker->setSpecialValueText(QStringLiteral(" "));
+    picker->setDateTime(picker->minimumDateTime());
+    return picker;
 }
 
 } // namespace
@@ -118,20 +161,17 @@ QWidget* IssuesandReturns::buildMemberBand()
     title->setReadOnly(true);
     title->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     stock->addRow(title);
-    auto* returnDate = returnDate_ = new QDateTimeEdit(stockFrame_);
-    returnDate->setObjectName(QStringLiteral("ReturnDate"));
-    returnDate->setCalendarPopup(true);
-    stock->addRow(QStringLiteral("Return Date"), returnDate);
-    auto* dueDate = dueDate_ = new QDateEdit(stockFrame_);
-    dueDate->setObjectName(QStringLiteral("DueDate"));
-    dueDate->setCalendarPopup(true);
-    stock->addRow(QStringLiteral("Renew"), dueDate);
+    returnDate_ = datePicker(stockFrame_, QStringLiteral("ReturnDate"));
+    stock->addRow(QStringLiteral("Return Date"), returnDate_);
+    dueDate_ = datePicker(stockFrame_, QStringLiteral("DueDate"));
+    stock->addRow(QStringLiteral("Renew"), dueDate_);
     stockFrame_->setVisible(false);
     bandLayout->addWidget(stockFrame_, 1);
 
-    photo_ = new QLabel(band);
+    photo_ = new PhotoBox(band);
     photo_->setObjectName(QStringLiteral("OLE1"));
-    photo_->setScaledContents(true);
+    // Shown only for a member with a photograph.
+    photo_->setVisible(false);
     bandLayout->addWidget(photo_);
     return band;
 }
@@ -202,22 +242,15 @@ void IssuesandReturns::showClock()
     panels_[4]->setText(QLocale().toString(now.time(), QLocale::ShortFormat));
 }
 
-void IssuesandReturns::fitPhotoBox()
-{
-    photo_->setFixedWidth(photo_->height() / 3 * 2);
-}
-
 void IssuesandReturns::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    fitPhotoBox();
     LayoutGrid(loansLayout_);
 }
 
 void IssuesandReturns::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    fitPhotoBox();
     LayoutGrid(loansLayout_);
 }
 

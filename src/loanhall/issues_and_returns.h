@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/loan_actions.h"
 #include "desk/loan_check.h"
 #include "shared/grid/grid_layout.h"
 
@@ -20,6 +21,10 @@ class QStatusBar;
 class QTableView;
 class QTextEdit;
 
+namespace folivar::bespeaks {
+class Bespeaks;
+}
+
 namespace folivar::loanhall {
 
 // "Issues and Returns", the circulation desk: the member half (member box and
@@ -34,7 +39,8 @@ public:
 
     // Called when the window unloads, after the database is closed.
     std::function<void()> endProgram;
-    // Shows a window of the desk (Bespeaks) as a child of the main window.
+    // Shows a window of the desk (Bespeaks) as a child of the main window,
+    // or brings it forward when it is one already.
     std::function<void(QWidget*)> openChild;
 
     QLineEdit* memberNumber() const { return memberNumber_; }
@@ -51,7 +57,6 @@ private:
     QWidget* buildMemberBand();
     QWidget* buildButtonRow();
     QWidget* buildStatusStrip();
-    void fitPhotoBox();
     void showClock();
     void connectButtons();
     QPushButton* button(const char* name) const;
@@ -64,6 +69,8 @@ private:
     bool lookupMember(QString& text);
     void quickReturn(const QString& text);
     void showCurrentLoans();
+    // Reads the member's loans again wherever the list is shown.
+    void refreshLoans();
     void setMember(const std::optional<QSqlRecord>& member);
     void enableMemberButtons(bool enabled);
     void findMember();
@@ -82,7 +89,9 @@ private:
     void applyCheck(const LoanCheck& check);
     void disarm();
 
-    // The actions.
+    // The actions. After each, the desk is ready for the next scan; a copy
+    // another desk changed meanwhile is checked again.
+    void afterAction(LoanWrite outcome, const StockItem& item);
     void issueClicked();
     void returnClicked();
     void renewClicked();
@@ -109,6 +118,7 @@ private:
     QList<QLabel*> panels_;
     QPointer<QWidget> fines_;
     QPointer<QWidget> history_;
+    QPointer<bespeaks::Bespeaks> bespeaks_;
 };
 
 } // namespace folivar::loanhall

@@ -2,7 +2,9 @@
 // applied to the buttons and date pickers, and the four loan actions.
 #include "issues_and_returns.h"
 
+#include "desk/database_failure.h"
 #include "desk/loan_actions.h"
+#include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 #include "shared/program_values.h"
 #include "shared/status_label.h"
@@ -79,7 +81,13 @@ void IssuesandReturns::accEnter()
                         Icon::Exclamation);
         return;
     }
-    const auto item = LookupStockItem(g().gDB, accNumber_->text());
+    std::optional<StockItem> item;
+    try {
+        item = LookupStockItem(g().gDB, accNumber_->text());
+    } catch (const db::DbError& e) {
+        TellDeskDatabaseError(g().gDB, e);
+        return;
+    }
     if (!item) {
         dialogs::msgBox(QStringLiteral("This item has not been found in stock"), Buttons::Ok, Icon::Exclamation,
                         QStringLiteral("Accession Number Search"));
@@ -112,6 +120,10 @@ void IssuesandReturns::checkItem(const StockItem& item, bool recompute)
 
 void IssuesandReturns::applyCheck(const LoanCheck& check)
 {
+    // Red only while an overdue loan's Return is armed.
+    const bool overdueReturn = check.armed != Armed::Nothing && check.armed != Armed::Issue && check.overdue;
+    accNumber_->setStyleSheet(overdueReturn ? QStringLiteral("background-color: red") : QString());
+    refreshLoans();
     if (check.armed == Armed::Nothing) {
         switch (check.refusal) {
         case AfterRefusal::KeepBoxes:
@@ -143,35 +155,45 @@ void IssuesandReturns::applyCheck(const LoanCheck& check)
     button("ReturnButton")->setEnabled(true);
     button("ReNewButton")->setEnabled(check.armed == Armed::ReturnAndRenew);
     button("ReturnButton")->setFocus();
-    accNumber_->setStyleSheet(check.overdue ? QStringLiteral("background-color: red") : QString());
+}
+
+void IssuesandReturns::afterAction(LoanWrite outcome, const StockItem& item)
+{
+    accNumber_->setFocus(Qt::OtherFocusReason);
+    disarm();
+    accNumber_->setStyleSheet(QString());
+    accNumber_->clear();
+    if (outcome == LoanWrite::Stale) {
+        // Another desk acted on the copy: show it as it now stands.
+        accNumber_->setText(item.accNo());
+        checkItem(item, true);
+        return;
+    }
+    refreshLoans();
 }
 
 void IssuesandReturns::issueClicked()
 {
     if (!armed_ || armed_->armed != Armed::Issue)
         return;
+    const LoanCheck check = *armed_;
     const QDate due = returnDate_->date();
-    if (IssueBook(g().gDB, *armed_, due))
+    const LoanWrite outcome = IssueBook(g().gDB, check, due);
+    if (outcome == LoanWrite::Written)
         setStatus(QStringLiteral("Book Issued : Due ") + DueDateText(due), "blue");
     title_->clear();
-    accNumber_->setFocus(Qt::OtherFocusReason);
-    disarm();
-    accNumber_->clear();
-    if (g().gShowIssues)
-        showCurrentLoans();
+    afterAction(outcome, check.item);
 }
 
 void IssuesandReturns::returnClicked()
 {
     if (!armed_ || armed_->armed == Armed::Issue || armed_->armed == Armed::Nothing)
         return;
-    if (ReturnBook(g().gDB, tables_, *armed_))
+    const LoanCheck check = *armed_;
+    const LoanWrite outcome = ReturnBook(g().gDB, tables_, check);
+    if (outcome == LoanWrite::Written)
         setStatus(QStringLiteral("Book Returned"), "red");
-    accNumber_->setFocus(Qt::OtherFocusReason);
-    disarm();
-    accNumber_->clear();
-    if (g().gShowIssues)
-        showCurrentLoans();
+    afterAction(outcome, check.item);
 }
 
 void IssuesandReturns::renewClicked()
@@ -180,14 +202,10 @@ void IssuesandReturns::renewClicked()
         return;
     LoanCheck check = *armed_;
     check.dueDate = dueDate_->date();
-    ReNewBook(g().gDB, tables_, check, [this](const QDate& due) {
+    const LoanWrite outcome = ReNewBook(g().gDB, tables_, check, [this](const QDate& due) {
         setStatus(QStringLiteral("Book Issued : Due ") + DueDateText(due), "blue");
-        if (g().gShowIssues)
-            showCurrentLoans();
     });
-    accNumber_->setFocus(Qt::OtherFocusReason);
-    disarm();
-    accNumber_->clear();
+    afterAction(outcome, check.item);
 }
 
 void IssuesandReturns::renewAllClicked()
@@ -199,11 +217,7 @@ void IssuesandReturns::renewAllClicked()
         const DeskInputPause pause(this);
         RenewAll(g().gDB, tables_, member, RepaintWindows);
     }
-    disarm();
-    accNumber_->clear();
-    accNumber_->setFocus(Qt::OtherFocusReason);
-    if (g().gShowIssues)
-        showCurrentLoans();
+    afterAction(LoanWrite::Written, StockItem{});
 }
 
 } // namespace folivar::loanhall

@@ -2,6 +2,7 @@
 // loans list and the buttons that work on the member.
 #include "issues_and_returns.h"
 
+#include "desk/database_failure.h"
 #include "desk/member_lookup.h"
 #include "issues_and_returns_fines.h"
 #include "issues_and_returns_history.h"
@@ -12,8 +13,7 @@
 #include "platform/report/formula_builder.h"
 #include "platform/report/show_report.h"
 #include "search/engine/windows/catalogue_search.h"
-#include "shared/bespeaks/bespeaks_window.h"
-#include "shared/database_error_box.h"
+#include "bespeaks/bespeaks_window.h"
 #include "shared/member_helpers.h"
 #include "shared/program_values.h"
 
@@ -193,7 +193,13 @@ void IssuesandReturns::memberEnter()
 
 void IssuesandReturns::quickReturn(const QString& text)
 {
-    const auto item = LookupStockItem(g().gDB, text);
+    std::optional<StockItem> item;
+    try {
+        item = LookupStockItem(g().gDB, text);
+    } catch (const db::DbError& e) {
+        TellDeskDatabaseError(g().gDB, e);
+        return;
+    }
     if (!item) {
         dialogs::msgBox(QStringLiteral("Neither a member, accession or barcode number  ") + text
                             + QStringLiteral("  exists"),
@@ -206,7 +212,7 @@ void IssuesandReturns::quickReturn(const QString& text)
     try {
         loan = OpenLoan(g().gDB, item->accNo());
     } catch (const db::DbError& e) {
-        tellDatabaseError(e);
+        TellDeskDatabaseError(g().gDB, e);
         return;
     }
     if (!loan) {
@@ -258,8 +264,14 @@ void IssuesandReturns::showCurrentLoans()
         // out, which may be after the window was first shown.
         LayoutGrid(loansLayout_);
     } catch (const db::DbError& e) {
-        tellDatabaseError(e);
+        TellDeskDatabaseError(g().gDB, e);
     }
+}
+
+void IssuesandReturns::refreshLoans()
+{
+    if (g().gShowIssues || !grid_->isHidden())
+        showCurrentLoans();
 }
 
 void IssuesandReturns::findMember()
@@ -308,7 +320,7 @@ void IssuesandReturns::nextMember()
     button("IssueButton")->setEnabled(false);
     enableMemberButtons(false);
     button("FindButton")->setEnabled(true);
-    for (int i : {1, 2, 3, 7})
+    for (int i : {0, 1, 2, 3, 5, 7})
         detail(i)->clear();
     barcode_->clear();
     accNumber_->setStyleSheet(QString());
@@ -335,14 +347,20 @@ void IssuesandReturns::openCatalogue()
 
 void IssuesandReturns::openBespeaks()
 {
-    auto* window = new bespeaks::Bespeaks(ProgramSearchEngine());
-    if (openChild)
-        openChild(window);
-    else
-        window->show();
+    // One window: an open one comes forward as it is.
+    if (!bespeaks_) {
+        bespeaks_ = new bespeaks::Bespeaks(ProgramSearchEngine());
+        bespeaks_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (openChild) {
+        openChild(bespeaks_);
+    } else {
+        bespeaks_->show();
+        bespeaks_->raise();
+    }
     if (!memberNumber_->text().isEmpty()) {
-        window->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(memberNumber_->text());
-        window->Text2_KeyPress(13);
+        bespeaks_->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(memberNumber_->text());
+        bespeaks_->Text2_KeyPress(13);
     }
 }
 

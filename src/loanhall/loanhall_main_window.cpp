@@ -43,7 +43,12 @@ QMdiSubWindow* MDIParent::addChild(QWidget* child, bool closable)
     if (closable)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     QMdiSubWindow* sub = area_->addSubWindow(child, flags);
+    sub->setObjectName(child->objectName() + QStringLiteral("Frame"));
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A window that closes itself (its own Exit) is deleted; its frame goes
+    // with it rather than staying behind empty. Queued, so a frame that is
+    // itself being deleted (and deletes the window) is not closed again.
+    connect(child, &QObject::destroyed, sub, &QWidget::close, Qt::QueuedConnection);
     return sub;
 }
 

@@ -18,7 +18,8 @@ class MDIParent : public QMainWindow {
 public:
     explicit MDIParent(QWidget* parent = nullptr);
 
-    // Adds a child window; `closable` false takes away its close box.
+    // Adds a child window; `closable` false takes away its close box. The
+    // frame closes with the window.
     QMdiSubWindow* addChild(QWidget* child, bool closable = true);
     QWidget* activeChild() const;
     QMdiArea* area() const { return area_; }

@@ -64,7 +64,13 @@ bool LoanhallStartup::run(const QString& commandLine, const QString& workingFold
     desk_ = new IssuesandReturns(tables_);
     desk_->endProgram = [this] { endProgram(); };
     desk_->openChild = [this](QWidget* child) {
-        QMdiSubWindow* window = main_->addChild(child);
+        auto* window = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+        if (!window) {
+            const bool maximised = child->windowState() & Qt::WindowMaximized;
+            window = main_->addChild(child);
+            if (maximised)
+                window->showMaximized();
+        }
         window->show();
         main_->area()->setActiveSubWindow(window);
     };

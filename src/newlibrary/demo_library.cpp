@@ -320,15 +320,18 @@ private:
             const int issuedAgo = state < 2 ? 40 + i % 30 : state == 4 ? 30 + i % 10 : 1 + i % 10;
             const QDateTime issued = opening.addDays(-issuedAgo).addSecs(i * 37);
             const QDate due = issued.date().addDays(14);
-            QVariant returned;
+            // An open loan has no fine columns yet; a return writes the fine
+            // (0 when on time) and the fines window the payment.
+            QVariant returned, fineDue, finePaid, outstanding;
             Money fine;
             if (state < 2) {
                 const int late = state == 1 && i % 3 == 0 ? 4 : 0;
                 returned = issued.addDays(14 + late - (late ? 0 : 3));
                 fine = Money::parse(QStringLiteral("0.50")).value() * late;
+                fineDue = QVariant::fromValue(fine);
+                outstanding = QVariant::fromValue(fine);
             }
             QVariant receipt, paidOn;
-            Money paid;
             if (fine > Money()) {
                 const qint64 finesDoc = db::takeNextDocNumber(db_, QStringLiteral("FINES"));
                 postTransaction(QStringLiteral("FINES"), finesDoc, member, returned.toDateTime(), fine, Money(),
@@ -338,10 +341,11 @@ private:
                                 QStringLiteral("Payment"));
                 receipt = QString::number(db::takeNextNumber(db_, db::Counter::NextRecpNo));
                 paidOn = returned;
-                paid = fine;
+                finePaid = QVariant::fromValue(fine);
+                outstanding = QVariant::fromValue(Money());
             }
-            loan.run({member, copies_[copy], copyTitles_[copy], issued, due, returned, QVariant::fromValue(fine),
-                      QVariant::fromValue(paid), receipt, paidOn, QVariant::fromValue(Money())});
+            loan.run({member, copies_[copy], copyTitles_[copy], issued, due, returned, fineDue, finePaid, receipt,
+                      paidOn, outstanding});
         }
         // A fine still owed and a membership fee.
         postTransaction(QStringLiteral("FINES"), db::takeNextDocNumber(db_, QStringLiteral("FINES")), members_[1],

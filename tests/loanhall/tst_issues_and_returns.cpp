@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -261,6 +262,145 @@ TEST_P(Desk, FinesAndMemberOpenTheirWindowsOnceForTheMemberHandedOver)
         ASSERT_EQ(open.size(), 1);
         EXPECT_EQ(open.front()->findChild<QLineEdit*>(QStringLiteral("MemberNumber"))->text(), QStringLiteral("123"));
     }
+}
+
+TEST_P(Desk, BespksKeepsOneWindowWhoseExitTakesItsFrameAway)
+{
+    loanhall::MDIParent* main = startup.mainWindow();
+    box("MemberNumber")->setText(QStringLiteral("123"));
+    click("BespeaksButton");
+    QWidget* first = main->activeChild();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->objectName(), QStringLiteral("Bespeaks"));
+    EXPECT_TRUE(first->parentWidget()->windowState() & Qt::WindowMaximized);
+    click("BespeaksButton");
+    EXPECT_EQ(main->activeChild(), first);
+    EXPECT_EQ(main->findChildren<QWidget*>(QStringLiteral("Bespeaks")).size(), 1);
+    EXPECT_EQ(main->area()->subWindowList().size(), 2);
+
+    auto* exit = first->findChild<QPushButton*>(QStringLiteral("SSCommand3"));
+    ASSERT_NE(exit, nullptr);
+    exit->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(main->findChild<QWidget*>(QStringLiteral("Bespeaks")), nullptr);
+    EXPECT_EQ(main->area()->subWindowList().size(), 1);
+    EXPECT_EQ(main->activeChild(), startup.desk());
+}
+
+TEST_P(Desk, TheRedBoxLastsOnlyWhileAnOverdueReturnIsArmed)
+{
+    enter("MemberNumber", QStringLiteral("123"));
+    for (const char* action : {"ReturnButton", "ReNewButton"}) {
+        SCOPED_TRACE(action);
+        db::execute(db, QStringLiteral("UPDATE ISSUES SET DateReturned = ? WHERE DateReturned IS NULL"), {fixed.now()});
+        fixed.advance(60);
+        lend(QStringLiteral("A1"), QStringLiteral("123"), QDate(2024, 2, 28), fixed.now().addDays(-30));
+        enter("AccNumber", QStringLiteral("A1"));
+        EXPECT_TRUE(box("AccNumber")->styleSheet().contains(QStringLiteral("red")));
+        click(action);
+        fixed.advance(60);
+        enter("AccNumber", QStringLiteral("A2"));
+        ASSERT_TRUE(enabled("IssueButton"));
+        EXPECT_FALSE(box("AccNumber")->styleSheet().contains(QStringLiteral("red")));
+    }
+}
+
+TEST_P(Desk, AReturnAnotherDeskMadeFirstIsToldAndTheCopyCheckedAgain)
+{
+    lend(QStringLiteral("A1"), QStringLiteral("123"), QDate(2024, 2, 28));
+    enter("MemberNumber", QStringLiteral("123"));
+    enter("AccNumber", QStringLiteral("A1"));
+    ASSERT_TRUE(enabled("ReturnButton"));
+    ASSERT_EQ(find<QTableView>("TDBGridS1")->model()->rowCount(), 1);
+    // The other desk returns it.
+    const db::Database other = fixture.connectAgain();
+    db::execute(other, QStringLiteral("UPDATE ISSUES SET DateReturned = ?, FineDue = 0 WHERE AccNo = 'A1'"),
+                {fixed.now()});
+    boxes.clear();
+    click("ReturnButton");
+    EXPECT_EQ(boxes.messageTexts(), QStringList{QStringLiteral("This item has already been returned")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RMTRANSACTIONS")), 0);
+    // Checked again: back on the shelf, so Issue is armed, and the list
+    // no longer shows it out.
+    EXPECT_EQ(box("AccNumber")->text(), QStringLiteral("A1"));
+    EXPECT_TRUE(enabled("IssueButton"));
+    EXPECT_FALSE(enabled("ReturnButton"));
+    EXPECT_FALSE(box("AccNumber")->styleSheet().contains(QStringLiteral("red")));
+    EXPECT_EQ(find<QTableView>("TDBGridS1")->model()->rowCount(), 0);
+}
+
+TEST_P(Desk, AFailedStockLookUpIsToldAsADatabaseError)
+{
+    enter("MemberNumber", QStringLiteral("123"));
+    db::execute(db, QStringLiteral("ALTER TABLE STOCK RENAME TO STOCK_ELSEWHERE"));
+    boxes.clear();
+    enter("AccNumber", QStringLiteral("A1"));
+    ASSERT_EQ(boxes.messages().size(), 1);
+    EXPECT_TRUE(boxes.lastMessage().text.startsWith(QStringLiteral("There was an error accessing the database \r\n")))
+        << boxes.lastMessage().text.toStdString();
+    EXPECT_EQ(boxes.lastMessage().icon, dialogs::Icon::Critical);
+    EXPECT_FALSE(boxes.lastMessage().text.contains(QStringLiteral("restart")));
+    EXPECT_FALSE(enabled("IssueButton") || enabled("ReturnButton"));
+}
+
+TEST_P(Desk, AConnectionTheServerEndedIsToldWithTheAdviceToRestart)
+{
+    if (GetParam() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "a database file has no connection to lose";
+    enter("MemberNumber", QStringLiteral("123"));
+    const QVariant pid = db::scalar(g().gDB, QStringLiteral("SELECT pg_backend_pid()"));
+    db::scalar(fixture.connectAgain(), QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+    boxes.clear();
+    enter("AccNumber", QStringLiteral("A1"));
+    ASSERT_EQ(boxes.messages().size(), 1);
+    EXPECT_TRUE(boxes.lastMessage().text.startsWith(QStringLiteral("There was an error accessing the database \r\n")));
+    EXPECT_TRUE(boxes.lastMessage().text.endsWith(
+        QStringLiteral("\r\nThe connection to the database has been lost. Close Loanhall and start it again.")))
+        << boxes.lastMessage().text.toStdString();
+    EXPECT_FALSE(boxes.lastMessage().text.contains(QStringLiteral("not been found")));
+}
+
+TEST_P(Desk, NextClearsEveryDetailAndNoDateShowsBeforeACheck)
+{
+    auto* renew = find<QDateTimeEdit>("DueDate");
+    EXPECT_EQ(renew->text().trimmed(), QString());
+    enter("MemberNumber", QStringLiteral("123"));
+    EXPECT_EQ(renew->text().trimmed(), QString());
+    EXPECT_FALSE(find<QDateTimeEdit>("ReturnDate")->text().contains(u':'));
+    enter("AccNumber", QStringLiteral("A2"));
+    ASSERT_TRUE(enabled("IssueButton"));
+    // The desk's one date format: the loans grid's.
+    EXPECT_EQ(renew->text(), QLocale().toString(QDate(2024, 3, 18), QLocale::ShortFormat));
+    EXPECT_EQ(find<QDateTimeEdit>("ReturnDate")->text(), renew->text());
+    click("NextButton");
+    for (int detail : {0, 1, 2, 3, 5, 7})
+        EXPECT_EQ(box(QStringLiteral("Text1(%1)").arg(detail).toLatin1().constData())->text(), QString()) << detail;
+}
+
+TEST_P(Desk, ThePhotographKeepsItsShapeWhenTheCopyPanelAppears)
+{
+    g().gPhotosAvailable = true;
+    g().gPhotosDB = db;
+    db::execute(db, QStringLiteral("CREATE TABLE PHOTOS (MemberNo VARCHAR(12), Picture %1)")
+                        .arg(db.dialect().columnType(db::ColumnType::LongBinary, 0)));
+    QImage portrait(388, 576, QImage::Format_RGB32);
+    portrait.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    portrait.save(&buffer, "PNG");
+    db::execute(db, QStringLiteral("INSERT INTO PHOTOS (MemberNo, Picture) VALUES ('123', ?)"), {png});
+    auto* photo = find<QLabel>("OLE1");
+    EXPECT_FALSE(photo->isVisible());
+    enter("MemberNumber", QStringLiteral("123"));
+    QApplication::processEvents();
+    ASSERT_TRUE(photo->isVisible());
+    EXPECT_TRUE(find<QWidget>("StockFrame")->isVisible());
+    EXPECT_GT(photo->height(), 100);
+    EXPECT_NEAR(photo->width(), photo->height() * 2 / 3, 1);
+    EXPECT_LT(photo->height(), find<QWidget>("Picture2")->height() + 1);
 }
 
 FOLIVAR_BOTH_ENGINES(Desk);

@@ -89,8 +89,8 @@ TEST_P(LoanhallStart, OpensTheDeskInItsMainWindowWithTheMemberBoxReady)
     const QString version = QStringLiteral("Version ") + ProgramVersionText();
     EXPECT_EQ(desk<QLabel>(QStringLiteral("Panel6"))->text(),
               serverMode() ? version + QStringLiteral(" : Professional") : version);
-    auto* photo = desk<QWidget>(QStringLiteral("OLE1"));
-    EXPECT_NEAR(photo->width(), photo->height() * 2 / 3, 1);
+    // No photograph before a member with one: no empty slot takes room.
+    EXPECT_FALSE(desk<QWidget>(QStringLiteral("OLE1"))->isVisible());
 }
 
 TEST_P(LoanhallStart, ReadsTheCalendarOnceForTheLoanRules)

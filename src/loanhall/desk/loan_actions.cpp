@@ -10,6 +10,7 @@
 #include "shared/member_ledger.h"
 #include "shared/program_values.h"
 #include "shared/text_helpers.h"
+#include "database_failure.h"
 #include "member_lookup.h"
 
 #include <QLocale>
@@ -81,6 +82,44 @@ std::optional<Charge> chargeFor(const DeskTables& tables, const LoanCheck& check
     return Charge{fine.value().fine, fine.value().chargeableDays};
 }
 
+const QString AlreadyReturned = QStringLiteral("This item has already been returned");
+const QString AlreadyOnLoan = QStringLiteral("This item is already on loan");
+
+LoanWrite tellStale(const QString& text)
+{
+    dialogs::msgBox(text, Buttons::Ok, Icon::Exclamation);
+    return LoanWrite::Stale;
+}
+
+// Inside a write: holds the copy until the transaction ends, so that two
+// desks acting on one copy take turns and each sees what the other wrote.
+void holdCopy(const db::Database& db, const QString& accNo)
+{
+    db::rows(db, QStringLiteral("SELECT AccNo FROM STOCK WHERE AccNo = ?") + db.dialect().rowLockClause(), {accNo});
+}
+
+bool stillOpen(const db::Database& db, const LoanCheck& check)
+{
+    return db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM ISSUES WHERE IssueId = ? AND DateReturned IS NULL"),
+                      {check.loan->value(QStringLiteral("IssueId"))})
+               .toInt()
+           > 0;
+}
+
+// The other rows of the copy that were open at the check and still are.
+QString otherOpenRows(const LoanCheck& check, QVariantList& values)
+{
+    QStringList marks;
+    const QVariant checked = check.loan->value(QStringLiteral("IssueId"));
+    for (const QVariant& id : check.openLoanIds) {
+        if (id == checked)
+            continue;
+        marks.append(QStringLiteral("?"));
+        values.append(id);
+    }
+    return marks.isEmpty() ? QString() : QStringLiteral(" AND IssueId IN (") + marks.join(u',') + u')';
+}
+
 void tellBespeak(const db::Database& db, const LoanCheck& check)
 {
     const QVariant first = db::scalar(db,
@@ -111,10 +150,13 @@ QString DueDateText(const QDate& day)
     return QLocale(QLocale::English).toString(day, QStringLiteral("dddd, MMM d yyyy"));
 }
 
-bool IssueBook(const db::Database& db, const LoanCheck& check, const QDate& dueDay)
+LoanWrite IssueBook(const db::Database& db, const LoanCheck& check, const QDate& dueDay)
 {
     try {
         db::Transaction tx(db);
+        holdCopy(db, check.item.accNo());
+        if (!OpenLoans(db, check.item.accNo()).empty())
+            return tellStale(AlreadyOnLoan);
         db::execute(db,
                     QStringLiteral("INSERT INTO ISSUES (MemberNo, AccNo, BRN, DateIssued, DateDue, UserName, "
                                    "Workstation) VALUES (?, ?, ?, ?, ?, ?, ?)"),
@@ -123,21 +165,29 @@ bool IssueBook(const db::Database& db, const LoanCheck& check, const QDate& dueD
         db::execute(db, QStringLiteral("DELETE FROM RESERVATIONS WHERE MemberNo = ? AND BRN = ?"),
                     {check.memberNo(), check.item.brn()});
         tx.commit();
-        return true;
+        return LoanWrite::Written;
     } catch (const db::DbError& e) {
         dialogs::msgBox(QStringLiteral("Cannot Issue Stock. Check that you are not issuing the same book to the same "
                                        "person in less than a minute.\r")
                         + e.text());
-        return false;
+        return LoanWrite::Failed;
     }
 }
 
-bool ReturnBook(const db::Database& db, const DeskTables& tables, const LoanCheck& check)
+LoanWrite ReturnBook(const db::Database& db, const DeskTables& tables, const LoanCheck& check)
 {
+    try {
+        // A check another desk overtook is told before any fine is worked out.
+        if (!stillOpen(db, check))
+            return tellStale(AlreadyReturned);
+    } catch (const db::DbError& e) {
+        TellDeskDatabaseError(db, e);
+        return LoanWrite::Failed;
+    }
     const QDateTime now = clock().now();
     const auto charge = chargeFor(tables, check, now);
     if (!charge)
-        return false;
+        return LoanWrite::Failed;
     std::optional<qint64> fineNumber;
     std::optional<qint64> feeNumber;
     if (charge->due()) {
@@ -145,7 +195,7 @@ bool ReturnBook(const db::Database& db, const DeskTables& tables, const LoanChec
         if (check.terms->lendingFee > Money())
             feeNumber = takeDocNumber(db, QStringLiteral("LEND"));
         if (!fineNumber)
-            return false;
+            return LoanWrite::Failed;
         dialogs::msgBox(QStringLiteral("This stock item is ") + QString::number(charge->chargeableDays)
                         + QStringLiteral(" days overdue. The fine is ") + charge->fine.toDisplay());
     }
@@ -154,14 +204,19 @@ bool ReturnBook(const db::Database& db, const DeskTables& tables, const LoanChec
     const QString closeLoan = QStringLiteral(
         "UPDATE ISSUES SET DateReturned = ?, FineDue = ?, FineOutstanding = ?, UserName = ?, Workstation = ? "
         "WHERE IssueId = ? AND DateReturned IS NULL");
-    const QString closeOthers = QStringLiteral(
-        "UPDATE ISSUES SET DateReturned = ?, FineDue = 0, FineOutstanding = 0, UserName = ?, Workstation = ? "
-        "WHERE AccNo = ? AND DateReturned IS NULL");
     const QString user = g().gUserName.left(WhoWidth);
     const QString workstation = g().gComputerName.left(WhoWidth);
+    QVariantList closeOthersValues{toMinute(now), user, workstation, check.item.accNo()};
+    const QString closeOthers = QStringLiteral(
+        "UPDATE ISSUES SET DateReturned = ?, FineDue = 0, FineOutstanding = 0, UserName = ?, Workstation = ? "
+        "WHERE AccNo = ? AND DateReturned IS NULL") + otherOpenRows(check, closeOthersValues);
     QString failure;
     try {
         db::Transaction tx(db);
+        failure = QStringLiteral("Cannot return Book: ");
+        holdCopy(db, check.item.accNo());
+        if (!stillOpen(db, check))
+            return tellStale(AlreadyReturned);
         failure = QStringLiteral("Cannot Update RMTransaction: ");
         if (fineNumber)
             PostTransaction(db, {check.memberNo(), QStringLiteral("FINES"), *fineNumber, fine, description});
@@ -172,50 +227,61 @@ bool ReturnBook(const db::Database& db, const DeskTables& tables, const LoanChec
         db::execute(db, closeLoan,
                     {toMinute(now), QVariant::fromValue(fine), QVariant::fromValue(fine), user, workstation,
                      check.loan->value(QStringLiteral("IssueId"))});
-        db::execute(db, closeOthers, {toMinute(now), user, workstation, check.item.accNo()});
+        if (closeOthersValues.size() > 4)
+            db::execute(db, closeOthers, closeOthersValues);
         tx.commit();
     } catch (const db::DbError& e) {
         const bool closing = failure.startsWith(QStringLiteral("Cannot return"));
         dialogs::msgBox(failure + e.text() + (closing ? QStringLiteral("\r") + closeLoan : QString()));
-        return false;
+        return LoanWrite::Failed;
     }
     try {
         tellBespeak(db, check);
     } catch (const db::DbError& e) {
         dialogs::msgBox(QStringLiteral("Cannot return Book: ") + e.text());
     }
-    return true;
+    return LoanWrite::Written;
 }
 
-void ReNewBook(const db::Database& db, const DeskTables& tables, const LoanCheck& check,
-               const std::function<void(const QDate& due)>& issued)
+LoanWrite ReNewBook(const db::Database& db, const DeskTables& tables, const LoanCheck& check,
+                    const std::function<void(const QDate& due)>& issued)
 {
-    if (!ReturnBook(db, tables, check))
-        return;
+    const LoanWrite returned = ReturnBook(db, tables, check);
+    if (returned != LoanWrite::Written)
+        return returned;
     const LoanCheck again = CheckScannedItem({db, tables, check.member, check.item, false, check.dueDate, nullptr});
-    if (again.armed == Armed::Issue && IssueBook(db, again, again.returnDate.date()) && issued)
+    if (again.armed != Armed::Issue)
+        return returned;
+    const LoanWrite reissued = IssueBook(db, again, again.returnDate.date());
+    if (reissued == LoanWrite::Written && issued)
         issued(again.returnDate.date());
+    return reissued == LoanWrite::Stale ? LoanWrite::Stale : returned;
 }
 
 void RenewAll(const db::Database& db, const DeskTables& tables, const QSqlRecord& member,
               const std::function<void()>& yield)
 {
-    const auto loans = db::rows(db,
-                                QStringLiteral("SELECT AccNo FROM ISSUES WHERE MemberNo = ? AND DateReturned IS NULL "
-                                               "ORDER BY DateIssued, IssueId"),
-                                {member.value(QStringLiteral("MemberNo"))});
-    for (const QSqlRecord& loan : loans) {
-        const auto item = LookupStockItem(db, TrimNull(loan.value(QStringLiteral("AccNo"))));
-        if (yield)
-            yield();
-        if (!item)
-            continue;
-        const LoanCheck check = CheckScannedItem({db, tables, member, *item, false, QDate(), nullptr});
-        if (check.armed != Armed::ReturnAndRenew)
-            continue;
-        ReNewBook(db, tables, check, [](const QDate& due) {
-            dialogs::msgBox(QStringLiteral("Book Issued : Due ") + DueDateText(due), Buttons::Ok, Icon::Information);
-        });
+    try {
+        const auto loans = db::rows(db,
+                                    QStringLiteral("SELECT AccNo FROM ISSUES WHERE MemberNo = ? AND DateReturned IS NULL "
+                                                   "ORDER BY DateIssued, IssueId"),
+                                    {member.value(QStringLiteral("MemberNo"))});
+        for (const QSqlRecord& loan : loans) {
+            const auto item = LookupStockItem(db, TrimNull(loan.value(QStringLiteral("AccNo"))));
+            if (yield)
+                yield();
+            if (!item)
+                continue;
+            const LoanCheck check = CheckScannedItem({db, tables, member, *item, false, QDate(), nullptr});
+            if (check.armed != Armed::ReturnAndRenew)
+                continue;
+            ReNewBook(db, tables, check, [](const QDate& due) {
+                dialogs::msgBox(QStringLiteral("Book Issued : Due ") + DueDateText(due), Buttons::Ok,
+                                Icon::Information);
+            });
+        }
+    } catch (const db::DbError& e) {
+        TellDeskDatabaseError(db, e);
     }
 }
 

@@ -1,11 +1,11 @@
 #include "loan_check.h"
 
+#include "database_failure.h"
 #include "loanhall/rules/due_date.h"
 #include "platform/clock/clock.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
-#include "shared/database_error_box.h"
 #include "shared/program_values.h"
 #include "shared/secrets.h"
 #include "shared/text_helpers.h"
@@ -39,7 +39,7 @@ public:
         try {
             if (scan_.member)
                 result_.member = *scan_.member;
-            result_.loan = OpenLoan(scan_.db, result_.item.accNo());
+            readOpenLoans();
             if (result_.loan)
                 onLoan();
             else
@@ -48,7 +48,7 @@ public:
             result_.armed = Armed::Nothing;
             result_.refusal = r.after;
         } catch (const db::DbError& e) {
-            tellDatabaseError(e);
+            TellDeskDatabaseError(scan_.db, e);
             result_.armed = Armed::Nothing;
             result_.refusal = AfterRefusal::ClearItem;
         }
@@ -62,6 +62,17 @@ private:
     {
         dialogs::msgBox(text, Buttons::Ok, icon, title);
         throw Refused{after};
+    }
+
+    void readOpenLoans()
+    {
+        const auto loans = OpenLoans(scan_.db, result_.item.accNo());
+        result_.loan.reset();
+        result_.openLoanIds.clear();
+        if (!loans.empty())
+            result_.loan = loans.front();
+        for (const QSqlRecord& loan : loans)
+            result_.openLoanIds.append(loan.value(QStringLiteral("IssueId")));
     }
 
     QDate newDueDate()
@@ -94,7 +105,7 @@ private:
             result_.switchedMember = true;
             // Showing the borrower's loans may have moved on: read the copy's
             // loan again.
-            result_.loan = OpenLoan(scan_.db, result_.item.accNo());
+            readOpenLoans();
             if (!result_.loan)
                 throw Refused{AfterRefusal::ClearItem};
         }

@@ -32,6 +32,7 @@ struct LoanCheck {
     bool switchedMember = false;
     StockItem item;
     std::optional<QSqlRecord> loan;  // the copy's open loan
+    QVariantList openLoanIds;        // IssueId of every open loan of the copy
     std::optional<LoanTerms> terms;
     QDateTime returnDate;  // "Return Date": the loan's due date, or the new one
     QDate dueDate;         // "Renew": the due date an issue or renewal sets

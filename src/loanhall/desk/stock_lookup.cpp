@@ -1,6 +1,5 @@
 #include "stock_lookup.h"
 
-#include "platform/db/db_error.h"
 #include "platform/db/sql.h"
 #include "shared/text_helpers.h"
 
@@ -35,22 +34,17 @@ std::optional<StockItem> LookupStockItem(const db::Database& db, const QString& 
 {
     if (number.isEmpty())
         return std::nullopt;
-    try {
-        const auto copies =
-            db::rows(db,
-                     QStringLiteral("SELECT * FROM STOCK WHERE AccNo = ? OR BarCode = ? "
-                                    "ORDER BY CASE WHEN AccNo = ? THEN 0 ELSE 1 END, AccNo"),
-                     {number, number, number});
-        if (copies.empty())
-            return std::nullopt;
-        StockItem item{copies.front(), {}};
-        const auto pubs = db::rows(db, QStringLiteral("SELECT * FROM PUBS WHERE BRN = ?"), {item.brn()});
-        if (!pubs.empty())
-            item.pub = pubs.front();
-        return item;
-    } catch (const db::DbError&) {
+    const auto copies = db::rows(db,
+                                 QStringLiteral("SELECT * FROM STOCK WHERE AccNo = ? OR BarCode = ? "
+                                                "ORDER BY CASE WHEN AccNo = ? THEN 0 ELSE 1 END, AccNo"),
+                                 {number, number, number});
+    if (copies.empty())
         return std::nullopt;
-    }
+    StockItem item{copies.front(), {}};
+    const auto pubs = db::rows(db, QStringLiteral("SELECT * FROM PUBS WHERE BRN = ?"), {item.brn()});
+    if (!pubs.empty())
+        item.pub = pubs.front();
+    return item;
 }
 
 int CountOpenIssues(const db::Database& db, const QString& memberNo, const QString& pubType)
@@ -62,12 +56,17 @@ int CountOpenIssues(const db::Database& db, const QString& memberNo, const QStri
         .toInt();
 }
 
+std::vector<QSqlRecord> OpenLoans(const db::Database& db, const QString& accNo)
+{
+    return db::rows(db,
+                    QStringLiteral("SELECT * FROM ISSUES WHERE AccNo = ? AND DateReturned IS NULL "
+                                   "ORDER BY DateIssued, IssueId"),
+                    {accNo});
+}
+
 std::optional<QSqlRecord> OpenLoan(const db::Database& db, const QString& accNo)
 {
-    const auto loans = db::rows(db,
-                                QStringLiteral("SELECT * FROM ISSUES WHERE AccNo = ? AND DateReturned IS NULL "
-                                               "ORDER BY DateIssued, IssueId"),
-                                {accNo});
+    const auto loans = OpenLoans(db, accNo);
     if (loans.empty())
         return std::nullopt;
     return loans.front();

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace folivar::loanhall {
 
@@ -25,12 +26,16 @@ struct StockItem {
 
 // The copy whose AccNo or BarCode equals `number`: when several match, the
 // one whose AccNo equals it, else the lowest AccNo. Nothing when none
-// matches or the look-up fails (the desk then says the copy is not in stock).
+// matches. Throws db::DbError, so that a failed read is never taken for a
+// copy that is not in stock.
 std::optional<StockItem> LookupStockItem(const db::Database& db, const QString& number);
 
 // The member's open loans of records of the publication type. Throws
 // db::DbError.
 int CountOpenIssues(const db::Database& db, const QString& memberNo, const QString& pubType);
+
+// The copy's open loans, the earliest first. Throws db::DbError.
+std::vector<QSqlRecord> OpenLoans(const db::Database& db, const QString& accNo);
 
 // The copy's open loan (the earliest when it has several). Throws
 // db::DbError.

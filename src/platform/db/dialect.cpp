@@ -50,6 +50,7 @@ public:
         }
     }
     QString sameValueOperator() const override { return QStringLiteral("IS"); }
+    QString rowLockClause() const override { return {}; }
 };
 
 class PostgresDialect final : public Dialect {
@@ -84,6 +85,7 @@ public:
         }
     }
     QString sameValueOperator() const override { return QStringLiteral("IS NOT DISTINCT FROM"); }
+    QString rowLockClause() const override { return QStringLiteral(" FOR UPDATE"); }
 };
 
 } // namespace

@@ -48,6 +48,9 @@ public:
     // The comparison "a <op> b" that is true when both sides are equal or both
     // are Null, for finding a row again by values that may be Null.
     virtual QString sameValueOperator() const = 0;
+    // What a SELECT ends with to hold the rows it read until the transaction
+    // ends. Empty where the write transaction holds the whole database.
+    virtual QString rowLockClause() const = 0;
 };
 
 } // namespace folivar::db

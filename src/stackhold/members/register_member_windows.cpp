@@ -5,7 +5,7 @@
 #include "rm_transaction.h"
 
 #include "search/engine/windows/catalogue_search.h"
-#include "shared/bespeaks/bespeaks_window.h"
+#include "bespeaks/bespeaks_window.h"
 #include "stackhold/members/interests_window.h"
 #include "stackhold/members/photo_take.h"
 #include "stackhold/shell/window_registry.h"

@@ -5,6 +5,7 @@
 
 using namespace folivar;
 using folivar::loanhall::Armed;
+using folivar::loanhall::LoanWrite;
 using folivar::test::DeskFixture;
 
 namespace {
@@ -17,7 +18,11 @@ protected:
     {
         const auto c = check(memberNo, accNo);
         EXPECT_NE(c.armed, Armed::Nothing);
-        return loanhall::ReturnBook(db, tables, c);
+        return loanhall::ReturnBook(db, tables, c) == LoanWrite::Written;
+    }
+    qint64 postingsOf(const char* type)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM RMTRANSACTIONS WHERE TrxType = ?"), {QString::fromLatin1(type)});
     }
     std::vector<QSqlRecord> postings()
     {
@@ -40,7 +45,7 @@ TEST_P(LoanActions, AnIssueWritesTheLoanDueOnThePickersDayAndSpendsOnlyTheMember
     bespeak(QStringLiteral("456"), QStringLiteral("1"), QDate(2024, 3, 2));
     const auto c = check(reader, QStringLiteral("BC1"));
     ASSERT_EQ(c.armed, Armed::Issue);
-    ASSERT_TRUE(loanhall::IssueBook(db, c, QDate(2024, 3, 18)));
+    ASSERT_EQ(loanhall::IssueBook(db, c, QDate(2024, 3, 18)), LoanWrite::Written);
     const auto loans = db::rows(db, QStringLiteral("SELECT * FROM ISSUES"));
     ASSERT_EQ(loans.size(), 1u);
     const QSqlRecord& loan = loans.front();
@@ -61,7 +66,7 @@ TEST_P(LoanActions, AnIssueWhoseBespeakCannotBeDeletedWritesNoLoan)
     bespeak(reader, QStringLiteral("1"));
     const auto c = check(reader, QStringLiteral("A1"));
     test::refuseStatements(db, test::Statement::Delete, QStringLiteral("RESERVATIONS"));
-    EXPECT_FALSE(loanhall::IssueBook(db, c, c.dueDate));
+    EXPECT_EQ(loanhall::IssueBook(db, c, c.dueDate), LoanWrite::Failed);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ISSUES")), 0);
     const QString text = boxes.lastMessage().text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot Issue Stock. Check that you are not issuing the same book to "
@@ -260,6 +265,53 @@ TEST_P(LoanActions, RenewAllRenewsEveryLoanThatHasPrivilegesAndChargesTheOverdue
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ISSUES WHERE DateDue = ? AND DateReturned IS NULL"),
                     {QDate(2024, 3, 18)}),
               2);
+}
+
+TEST_P(LoanActions, ASecondCheckOfAReturnedLoanIsRefusedAndLeavesTheNextBorrowersLoanOpen)
+{
+    lend(QStringLiteral("A1"), reader, QDate(2024, 2, 28));
+    const auto deskA = check(reader, QStringLiteral("A1"));
+    const auto deskB = check(reader, QStringLiteral("A1"));
+    ASSERT_EQ(loanhall::ReturnBook(db, tables, deskA), LoanWrite::Written);
+    fixed.advance(120);
+    const auto deskC = check(QStringLiteral("456"), QStringLiteral("A1"));
+    ASSERT_EQ(deskC.armed, Armed::Issue);
+    ASSERT_EQ(loanhall::IssueBook(db, deskC, deskC.dueDate), LoanWrite::Written);
+    boxes.clear();
+
+    EXPECT_EQ(loanhall::ReturnBook(db, tables, deskB), LoanWrite::Stale);
+    EXPECT_EQ(boxes.messageTexts(), QStringList{QStringLiteral("This item has already been returned")});
+    EXPECT_EQ(postingsOf("FINES"), 1);
+    EXPECT_EQ(postingsOf("LEND"), 1);
+    EXPECT_EQ(nextDocNumber(QStringLiteral("FINES")), 100001);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ISSUES WHERE AccNo = 'A1' AND MemberNo = '456' "
+                                   "AND DateReturned IS NULL")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ISSUES WHERE FineDue <> 0")), 1);
+}
+
+TEST_P(LoanActions, AnIssueOrRenewalOverTakenByAnotherDeskWritesNothing)
+{
+    // Issue armed at this desk; another desk lends the copy meanwhile.
+    const auto issue = check(reader, QStringLiteral("A2"));
+    ASSERT_EQ(issue.armed, Armed::Issue);
+    lend(QStringLiteral("A2"), QStringLiteral("456"), QDate(2024, 3, 18), fixed.now());
+    EXPECT_EQ(loanhall::IssueBook(db, issue, issue.dueDate), LoanWrite::Stale);
+    EXPECT_EQ(boxes.lastMessage().text, QStringLiteral("This item is already on loan"));
+    EXPECT_EQ(openLoans(QStringLiteral("A2")), 1);
+
+    // Renew armed at this desk; another desk returns the copy meanwhile.
+    lend(QStringLiteral("A1"), reader, QDate(2024, 2, 28));
+    const auto renew = check(reader, QStringLiteral("A1"));
+    ASSERT_EQ(renew.armed, Armed::ReturnAndRenew);
+    ASSERT_TRUE(returnCopy(reader, QStringLiteral("A1")));
+    fixed.advance(5);
+    bool issued = false;
+    EXPECT_EQ(loanhall::ReNewBook(db, tables, renew, [&](const QDate&) { issued = true; }), LoanWrite::Stale);
+    EXPECT_FALSE(issued);
+    EXPECT_EQ(boxes.lastMessage().text, QStringLiteral("This item has already been returned"));
+    EXPECT_EQ(openLoans(QStringLiteral("A1")), 0);
+    EXPECT_EQ(postingsOf("FINES"), 1);
 }
 
 FOLIVAR_BOTH_ENGINES(LoanActions);

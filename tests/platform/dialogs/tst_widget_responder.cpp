@@ -60,20 +60,21 @@ TEST_F(WidgetBoxes, HiddenEntryIsNotShown)
     }
 }
 
-// The title of an input box is read whole: the box is wider than the title
-// with room for the title bar's icon and buttons.
-TEST_F(WidgetBoxes, AnInputBoxIsWideEnoughForItsTitle)
+TEST_F(WidgetBoxes, AnInputBoxIsWideEnoughForItsWholeTitle)
 {
-    for (const char* title : {"Membership Number", "Search for a member by surname or first names"}) {
+    for (const char* title : {"Search on Surname", "Membership Number", "Please enter an Accesion Number or Barcode as it is printed"}) {
         int width = 0;
-        int needed = 0;
+        int titleWidth = 0;
         folivar::test::ModalScript script;
         script.on(QString(), [&](QDialog& box) {
+            QFont bold = box.font();
+            bold.setBold(true);
+            titleWidth = QFontMetrics(bold).horizontalAdvance(box.windowTitle());
             width = box.width();
-            needed = box.fontMetrics().horizontalAdvance(QString::fromLatin1(title)) + 100;
             box.reject();
         });
-        EXPECT_FALSE(askInput(QStringLiteral("Enter new member No."), QString::fromLatin1(title)).has_value());
-        EXPECT_GE(width, needed) << title;
+        askInput(QStringLiteral("Enter the surname or first Name"), QString::fromLatin1(title));
+        // The frame's icon and its three buttons take room beside the title.
+        EXPECT_GE(width, titleWidth + 120) << title;
     }
 }

@@ -1,5 +1,5 @@
 #include "platform/db/sql.h"
-#include "shared/bespeaks/bespeak_book.h"
+#include "bespeaks/bespeak_book.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>

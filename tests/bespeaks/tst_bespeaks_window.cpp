@@ -2,13 +2,13 @@
 #include "platform/db/sql.h"
 #include "platform/dialogs/scripted_responder.h"
 #include "search/engine/engine.h"
-#include "shared/bespeaks/bespeaks_window.h"
+#include "bespeaks/bespeaks_window.h"
 #include "shared/program_values.h"
 #include "shared/search_engine.h"
 #include "support/test_database.h"
 
-#include "../../search/scripted_search_windows.h"
-#include "../../search/search_fixture.h"
+#include "../search/scripted_search_windows.h"
+#include "../search/search_fixture.h"
 
 #include <gtest/gtest.h>
 
