@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <tuple>
 #include <vector>
 
@@ -223,6 +224,50 @@ TEST_P(MarcImport, WritesTheStoredRowsOfAFixture)
                       << expected.value(at).toStdString() << "\", got \"" << actual.value(at).toStdString()
                       << "\"; all rows written to " << written.toStdString();
     }
+}
+
+TEST_P(MarcImport, AKillDuringABlockLeavesEachRecordWholeOrAbsent)
+{
+    // Record i holds a 260 field that says how many 651 fields follow it.
+    constexpr int kRecords = 3000;
+    constexpr int kKilledAt = 2500;
+    QByteArray records;
+    for (int i = 0; i < kRecords; ++i) {
+        const int subjects = i % 5 + 1;
+        QList<std::pair<QByteArray, QByteArray>> fields{{"260", "  \x1f" "a" + QByteArray::number(subjects)}};
+        for (int k = 0; k < subjects; ++k)
+            fields.append({"651", "  \x1f" "aPlace " + QByteArray::number(k)});
+        records += rawRecord(fields);
+    }
+    test::writeAll(file(QStringLiteral("many.mrc")), records);
+    responder.clear();
+    responder.pickFile(file(QStringLiteral("many.mrc")));
+    const QString first = firstNew();
+
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            const db::Database own = fixture.connectAgain();
+            int shown = 0;
+            tools::ImportHooks hooks;
+            hooks.showBrn = [&shown](const QString&) {
+                if (++shown == kKilledAt)
+                    raise(SIGKILL);
+            };
+            hooks.stopRequested = [] { return false; };
+            tools::runMarcImport(own, hooks);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+
+    const int written = count(QStringLiteral("PUBS"));
+    EXPECT_LT(written, kKilledAt) << "the record under way was kept";
+    EXPECT_GE(nextBrn(), first.toLongLong() + written);
+    const auto wrong = db::rows(db, QStringLiteral("SELECT p.BRN, count(c.BRN), max(CASE WHEN c.MARC = '210' THEN c.CATValue END) "
+                                                   "FROM PUBS p LEFT JOIN CAT c ON c.BRN = p.BRN GROUP BY p.BRN"));
+    ASSERT_EQ(int(wrong.size()), written);
+    for (const QSqlRecord& r : wrong)
+        EXPECT_EQ(r.value(1).toInt(), 1 + r.value(2).toInt()) << "record " << r.value(0).toString().toStdString();
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM CAT WHERE BRN NOT IN (SELECT BRN FROM PUBS)")).toInt(), 0);
 }
 
 TEST_P(MarcImport, ACancelledFileBoxEndsTheRun)
