@@ -72,26 +72,71 @@ WordLists ReadWordLists(const db::Database& db)
     return {global.front().value(0), global.front().value(1)};
 }
 
+SearchIndexWriter::SearchIndexWriter(const db::Database& db)
+    : lists_(db, QStringLiteral("SELECT Articles, CommonTerms FROM GLOBAL")),
+      subfields_(db, QStringLiteral("SELECT CAT.MARC, CAT.CATValue FROM CAT INNER JOIN MARC ON CAT.MARC = MARC.MARC "
+                                    "AND CAT.Item = MARC.Item WHERE CAT.BRN = ? AND MARC.Lookup = ? "
+                                    "ORDER BY CAT.MARC, length(CAT.Seg), CAT.Seg, CAT.Item")),
+      existing_(db, QStringLiteral("SELECT MARC, Term FROM SEARCHINDEX WHERE BRN = ?")),
+      remove_(db, QStringLiteral("DELETE FROM SEARCHINDEX WHERE BRN = ? AND MARC = ? AND Term = ?")),
+      insert_(db, db.dialect().insertIgnoring(QStringLiteral("INTO SEARCHINDEX (BRN, MARC, Term) VALUES (?, ?, ?)")))
+{
+}
+
+void SearchIndexWriter::rebuild(const QString& brn)
+{
+    WordLists lists;
+    QSqlQuery& global = lists_.select({});
+    if (global.next())
+        lists = {global.value(0), global.value(1)};
+    global.finish();
+
+    // A row's key as the table compares it: the tag in any letter case.
+    using Key = std::pair<QString, QString>;
+    const auto key = [](const QString& tag, const QString& term) { return Key{tag.toUpper(), term}; };
+    QList<Key> wanted;
+    QSet<Key> wantedKeys;
+    QSqlQuery& subfields = subfields_.select({brn, true});
+    while (subfields.next()) {
+        if (subfields.isNull(1))
+            continue;
+        const QString tag = subfields.value(0).toString();
+        for (const QString& term : IndexTerms(subfields.value(1).toString(), lists.articles, lists.commonTerms)) {
+            if (!wantedKeys.contains(key(tag, term))) {
+                wantedKeys.insert(key(tag, term));
+                wanted.append({tag, term});
+            }
+        }
+    }
+    subfields.finish();
+
+    QList<Key> gone;
+    QSet<Key> kept;
+    QSqlQuery& existing = existing_.select({brn});
+    while (existing.next()) {
+        const Key row{existing.value(0).toString(), existing.value(1).toString()};
+        if (wantedKeys.contains(key(row.first, row.second)))
+            kept.insert(key(row.first, row.second));
+        else
+            gone.append(row);
+    }
+    existing.finish();
+
+    for (const Key& row : gone)
+        remove_.run({brn, row.first, row.second});
+    for (const Key& row : wanted)
+        if (!kept.contains(key(row.first, row.second)))
+            insert_.run({brn, row.first, row.second});
+}
+
 void RebuildSearchIndex(const db::Database& db, const QString& brn)
 {
     if (serverMode(db)) {
         db::callProcedure(db, QStringLiteral("updateSEARCHINDEX"), {brn});
         return;
     }
-    const WordLists lists = ReadWordLists(db);
-    const auto subfields = db::rows(db,
-        QStringLiteral("SELECT CAT.MARC, CAT.CATValue FROM CAT INNER JOIN MARC ON CAT.MARC = MARC.MARC AND CAT.Item = MARC.Item "
-                       "WHERE CAT.BRN = ? AND MARC.Lookup = ? ORDER BY CAT.MARC, length(CAT.Seg), CAT.Seg, CAT.Item"),
-        {brn, true});
     db::Transaction tx(db);
-    db::execute(db, QStringLiteral("DELETE FROM SEARCHINDEX WHERE BRN = ?"), {brn});
-    db::Statement insert(db, db.dialect().insertIgnoring(QStringLiteral("INTO SEARCHINDEX (BRN, MARC, Term) VALUES (?, ?, ?)")));
-    for (const QSqlRecord& row : subfields) {
-        if (row.isNull(1))
-            continue;
-        for (const QString& term : IndexTerms(row.value(1).toString(), lists.articles, lists.commonTerms))
-            insert.run({brn, row.value(0), term});
-    }
+    SearchIndexWriter(db).rebuild(brn);
     tx.commit();
 }
 
@@ -139,6 +184,19 @@ bool UpdateARNValue(const db::Database& db, const QString& arnType, const QStrin
     }
 }
 
+KeyValueRefresher::KeyValueRefresher(const db::Database& db)
+    : values_(db, QStringLiteral("UPDATE CAT SET CATValue = (SELECT a.ARNValue %1 ORDER BY a.Item, a.ItemLevel LIMIT 1) "
+                                 "WHERE %2 AND EXISTS (SELECT 1 %1)").arg(authoritySubfield, linkedRows)),
+      unlinks_(db, QStringLiteral("UPDATE CAT SET KeyValue = '' WHERE %2 AND NOT EXISTS (SELECT 1 %1)").arg(authoritySubfield, linkedRows))
+{
+}
+
+void KeyValueRefresher::refresh(const QString& brn)
+{
+    values_.run({brn});
+    unlinks_.run({brn});
+}
+
 void RefreshCATKeyValues(const db::Database& db, const QString& brn)
 {
     if (serverMode(db)) {
@@ -146,11 +204,7 @@ void RefreshCATKeyValues(const db::Database& db, const QString& brn)
         return;
     }
     db::Transaction tx(db);
-    db::execute(db, QStringLiteral("UPDATE CAT SET CATValue = (SELECT a.ARNValue %1 ORDER BY a.Item, a.ItemLevel LIMIT 1) "
-                                   "WHERE %2 AND EXISTS (SELECT 1 %1)").arg(authoritySubfield, linkedRows),
-                {brn});
-    db::execute(db, QStringLiteral("UPDATE CAT SET KeyValue = '' WHERE %2 AND NOT EXISTS (SELECT 1 %1)").arg(authoritySubfield, linkedRows),
-                {brn});
+    KeyValueRefresher(db).refresh(brn);
     tx.commit();
 }
 
