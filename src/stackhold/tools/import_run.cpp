@@ -24,15 +24,19 @@ QString takeNextBrn(const db::Database& db)
 
 ImportedRecordWriter::ImportedRecordWriter(const db::Database& db)
     : pubs_(db, QStringLiteral("INSERT INTO PUBS (BRN, PubType) VALUES (?, ?)")),
-      cat_(db, QStringLiteral("INSERT INTO CAT (BRN, MARC, Item, Seg, ItemLevel, CATValue) VALUES (?, ?, ?, ?, '0', ?)"))
+      cat_(db, QStringLiteral("INSERT INTO CAT (BRN, MARC, Item, Seg, ItemLevel, CATValue) VALUES"),
+           QStringLiteral("(?, ?, ?, ?, '0', ?)"), 100)
 {
 }
 
 void ImportedRecordWriter::write(const QString& brn, const QVariant& pubType, const QList<ImportedRow>& rows)
 {
     pubs_.run({brn, pubType});
+    QList<QVariantList> values;
+    values.reserve(rows.size());
     for (const ImportedRow& row : rows)
-        cat_.run({brn, row.marc, row.item, row.seg, row.value});
+        values.append({brn, row.marc, row.item, row.seg, row.value});
+    cat_.insert(values);
 }
 
 void insertImportedRecord(const db::Database& db, const QString& brn, const QVariant& pubType,

@@ -4,6 +4,7 @@
 #include "marc_code_map.h"
 
 #include "platform/db/database.h"
+#include "platform/db/multi_row_insert.h"
 #include "platform/db/sql.h"
 
 #include <QByteArrayView>
@@ -20,8 +21,8 @@ namespace folivar::tools {
 QString takeNextBrn(const db::Database& db);
 
 // Writes new records' PUBS rows (BRN and PubType) and CAT rows (ItemLevel
-// "0") with statements prepared once for all the records of a run; the
-// caller holds the transaction.
+// "0"), a record's CAT rows with one statement, with statements prepared
+// once for all the records of a run; the caller holds the transaction.
 class ImportedRecordWriter {
 public:
     explicit ImportedRecordWriter(const db::Database& db);
@@ -29,7 +30,7 @@ public:
 
 private:
     db::Statement pubs_;
-    db::Statement cat_;
+    db::MultiRowInsert cat_;
 };
 
 // Writes one new record as ImportedRecordWriter does.
