@@ -77,8 +77,7 @@ SearchIndexWriter::SearchIndexWriter(const db::Database& db)
       subfields_(db, QStringLiteral("SELECT CAT.MARC, CAT.CATValue FROM CAT INNER JOIN MARC ON CAT.MARC = MARC.MARC "
                                     "AND CAT.Item = MARC.Item WHERE CAT.BRN = ? AND MARC.Lookup = ? "
                                     "ORDER BY CAT.MARC, length(CAT.Seg), CAT.Seg, CAT.Item")),
-      existing_(db, QStringLiteral("SELECT MARC, Term FROM SEARCHINDEX WHERE BRN = ?")),
-      remove_(db, QStringLiteral("DELETE FROM SEARCHINDEX WHERE BRN = ? AND MARC = ? AND Term = ?")),
+      remove_(db, QStringLiteral("DELETE FROM SEARCHINDEX WHERE BRN = ?")),
       insert_(db, db.dialect().insertIgnoring(QStringLiteral("INTO SEARCHINDEX (BRN, MARC, Term) VALUES (?, ?, ?)")))
 {
 }
@@ -91,42 +90,19 @@ void SearchIndexWriter::rebuild(const QString& brn)
         lists = {global.value(0), global.value(1)};
     global.finish();
 
-    // A row's key as the table compares it: the tag in any letter case.
-    using Key = std::pair<QString, QString>;
-    const auto key = [](const QString& tag, const QString& term) { return Key{tag.toUpper(), term}; };
-    QList<Key> wanted;
-    QSet<Key> wantedKeys;
+    QList<std::pair<QVariant, QString>> rows;
     QSqlQuery& subfields = subfields_.select({brn, true});
     while (subfields.next()) {
         if (subfields.isNull(1))
             continue;
-        const QString tag = subfields.value(0).toString();
-        for (const QString& term : IndexTerms(subfields.value(1).toString(), lists.articles, lists.commonTerms)) {
-            if (!wantedKeys.contains(key(tag, term))) {
-                wantedKeys.insert(key(tag, term));
-                wanted.append({tag, term});
-            }
-        }
+        for (const QString& term : IndexTerms(subfields.value(1).toString(), lists.articles, lists.commonTerms))
+            rows.append({subfields.value(0), term});
     }
     subfields.finish();
 
-    QList<Key> gone;
-    QSet<Key> kept;
-    QSqlQuery& existing = existing_.select({brn});
-    while (existing.next()) {
-        const Key row{existing.value(0).toString(), existing.value(1).toString()};
-        if (wantedKeys.contains(key(row.first, row.second)))
-            kept.insert(key(row.first, row.second));
-        else
-            gone.append(row);
-    }
-    existing.finish();
-
-    for (const Key& row : gone)
-        remove_.run({brn, row.first, row.second});
-    for (const Key& row : wanted)
-        if (!kept.contains(key(row.first, row.second)))
-            insert_.run({brn, row.first, row.second});
+    remove_.run({brn});
+    for (const auto& [tag, term] : rows)
+        insert_.run({brn, tag, term});
 }
 
 void RebuildSearchIndex(const db::Database& db, const QString& brn)

@@ -20,8 +20,7 @@ void RebuildSearchIndex(const db::Database& db, const QString& brn);
 
 // The file-mode work of RebuildSearchIndex with its statements prepared
 // once, for writers that rebuild many records; the caller holds the
-// transaction. Only the rows that change are written: an unchanged record
-// costs its reads alone.
+// transaction.
 class SearchIndexWriter {
 public:
     explicit SearchIndexWriter(const db::Database& db);
@@ -30,7 +29,6 @@ public:
 private:
     db::Statement lists_;
     db::Statement subfields_;
-    db::Statement existing_;
     db::Statement remove_;
     db::Statement insert_;
 };
