@@ -12,6 +12,10 @@
 #include "stackhold/editors/editor_core.h"
 
 #include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace folivar::bench {
 
@@ -44,13 +48,30 @@ void MeasureEditors(const db::Database& db, int titles)
     g().gSearchBRNFirst = true;
     const auto title = [&](int i) { return measuredTitle(i, titles); };
     giveBarcodes(db, titles);
-    printTimings("editor: load by BRN", timeRuns(MeasuredRuns, [&](int i) { easy.loadRecord(QString::number(title(i))); }), 20);
-    printTimings("editor: load by accession number", timeRuns(MeasuredRuns, [&](int i) {
-                     easy.loadRecord(QStringLiteral("B/%1-1").arg(title(i), 7, 10, QLatin1Char('0')));
-                 }), 20);
-    printTimings("editor: load by barcode", timeRuns(MeasuredRuns, [&](int i) { easy.loadRecord(barcodeOf(title(i))); }), 20);
-    std::printf("numbers not found: %d\n",
-                int(boxes.messageTexts().count(QStringLiteral("This BRN/Accession Number does not exist."))));
+    // A load that finds nothing is no load: it is left out of the timings,
+    // and the run fails once all three are printed.
+    int notFound = 0;
+    const auto timeLoads = [&](const char* what, const std::function<void(int)>& load) {
+        const auto misses = [&] {
+            return boxes.messageTexts().count(QStringLiteral("This BRN/Accession Number does not exist."));
+        };
+        std::vector<double> found;
+        for (int i = 0; i < MeasuredRuns; ++i) {
+            const qsizetype before = misses();
+            const double ms = timeRuns(1, [&](int) { load(i); }).front();
+            if (misses() > before)
+                ++notFound;
+            else
+                found.push_back(ms);
+        }
+        printTimings(what, found, 20);
+    };
+    timeLoads("editor: load by BRN", [&](int i) { easy.loadRecord(QString::number(title(i))); });
+    timeLoads("editor: load by accession number",
+              [&](int i) { easy.loadRecord(QStringLiteral("B/%1-1").arg(title(i), 7, 10, QLatin1Char('0'))); });
+    timeLoads("editor: load by barcode", [&](int i) { easy.loadRecord(barcodeOf(title(i))); });
+    if (notFound > 0)
+        throw std::runtime_error(std::to_string(notFound) + " numbers were not found; the library is not the generated one");
 
     // A record of 40 subfields, loaded and saved as the easy editor saves it.
     const QString brn = QStringLiteral("99999999");

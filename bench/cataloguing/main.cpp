@@ -21,6 +21,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <stdexcept>
 #include <optional>
 
 using namespace folivar;
@@ -103,6 +104,9 @@ int main(int argc, char** argv)
         bench::MeasureFastCat(g().gDB, arguments->titles);
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+        return 1;
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "FAILED: %s\n", e.what());
         return 1;
     }
     return 0;

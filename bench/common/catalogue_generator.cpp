@@ -331,8 +331,12 @@ void GenerateCatalogue(const db::Database& db, const CatalogueOptions& options)
         tx.commit();
     }
     Dice dice;
-    constexpr int kChunk = 20000;
+    // Each chunk's own time is printed, so that a rate that falls as the
+    // library grows shows.
+    constexpr int kChunk = 10000;
     for (int first = 0; first < titles; first += kChunk) {
+        QElapsedTimer chunkClock;
+        chunkClock.start();
         db::Transaction tx(db);
         {
             Writers writers(db, options);
@@ -340,7 +344,8 @@ void GenerateCatalogue(const db::Database& db, const CatalogueOptions& options)
                 writeTitle(writers, i, dice);
         }
         tx.commit();
-        std::fprintf(stderr, "\r%d titles written (%.0f s)", std::min(titles, first + kChunk), clock.elapsed() / 1000.0);
+        std::fprintf(stderr, "%d titles written (%.0f s; these %d in %.1f s)\n", std::min(titles, first + kChunk),
+                     clock.elapsed() / 1000.0, std::min(titles, first + kChunk) - first, chunkClock.elapsed() / 1000.0);
     }
     {
         db::Transaction tx(db);
@@ -350,7 +355,7 @@ void GenerateCatalogue(const db::Database& db, const CatalogueOptions& options)
     }
     db::execute(db, QStringLiteral("UPDATE GLOBAL SET nextbrn = ?, NextARN = ?, NextMemberNo = ?"),
                 {titles + 1, 4000000, options.members + 1});
-    std::fprintf(stderr, "\nrefreshing statistics\n");
+    std::fprintf(stderr, "refreshing statistics\n");
     db::execute(db, db.engine() == db::Engine::SQLite ? QStringLiteral("ANALYZE") : QStringLiteral("VACUUM ANALYZE"));
     std::fprintf(stderr, "done in %.0f s\n", clock.elapsed() / 1000.0);
 }

@@ -11,7 +11,8 @@
 // generator options are those of bench::CatalogueOptions. A run with both
 // a folder and a server measures both on the same requests and prints the
 // server's times over the file's per band, and the searches whose answers
-// differ. --mmap maps that much of the file into memory (SQLite's
+// differ; each search runs on both, in turns, so that both meet the same
+// load. --mmap maps that much of the file into memory (SQLite's
 // mmap_size) before measuring.
 #include "common/catalogue_generator.h"
 #include "common/server_database.h"
@@ -85,15 +86,13 @@ std::optional<Arguments> parse(const QStringList& args)
     return std::nullopt;
 }
 
-bench::SearchFigures measure(const db::Database& db, const Arguments& a)
+std::vector<bench::SearchFigures> measure(const std::vector<db::Database>& databases, const Arguments& a)
 {
     ProgramScope scope;
-    g().gDB = db;
-    g().gODBC = db.engine() == db::Engine::PostgreSQL;
-    ReadGlobalRow();
-    if (a.mmap > 0 && db.engine() == db::Engine::SQLite)
-        db::scalar(db, QStringLiteral("PRAGMA mmap_size = %1").arg(a.mmap));
-    return bench::MeasureSearches(db, a.catalogue.titles);
+    for (const db::Database& db : databases)
+        if (a.mmap > 0 && db.engine() == db::Engine::SQLite)
+            db::scalar(db, QStringLiteral("PRAGMA mmap_size = %1").arg(a.mmap));
+    return bench::MeasureSearches(databases, a.catalogue.titles);
 }
 
 QString fileDatabase(const QString& folder)
@@ -130,14 +129,14 @@ int main(int argc, char** argv)
             }
             return 0;
         }
-        std::optional<bench::SearchFigures> file;
+        std::vector<db::Database> databases;
         if (!arguments->folder.isEmpty())
-            file = measure(db::Database::openFile(fileDatabase(arguments->folder)), *arguments);
-        if (arguments->server) {
-            const bench::SearchFigures server = measure(db::Database::openServer(*arguments->server), *arguments);
-            if (file)
-                bench::PrintComparison(*file, server);
-        }
+            databases.push_back(db::Database::openFile(fileDatabase(arguments->folder)));
+        if (arguments->server)
+            databases.push_back(db::Database::openServer(*arguments->server));
+        const std::vector<bench::SearchFigures> figures = measure(databases, *arguments);
+        if (figures.size() == 2)
+            bench::PrintComparison(figures[0], figures[1]);
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
         return 1;

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace folivar::bench {
@@ -136,126 +137,193 @@ void printMachine()
 
 } // namespace
 
-SearchFigures MeasureSearches(const db::Database& db, int titles)
+namespace {
+
+// One library under measurement, with its own engine and results window.
+class Library {
+public:
+    explicit Library(const db::Database& db) : db_(db), server_(db.engine() == db::Engine::PostgreSQL), icons_(db)
+    {
+        use();
+        window_ = &windows_.windows.loadResults(engine_);
+    }
+    ~Library() { windows_.windows.closeAll(); }
+
+    // Makes this library the program's database for what follows.
+    void use() const
+    {
+        g().gDB = db_;
+        g().gODBC = server_;
+        ReadGlobalRow();
+    }
+    const db::Database& db() const { return db_; }
+    bool server() const { return server_; }
+    const char* name() const { return server_ ? "server" : "file"; }
+
+    // The results window loading the hits of one search: the time from the
+    // rows to the "too many" prompt, or to the window being ready.
+    double timeResultsWindow(const QString& word)
+    {
+        search::SearchRun run = search::RunSearch(db_, db_, {word, 0, 0, 0, {}, {}});
+        FirstPromptResponder responder;
+        dialogs::Responder* previous = dialogs::responder();
+        dialogs::setResponder(&responder);
+        QElapsedTimer timer;
+        timer.start();
+        responder.timer = &timer;
+        engine_.resultTree().clear();
+        engine_.resultTree().setSorted(true);
+        int lastPicture = search::PublicationIcons::kNoPicture;
+        search::LoadResultRows(engine_.resultTree(), run.hits,
+                               search::ResultLoading{0, g().gCounter, g().gSortByShelf, server_, window_, &icons_}, lastPicture);
+        window_->prepare();
+        window_->show();
+        QCoreApplication::processEvents();
+        window_->hide();
+        const double ms = responder.promptAt >= 0 ? responder.promptAt : since(timer);
+        dialogs::setResponder(previous);
+        lastHits_ = run.hits.count();
+        return ms;
+    }
+    int lastHits() const { return lastHits_; }
+
+    // Expands one node; answers the time and the node's children (of its
+    // first child for an authority).
+    std::pair<double, int> timeExpansion(const QString& key, int kind, bool authority)
+    {
+        engine_.resultTree().clear();
+        search::ResultNode* node = engine_.resultTree().add(nullptr, key, key, kind, authority ? 4 : 3);
+        QElapsedTimer timer;
+        timer.start();
+        engine_.expand(node);
+        if (authority)
+            QCoreApplication::processEvents();
+        const double ms = since(timer);
+        if (authority)
+            return {ms, node->children.empty() ? 0 : int(node->children.front()->children.size())};
+        return {ms, int(node->children.size())};
+    }
+
+private:
+    db::Database db_;
+    bool server_;
+    NoModalWindows windows_;
+    cSearchEngine engine_{windows_};
+    SearchResults* window_ = nullptr;
+    const search::PublicationIcons icons_;
+    int lastHits_ = 0;
+};
+
+// The bands, each measured on every library item by item, the libraries
+// taking turns (which goes first alternates), so that a change in the
+// machine's load falls on both alike.
+constexpr int kBands = 8;
+const char* const kBandNames[kBands] = {
+    "about 10 hits (whole term)", "about 1,000 hits (whole term or start)", "about 10,000 hits (whole term or start)",
+    "two terms, all of them, with filters", "any part of a word, 3-4 letters, <=10,000 hits", "results window or prompt",
+    "a record (copies, availability, authorities)", "a subject authority and its works"};
+
+} // namespace
+
+std::vector<SearchFigures> MeasureSearches(const std::vector<db::Database>& databases, int titles)
 {
-    const bool server = db.engine() == db::Engine::PostgreSQL;
     printMachine();
-    std::printf("mode: %s, %d titles, %lld index rows, %lld distinct terms\n", server ? "server (PostgreSQL)" : "file (SQLite)",
-                titles, db::scalar(db, QStringLiteral("SELECT count(*) FROM SEARCHINDEX")).toLongLong(),
-                db::scalar(db, QStringLiteral("SELECT count(*) FROM SEARCHTERMS")).toLongLong());
+    std::vector<std::unique_ptr<Library>> libraries;
+    for (const db::Database& db : databases) {
+        libraries.push_back(std::make_unique<Library>(db));
+        std::printf("mode: %s, %d titles, %lld index rows, %lld distinct terms\n",
+                    libraries.back()->server() ? "server (PostgreSQL)" : "file (SQLite)", titles,
+                    db::scalar(db, QStringLiteral("SELECT count(*) FROM SEARCHINDEX")).toLongLong(),
+                    db::scalar(db, QStringLiteral("SELECT count(*) FROM SEARCHTERMS")).toLongLong());
+    }
+    const std::size_t sides = libraries.size();
+    std::vector<std::vector<Figures>> bands(sides, std::vector<Figures>(kBands));
+    // Runs `measure` on every library for item i, in turns.
+    const auto eachLibrary = [&](int i, const std::function<void(Library&, Figures*)>& measure) {
+        for (std::size_t k = 0; k < sides; ++k) {
+            const std::size_t side = (k + std::size_t(i)) % sides;
+            libraries[side]->use();
+            measure(*libraries[side], bands[side].data());
+        }
+    };
+    const auto searchBand = [&](int band, int i, const search::SearchParameters& r) {
+        eachLibrary(i, [&](Library& library, Figures* figures) { figures[band].add(timeSearch(library.db(), r), describe(r)); });
+    };
     const int rare = titles / 10;
 
     // Warm the caches once, as a running program has them.
     for (int i = 0; i < 20; ++i)
-        timeSearch(db, {Vocabulary::middleWord(i), 0, 0, 0, {}, {}});
+        eachLibrary(i, [&](Library& library, Figures*) { timeSearch(library.db(), {Vocabulary::middleWord(i), 0, 0, 0, {}, {}}); });
 
-    Figures tens, thousands, tenThousands;
-    for (int i = 0; i < 200; ++i) {
-        const search::SearchParameters r{Vocabulary::rareWord((i * 2654435761u) % quint32(rare)), qint16(i % 2), 0, 0, {}, {}};
-        tens.add(timeSearch(db, r), describe(r));
-    }
-    for (int i = 0; i < 200; ++i) {
-        const search::SearchParameters r{Vocabulary::middleWord((i * 7919) % 1000), qint16(i % 2), 0, qint16(i % 3 == 0), {}, {}};
-        thousands.add(timeSearch(db, r), describe(r));
-    }
-    for (int i = 0; i < 200; ++i) {
-        const search::SearchParameters r{Vocabulary::commonWord(i % 50), qint16(i / 50 % 2), 0, qint16(i / 100), {}, {}};
-        tenThousands.add(timeSearch(db, r), describe(r));
-    }
-    Figures combined;
-    for (int i = 0; i < 200; ++i) {
-        const search::SearchParameters r{Vocabulary::commonWord(i % 50) + u' ' + Vocabulary::middleWord((i * 13) % 500), 0, 1, 0,
-                                         i % 4 == 0 ? QStringLiteral("MAIN") : QString(), i % 5 == 0 ? QStringLiteral("01") : QString()};
-        combined.add(timeSearch(db, r), describe(r));
-    }
-    Figures anyPart;
-    for (int i = 0, tried = 0; anyPart.ms.size() < 200 && tried < 2000; ++tried) {
+    for (int i = 0; i < 200; ++i)
+        searchBand(0, i, {Vocabulary::rareWord((i * 2654435761u) % quint32(rare)), qint16(i % 2), 0, 0, {}, {}});
+    for (int i = 0; i < 200; ++i)
+        searchBand(1, i, {Vocabulary::middleWord((i * 7919) % 1000), qint16(i % 2), 0, qint16(i % 3 == 0), {}, {}});
+    for (int i = 0; i < 200; ++i)
+        searchBand(2, i, {Vocabulary::commonWord(i % 50), qint16(i / 50 % 2), 0, qint16(i / 100), {}, {}});
+    for (int i = 0; i < 200; ++i)
+        searchBand(3, i, {Vocabulary::commonWord(i % 50) + u' ' + Vocabulary::middleWord((i * 13) % 500), 0, 1, 0,
+                          i % 4 == 0 ? QStringLiteral("MAIN") : QString(), i % 5 == 0 ? QStringLiteral("01") : QString()});
+    // Parts of words whose hits (on the first library) fall in the band.
+    for (int tried = 0, taken = 0; taken < 200 && tried < 2000; ++tried) {
         const QString word = tried % 2 ? Vocabulary::middleWord((tried * 31) % 1000) : Vocabulary::rareWord((tried * 7577) % rare);
         const int length = 3 + tried % 2;
         const search::SearchParameters r{word.mid(tried % (7 - length), length), 0, 0, 2, {}, {}};
-        const Timed t = timeSearch(db, r);
-        if (t.hits >= 1 && t.hits <= 10000) {
-            anyPart.add(t, describe(r));
-            ++i;
-        }
+        libraries.front()->use();
+        const int hits = search::RunSearch(libraries.front()->db(), libraries.front()->db(), r).hits.count();
+        if (hits < 1 || hits > 10000)
+            continue;
+        searchBand(4, taken++, r);
     }
-    std::printf("search until the hit count and the first 100 rows by description are ready:\n");
-    const double bandTarget = server ? 100 : 50;
-    SearchFigures figures;
-    tens.print("about 10 hits (whole term)", bandTarget, figures);
-    thousands.print("about 1,000 hits (whole term or start)", bandTarget, figures);
-    tenThousands.print("about 10,000 hits (whole term or start)", bandTarget, figures);
-    combined.print("two terms, all of them, with filters", bandTarget, figures);
-    anyPart.print("any part of a word, 3-4 letters, <=10,000 hits", 200, figures);
-
-    // The results window over the hits of the largest band.
-    NoModalWindows windows;
-    cSearchEngine engine(windows);
-    SearchResults& window = windows.windows.loadResults(engine);
-    FirstPromptResponder responder;
-    dialogs::Responder* previous = dialogs::responder();
-    dialogs::setResponder(&responder);
-    Figures shown;
-    const search::PublicationIcons icons(db);
     for (int i = 0; i < 200; ++i) {
-        search::SearchRun run = search::RunSearch(db, db, {Vocabulary::commonWord(i % 50), 0, 0, 0, {}, {}});
-        QElapsedTimer timer;
-        timer.start();
-        responder.timer = &timer;
-        responder.promptAt = -1;
-        engine.resultTree().clear();
-        engine.resultTree().setSorted(true);
-        int lastPicture = search::PublicationIcons::kNoPicture;
-        search::LoadResultRows(engine.resultTree(), run.hits,
-                               search::ResultLoading{0, g().gCounter, g().gSortByShelf, server, &window, &icons}, lastPicture);
-        window.prepare();
-        window.show();
-        QCoreApplication::processEvents();
-        window.hide();
-        shown.add(responder.promptAt >= 0 ? responder.promptAt : since(timer), run.hits.count(),
-                  QStringLiteral("the prompt of ") + Vocabulary::commonWord(i % 50));
+        const QString word = Vocabulary::commonWord(i % 50);
+        eachLibrary(i, [&](Library& library, Figures* figures) {
+            const double ms = library.timeResultsWindow(word);
+            figures[5].add(ms, library.lastHits(), QStringLiteral("the prompt of ") + word);
+        });
     }
-    std::printf("from the rows to the \"too many\" prompt (99 lines loaded, window ready):\n");
-    shown.print("results window or prompt", 100, figures);
-
-    Figures records;
     for (int i = 0; i < 200; ++i) {
         const QString key = QStringLiteral("B%1").arg(1 + (i * 2477) % titles, 8, 10, QLatin1Char('0'));
-        engine.resultTree().clear();
-        search::ResultNode* node = engine.resultTree().add(nullptr, key, key, i % 20 == 0 ? 9 : 3, 3);
-        QElapsedTimer timer;
-        timer.start();
-        engine.expand(node);
-        records.add(since(timer), int(node->children.size()), key);
+        eachLibrary(i, [&](Library& library, Figures* figures) {
+            const auto [ms, children] = library.timeExpansion(key, i % 20 == 0 ? 9 : 3, false);
+            figures[6].add(ms, children, key);
+        });
     }
-    Figures authorities;
     for (int i = 0; i < 100; ++i) {
         const QString key = QStringLiteral("ASUBJ") + Vocabulary::subjectArn((i * 37) % 500);
-        engine.resultTree().clear();
-        search::ResultNode* node = engine.resultTree().add(nullptr, key, key, 4, 4);
-        QElapsedTimer timer;
-        timer.start();
-        engine.expand(node);
-        QCoreApplication::processEvents();
-        const int works = node->children.empty() ? 0 : int(node->children.front()->children.size());
-        authorities.add(since(timer), works, key);
+        eachLibrary(i, [&](Library& library, Figures* figures) {
+            const auto [ms, works] = library.timeExpansion(key, 4, true);
+            figures[7].add(ms, works, key);
+        });
     }
-    std::printf("node expansion:\n");
-    records.print("a record (copies, availability, authorities)", 10, figures);
-    authorities.print("a subject authority and its works", 200, figures);
-    dialogs::setResponder(previous);
-    windows.windows.closeAll();
-    return figures;
+
+    std::vector<SearchFigures> result(sides);
+    for (std::size_t side = 0; side < sides; ++side) {
+        const bool server = libraries[side]->server();
+        const double searchAim = server ? 100 : 50;
+        const double aims[kBands] = {searchAim, searchAim, searchAim, searchAim, 200, 100, 10, 200};
+        std::printf("%s mode:\n", libraries[side]->name());
+        std::printf("search until the hit count and the first 100 rows by description are ready:\n");
+        for (int band = 0; band < kBands; ++band) {
+            if (band == 5)
+                std::printf("from the rows to the \"too many\" prompt (99 lines loaded, window ready):\n");
+            if (band == 6)
+                std::printf("node expansion:\n");
+            bands[side][band].print(kBandNames[band], aims[band], result[side]);
+        }
+    }
+    return result;
 }
 
 void PrintComparison(const SearchFigures& file, const SearchFigures& server)
 {
-    std::printf("server / file, same data:\n");
+    std::printf("server / file, same data, measured in turns:\n");
     for (std::size_t b = 0; b < std::min(file.bands.size(), server.bands.size()); ++b) {
         const Band& f = file.bands[b];
         const Band& s = server.bands[b];
-        std::printf("  %-44s p50 %7.1f / %7.1f ms = %5.2fx  p95 %7.1f / %7.1f ms = %5.2fx\n", qPrintable(f.name), s.p50,
-                    f.p50, f.p50 > 0 ? s.p50 / f.p50 : 0.0, s.p95, f.p95, f.p95 > 0 ? s.p95 / f.p95 : 0.0);
+        const double p95Ratio = f.p95 > 0 ? s.p95 / f.p95 : 0.0;
+        std::printf("  %-44s p50 %7.1f / %7.1f ms = %5.2fx  p95 %7.1f / %7.1f ms = %5.2fx  (aim 2x: %s)\n", qPrintable(f.name),
+                    s.p50, f.p50, f.p50 > 0 ? s.p50 / f.p50 : 0.0, s.p95, f.p95, p95Ratio, p95Ratio <= 2.0 ? "met" : "MISSED");
     }
     int differing = 0;
     for (std::size_t b = 0; b < std::min(file.bands.size(), server.bands.size()); ++b)

@@ -21,12 +21,16 @@ struct SearchFigures {
     std::vector<Band> bands;
 };
 
-// Runs the measured searches against a generated catalogue of `titles`
-// titles and prints their figures. The program values (gDB) must be set.
-SearchFigures MeasureSearches(const db::Database& db, int titles);
+// Runs the measured searches against generated catalogues of `titles`
+// titles (the same catalogue in each database), each search on every
+// database in turn, and prints their figures per database. The program
+// values (gDB) are set to each database in its turn; a ProgramScope must be
+// open.
+std::vector<SearchFigures> MeasureSearches(const std::vector<db::Database>& databases, int titles);
 
-// Prints server mode's times over file mode's per band, and the searches
-// whose answers differ between the modes.
+// Prints server mode's times over file mode's per band with the p95 ratio
+// against the aim of 2x, and the searches whose answers differ between the
+// modes.
 void PrintComparison(const SearchFigures& file, const SearchFigures& server);
 
 } // namespace folivar::bench

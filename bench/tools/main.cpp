@@ -1,20 +1,24 @@
 // bench_tools: the MARC exchange and the batch rebuild on a generated
 // catalogue.
 //
-//   bench_tools [--titles N] [--server HOST PORT USER DATABASE]
+//   bench_tools [--titles N] [--records M] [--file FOLDER] [--server HOST PORT USER DATABASE]
 //
-// Builds a file library of N titles (2,000 unless given) in a temporary
-// folder, exports its whole BRN range to USMARC.TXT and imports that file
-// into a fresh file library, timing both, then rebuilds the derived data of
-// the first 10,000 records (all of them when there are fewer) as Update BRNs
-// does; with a server, does the same with DATABASE as the exported library
-// and DATABASE_import as the fresh one (both are created, and must not exist
-// yet). Prints records per second and
-// the process's peak resident memory (getrusage) and its anonymous resident
-// memory at each quarter of every run: the peak grows with the part of the
-// library file SQLite maps into memory; the anonymous part, our own memory
-// and SQLite's page cache (64 MiB at most as shipped), stays flat.
-// When yaz-marcdump is on the path, it reads the same file for comparison.
+// Uses the file library in FOLDER (a temporary folder unless given; none
+// when only a server is given) and, with a server, the database DATABASE;
+// either is created and filled with N
+// titles (2,000 unless given) when it does not exist yet. On each, in a
+// fresh connection with the programs' own settings every time: exports the
+// first M records (all unless given) to USMARC.TXT, imports that file into
+// the same library (so that it grows by M records) and rebuilds the derived
+// data of the records the import made, as Update BRNs does. Prints records
+// per second, for the import also the rates of its first and last 10,000
+// records, and the process's peak resident memory (getrusage) and its
+// anonymous resident memory at each quarter of every run: the peak grows
+// with the part of the library file SQLite maps into memory; the anonymous
+// part, our own memory and SQLite's page cache (64 MiB at most as
+// shipped), stays flat. The machine's cores and load average are printed
+// with the figures. When yaz-marcdump is on the path, it reads the same
+// file for comparison.
 #include "common/bench_responder.h"
 #include "common/catalogue_generator.h"
 #include "common/server_database.h"
@@ -24,6 +28,7 @@
 #include "stackhold/tools/export_run.h"
 #include "stackhold/tools/import_run.h"
 #include "stackhold/tools/record_rebuild.h"
+#include "shared/text_helpers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,18 +38,18 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
 using namespace folivar;
 
 namespace {
-
-constexpr qint64 RebuiltRecords = 10000;
 
 long peakResidentKiB()
 {
@@ -109,45 +114,87 @@ void printRun(const char* mode, const char* what, qint64 records, qint64 ms, con
     std::fflush(stdout);
 }
 
-qint64 pubsCount(const db::Database& db)
+QString highestBrn(const db::Database& db)
 {
-    return db::scalar(db, QStringLiteral("SELECT count(*) FROM PUBS")).toLongLong();
+    return db::scalar(db, QStringLiteral("SELECT max(BRN) FROM PUBS")).toString();
 }
 
-// Exports the whole range of `source` to `folder`/USMARC.TXT and imports it
-// into `target`, printing the figures of both.
-void exchange(const char* mode, const db::Database& source, const db::Database& target, const QString& folder)
+// The time at every 10,000th record of a run, for the rates of its first
+// and its last 10,000 records.
+class TenThousands {
+public:
+    TenThousands() { clock_.start(); }
+    void step()
+    {
+        if (++done_ % kStep == 0)
+            marks_.append(clock_.elapsed());
+    }
+    QString text() const
+    {
+        if (marks_.size() < 2)
+            return QStringLiteral("fewer than 20,000 records");
+        const double first = kStep * 1000.0 / qMax<qint64>(1, marks_.front());
+        const double last = kStep * 1000.0 / qMax<qint64>(1, marks_.back() - marks_[marks_.size() - 2]);
+        return QStringLiteral("first 10,000 at %1 records/s, last 10,000 at %2 records/s: first/last %3")
+            .arg(first, 0, 'f', 0)
+            .arg(last, 0, 'f', 0)
+            .arg(first / last, 0, 'f', 2);
+    }
+
+private:
+    static constexpr qint64 kStep = 10000;
+    QElapsedTimer clock_;
+    qint64 done_ = 0;
+    QList<qint64> marks_;
+};
+
+void printLoad()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    const QByteArray text = load.open(QIODevice::ReadOnly) ? load.readAll().trimmed() : QByteArray();
+    std::printf("       (%d cores, load average %s)\n", QThread::idealThreadCount(), text.constData());
+}
+
+// Exports the first `records` records of the library to `folder`/USMARC.TXT
+// and imports that file into the same library, each in a fresh connection
+// that `open` gives; prints the figures of both.
+void exchange(const char* mode, const std::function<db::Database()>& open, qint64 records, const QString& folder)
 {
     bench::BenchResponder responder;
-    const qint64 records = pubsCount(source);
     QuarterPeaks exportPeaks(records);
     tools::ExportHooks exportHooks;
     exportHooks.showCurrent = [&](const QString&) { exportPeaks.step(); };
     exportHooks.running = [] { return true; };
     QElapsedTimer timer;
     timer.start();
-    tools::runMarcExport(source, folder, QStringLiteral("00000000"), QStringLiteral("99999999"), exportHooks);
+    tools::runMarcExport(open(), folder, QStringLiteral("00000000"), PadNumber(QString::number(records)), exportHooks);
     printRun(mode, "export", exportPeaks.done(), timer.elapsed(), exportPeaks, responder.lastText);
+    printLoad();
 
     responder.pick = QDir(folder).filePath(tools::ExchangeFileName);
     responder.boxes = 0;
     QuarterPeaks importPeaks(records);
+    TenThousands rates;
     tools::ImportHooks importHooks;
-    importHooks.showBrn = [&](const QString&) { importPeaks.step(); };
+    importHooks.showBrn = [&](const QString&) {
+        importPeaks.step();
+        rates.step();
+    };
     importHooks.stopRequested = [] { return false; };
     timer.restart();
-    tools::runMarcImport(target, importHooks);
+    tools::runMarcImport(open(), importHooks);
     printRun(mode, "import", importPeaks.done(), timer.elapsed(), importPeaks,
              responder.lastText + QStringLiteral(", %1 boxes").arg(responder.boxes));
+    std::printf("       %s\n", qPrintable(rates.text()));
+    printLoad();
 }
 
-// Rebuilds the first `count` records of `db` (by BRN) as Update BRNs does.
-void rebuild(const char* mode, const db::Database& db, qint64 count)
+// Rebuilds the records from `first` to the library's last one as Update
+// BRNs does, in a fresh connection.
+void rebuild(const char* mode, const db::Database& db, const QString& first)
 {
-    const auto brnAt = [&](qint64 offset) {
-        return db::scalar(db, QStringLiteral("SELECT BRN FROM PUBS ORDER BY BRN LIMIT 1 OFFSET ?"), {offset}).toString();
-    };
-    count = qMin(count, pubsCount(db));
+    const QString last = highestBrn(db);
+    const qint64 count = db::scalar(db, QStringLiteral("SELECT count(*) FROM PUBS WHERE BRN >= ?"), {first}).toLongLong();
     if (count <= 0)
         return;
     bench::BenchResponder responder;
@@ -157,8 +204,9 @@ void rebuild(const char* mode, const db::Database& db, qint64 count)
     hooks.running = [] { return true; };
     QElapsedTimer timer;
     timer.start();
-    tools::runRecordRebuild(db, brnAt(0), brnAt(count - 1), hooks);
+    tools::runRecordRebuild(db, first, last, hooks);
     printRun(mode, "rebuild", peaks.done(), timer.elapsed(), peaks, responder.lastText);
+    printLoad();
 }
 
 // yaz-marcdump reading the same file, when it is installed.
@@ -180,20 +228,38 @@ void compareWithYaz(const QString& file, qint64 records)
     }
 }
 
-// Creates the server database and a library in it; refuses one that exists.
-db::Database newServerLibrary(const db::ServerAddress& address, const QString& photosFolder)
+// The server library at the address, created and filled when the database
+// does not exist yet.
+void ensureServerLibrary(const db::ServerAddress& address, const QString& photosFolder, const bench::CatalogueOptions& catalogue)
 {
     if (bench::serverDatabaseExists(address))
-        throw std::runtime_error(qPrintable(QStringLiteral("The database %1 exists already; drop it or name another.").arg(address.database)));
+        return;
     bench::createServerDatabase(address);
     createServerLibrary(bench::connectString(address), photosFolder, std::nullopt);
-    return db::Database::openServer(address);
+    bench::GenerateCatalogue(db::Database::openServer(address), catalogue);
 }
 
-db::Database newFileLibrary(const QString& folder)
+// The file library in the folder, created and filled when it has none yet.
+QString ensureFileLibrary(const QString& folder, const bench::CatalogueOptions& catalogue)
 {
+    const QString file = QDir(folder).filePath(QStringLiteral("data/Folivar.db"));
+    if (QFileInfo::exists(file))
+        return file;
     createFileLibrary(folder, std::nullopt);
-    return db::Database::openFile(QDir(folder).filePath(QStringLiteral("data/Folivar.db")));
+    bench::GenerateCatalogue(db::Database::openFile(file), catalogue);
+    return file;
+}
+
+// Exports, imports and rebuilds on one library, each in a fresh connection.
+void measure(const char* mode, const std::function<db::Database()>& open, qint64 records, const QString& folder)
+{
+    const QString firstNew = PadNumber(QString::number(db::scalar(open(), QStringLiteral("SELECT nextbrn FROM GLOBAL")).toLongLong()));
+    QDir().mkpath(folder);
+    exchange(mode, open, records, folder);
+    const QString exported = QDir(folder).filePath(tools::ExchangeFileName);
+    std::printf("USMARC.TXT: %.1f MiB\n", QFileInfo(exported).size() / 1048576.0);
+    compareWithYaz(exported, records);
+    rebuild(mode, open(), firstNew);
 }
 
 } // namespace
@@ -201,9 +267,23 @@ db::Database newFileLibrary(const QString& folder)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const auto arguments = bench::parseTitlesAndServer(QCoreApplication::arguments(), 2000);
+    QStringList args = QCoreApplication::arguments();
+    QString folder;
+    qint64 records = 0;
+    for (qsizetype i = 1; i + 1 < args.size();) {
+        if (args[i] == QLatin1String("--file")) {
+            folder = args[i + 1];
+            args.remove(i, 2);
+        } else if (args[i] == QLatin1String("--records")) {
+            records = args[i + 1].toLongLong();
+            args.remove(i, 2);
+        } else {
+            ++i;
+        }
+    }
+    const auto arguments = bench::parseTitlesAndServer(args, 2000);
     if (!arguments) {
-        std::fprintf(stderr, "usage: bench_tools [--titles N] [--server HOST PORT USER DATABASE]\n");
+        std::fprintf(stderr, "usage: bench_tools [--titles N] [--records M] [--file FOLDER] [--server HOST PORT USER DATABASE]\n");
         return 2;
     }
     QTemporaryDir work;
@@ -211,32 +291,29 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot create a temporary folder\n");
         return 1;
     }
+    // A server alone measures the server alone; otherwise the file library,
+    // in a temporary folder unless one is given, comes first.
+    const bool fileMode = !folder.isEmpty() || !arguments->server;
+    if (folder.isEmpty())
+        folder = work.filePath(QStringLiteral("library"));
     bench::CatalogueOptions catalogue;
     catalogue.titles = arguments->titles;
     catalogue.prices = true;
+    if (records <= 0)
+        records = catalogue.titles;
     try {
-        std::printf("%d titles; peak RSS before: %.1f MiB\n", catalogue.titles, peakResidentKiB() / 1024.0);
-        const db::Database fileSource = newFileLibrary(work.filePath(QStringLiteral("source")));
-        bench::GenerateCatalogue(fileSource, catalogue);
-        std::printf("peak RSS after generating: %.1f MiB\n", peakResidentKiB() / 1024.0);
-        const QString fileFolder = work.filePath(QStringLiteral("file"));
-        QDir().mkpath(fileFolder);
-        exchange("file", fileSource, newFileLibrary(work.filePath(QStringLiteral("target"))), fileFolder);
-        const QString exported = QDir(fileFolder).filePath(tools::ExchangeFileName);
-        std::printf("USMARC.TXT: %.1f MiB\n", QFileInfo(exported).size() / 1048576.0);
-        compareWithYaz(exported, pubsCount(fileSource));
-        rebuild("file", fileSource, RebuiltRecords);
+        std::printf("%d titles, %lld records exchanged; peak RSS before: %.1f MiB\n", catalogue.titles,
+                    static_cast<long long>(records), peakResidentKiB() / 1024.0);
+        if (fileMode) {
+            const QString file = ensureFileLibrary(folder, catalogue);
+            std::printf("peak RSS after generating: %.1f MiB\n", peakResidentKiB() / 1024.0);
+            measure("file", [&] { return db::Database::openFile(file); }, records, work.filePath(QStringLiteral("file")));
+        }
 
         if (arguments->server) {
-            const db::Database serverSource = newServerLibrary(*arguments->server, work.filePath(QStringLiteral("photos")));
-            bench::GenerateCatalogue(serverSource, catalogue);
-            db::ServerAddress fresh = *arguments->server;
-            fresh.database += QStringLiteral("_import");
-            const QString serverFolder = work.filePath(QStringLiteral("server"));
-            QDir().mkpath(serverFolder);
-            exchange("server", serverSource, newServerLibrary(fresh, work.filePath(QStringLiteral("photos_import"))),
-                     serverFolder);
-            rebuild("server", serverSource, RebuiltRecords);
+            ensureServerLibrary(*arguments->server, work.filePath(QStringLiteral("photos")), catalogue);
+            const db::ServerAddress address = *arguments->server;
+            measure("server", [&] { return db::Database::openServer(address); }, records, work.filePath(QStringLiteral("server")));
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

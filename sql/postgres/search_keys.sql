@@ -13,8 +13,12 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT CASE WHEN p_isbd IS NULL THEN '0' ELSE '1' || left(lower(p_isbd COLLATE "C"), 16) END
 $$;
 
+-- One record's key, read through PUBS's key index whatever the planner
+-- thought of PUBS when the plan was made: the plan lasts a whole transaction,
+-- and one made while a young library's PUBS looked empty would scan the
+-- catalogue for every index row a bulk load writes.
 CREATE OR REPLACE FUNCTION folivar_record_order_key(p_brn text) RETURNS text
-LANGUAGE sql STABLE AS $$
+LANGUAGE sql STABLE SET enable_seqscan = off AS $$
   SELECT folivar_order_key(p.ISBD::text) FROM PUBS p WHERE upper(p.BRN::text COLLATE "C") = upper(p_brn COLLATE "C")
 $$;
 

@@ -73,26 +73,47 @@ WordLists ReadWordLists(const db::Database& db)
     return {global.front().value(0), global.front().value(1)};
 }
 
+SearchIndexWriter::SearchIndexWriter(const db::Database& db)
+    : lists_(db, QStringLiteral("SELECT Articles, CommonTerms FROM GLOBAL")),
+      subfields_(db, QStringLiteral("SELECT CAT.MARC, CAT.CATValue FROM CAT INNER JOIN MARC ON CAT.MARC = MARC.MARC "
+                                    "AND CAT.Item = MARC.Item WHERE CAT.BRN = ? AND MARC.Lookup = ? "
+                                    "ORDER BY CAT.MARC, length(CAT.Seg), CAT.Seg, CAT.Item")),
+      remove_(db, QStringLiteral("DELETE FROM SEARCHINDEX WHERE BRN = ?")),
+      insert_(db, db.dialect().insertIgnoring(QStringLiteral("INTO SEARCHINDEX (BRN, MARC, Term) VALUES (?, ?, ?)")))
+{
+}
+
+void SearchIndexWriter::rebuild(const QString& brn)
+{
+    WordLists lists;
+    QSqlQuery& global = lists_.select({});
+    if (global.next())
+        lists = {global.value(0), global.value(1)};
+    global.finish();
+
+    QList<std::pair<QVariant, QString>> rows;
+    QSqlQuery& subfields = subfields_.select({brn, true});
+    while (subfields.next()) {
+        if (subfields.isNull(1))
+            continue;
+        for (const QString& term : IndexTerms(subfields.value(1).toString(), lists.articles, lists.commonTerms))
+            rows.append({subfields.value(0), term});
+    }
+    subfields.finish();
+
+    remove_.run({brn});
+    for (const auto& [tag, term] : rows)
+        insert_.run({brn, tag, term});
+}
+
 void RebuildSearchIndex(const db::Database& db, const QString& brn)
 {
     if (serverMode(db)) {
         db::callProcedure(db, QStringLiteral("updateSEARCHINDEX"), {brn});
         return;
     }
-    const WordLists lists = ReadWordLists(db);
-    const auto subfields = db::rows(db,
-        QStringLiteral("SELECT CAT.MARC, CAT.CATValue FROM CAT INNER JOIN MARC ON CAT.MARC = MARC.MARC AND CAT.Item = MARC.Item "
-                       "WHERE CAT.BRN = ? AND MARC.Lookup = ? ORDER BY CAT.MARC, length(CAT.Seg), CAT.Seg, CAT.Item"),
-        {brn, true});
     db::Transaction tx(db);
-    db::execute(db, QStringLiteral("DELETE FROM SEARCHINDEX WHERE BRN = ?"), {brn});
-    db::Statement insert(db, db.dialect().insertIgnoring(QStringLiteral("INTO SEARCHINDEX (BRN, MARC, Term) VALUES (?, ?, ?)")));
-    for (const QSqlRecord& row : subfields) {
-        if (row.isNull(1))
-            continue;
-        for (const QString& term : IndexTerms(row.value(1).toString(), lists.articles, lists.commonTerms))
-            insert.run({brn, row.value(0), term});
-    }
+    SearchIndexWriter(db).rebuild(brn);
     tx.commit();
 }
 
@@ -140,6 +161,19 @@ bool UpdateARNValue(const db::Database& db, const QString& arnType, const QStrin
     }
 }
 
+KeyValueRefresher::KeyValueRefresher(const db::Database& db)
+    : values_(db, QStringLiteral("UPDATE CAT SET CATValue = (SELECT a.ARNValue %1 ORDER BY a.Item, a.ItemLevel LIMIT 1) "
+                                 "WHERE %2 AND EXISTS (SELECT 1 %1)").arg(authoritySubfield, linkedRows)),
+      unlinks_(db, QStringLiteral("UPDATE CAT SET KeyValue = '' WHERE %2 AND NOT EXISTS (SELECT 1 %1)").arg(authoritySubfield, linkedRows))
+{
+}
+
+void KeyValueRefresher::refresh(const QString& brn)
+{
+    values_.run({brn});
+    unlinks_.run({brn});
+}
+
 void RefreshCATKeyValues(const db::Database& db, const QString& brn)
 {
     if (serverMode(db)) {
@@ -147,11 +181,7 @@ void RefreshCATKeyValues(const db::Database& db, const QString& brn)
         return;
     }
     db::Transaction tx(db);
-    db::execute(db, QStringLiteral("UPDATE CAT SET CATValue = (SELECT a.ARNValue %1 ORDER BY a.Item, a.ItemLevel LIMIT 1) "
-                                   "WHERE %2 AND EXISTS (SELECT 1 %1)").arg(authoritySubfield, linkedRows),
-                {brn});
-    db::execute(db, QStringLiteral("UPDATE CAT SET KeyValue = '' WHERE %2 AND NOT EXISTS (SELECT 1 %1)").arg(authoritySubfield, linkedRows),
-                {brn});
+    KeyValueRefresher(db).refresh(brn);
     tx.commit();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/sql.h"
 
 #include <QString>
 #include <QVariant>
@@ -17,6 +18,21 @@ namespace folivar {
 // stored in capitals once per tag.
 void RebuildSearchIndex(const db::Database& db, const QString& brn);
 
+// The file-mode work of RebuildSearchIndex with its statements prepared
+// once, for writers that rebuild many records; the caller holds the
+// transaction.
+class SearchIndexWriter {
+public:
+    explicit SearchIndexWriter(const db::Database& db);
+    void rebuild(const QString& brn);
+
+private:
+    db::Statement lists_;
+    db::Statement subfields_;
+    db::Statement remove_;
+    db::Statement insert_;
+};
+
 // Rewrites the reverse THESAURUS rows of an authority from its own relations
 // (BT/NT, US/UF, FT/LT are each other's reverse, RT its own).
 void MakeReciprocalTerms(const db::Database& db, const QString& arnType, const QString& arn);
@@ -29,6 +45,18 @@ bool UpdateARNValue(const db::Database& db, const QString& arnType, const QStrin
 // Refreshes the values of a record's linked subfields from their authorities
 // and drops the links whose authority no longer holds that subfield.
 void RefreshCATKeyValues(const db::Database& db, const QString& brn);
+
+// The file-mode work of RefreshCATKeyValues with its statements prepared
+// once; the caller holds the transaction.
+class KeyValueRefresher {
+public:
+    explicit KeyValueRefresher(const db::Database& db);
+    void refresh(const QString& brn);
+
+private:
+    db::Statement values_;
+    db::Statement unlinks_;
+};
 
 // The GLOBAL word lists that the index leaves out (Articles, CommonTerms);
 // Null when GLOBAL has no row.

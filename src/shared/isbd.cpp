@@ -12,25 +12,7 @@ namespace folivar {
 
 namespace {
 
-struct Subfield {
-    QString tag;
-    QString item;
-    QString seg;
-    QVariant value;
-};
-
-// The record's subfields in the order both database modes read them.
-std::vector<Subfield> readSubfields(const db::Database& db, const QString& brn)
-{
-    std::vector<Subfield> result;
-    QSqlQuery q = db::exec(db,
-                           QStringLiteral("SELECT MARC, Item, Seg, CATValue FROM CAT WHERE BRN = ? AND MARC < '400' "
-                                          "ORDER BY MARC, length(Seg), Seg, Item"),
-                           {brn});
-    while (q.next())
-        result.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3)});
-    return result;
-}
+using Subfield = IsbdSubfield;
 
 class DescriptionBuilder {
 public:
@@ -176,9 +158,30 @@ private:
 
 } // namespace
 
+const QString& isbdSubfieldsSql()
+{
+    static const QString sql = QStringLiteral("SELECT MARC, Item, Seg, CATValue FROM CAT WHERE BRN = ? AND MARC < '400' "
+                                              "ORDER BY MARC, length(Seg), Seg, Item");
+    return sql;
+}
+
+std::vector<IsbdSubfield> readIsbdSubfields(QSqlQuery& rows)
+{
+    std::vector<IsbdSubfield> result;
+    while (rows.next())
+        result.push_back({rows.value(0).toString(), rows.value(1).toString(), rows.value(2).toString(), rows.value(3)});
+    return result;
+}
+
+QString BuildISBD(const QString& brn, std::vector<IsbdSubfield> subfields)
+{
+    return DescriptionBuilder(brn, std::move(subfields)).build();
+}
+
 QString BuildISBD(const db::Database& db, const QString& brn)
 {
-    return DescriptionBuilder(brn, readSubfields(db, brn)).build();
+    QSqlQuery rows = db::exec(db, isbdSubfieldsSql(), {brn});
+    return BuildISBD(brn, readIsbdSubfields(rows));
 }
 
 QString leftCharacters(const QString& text, int n)
@@ -200,15 +203,32 @@ StoredDescription SplitLeadingArticle(const QString& built, const QVariant& arti
     return {leftCharacters(text, 254), QStringLiteral("")};
 }
 
+DescriptionWriter::DescriptionWriter(const db::Database& db)
+    : articles_(db, QStringLiteral("SELECT Articles FROM GLOBAL")),
+      subfields_(db, isbdSubfieldsSql()),
+      update_(db, QStringLiteral("UPDATE PUBS SET ISBD = ?, ISBDPrefix = ? WHERE BRN = ?"))
+{
+}
+
+void DescriptionWriter::write(const QString& brn)
+{
+    QSqlQuery& global = articles_.select({});
+    const QVariant articles = global.next() ? global.value(0) : QVariant();
+    global.finish();
+    QSqlQuery& rows = subfields_.select({brn});
+    std::vector<IsbdSubfield> subfields = readIsbdSubfields(rows);
+    rows.finish();
+    const StoredDescription stored = SplitLeadingArticle(BuildISBD(brn, std::move(subfields)), articles);
+    update_.run({stored.isbd, stored.prefix, brn});
+}
+
 void UpdateRecordDescription(const db::Database& db, const QString& brn)
 {
     if (db.engine() == db::Engine::PostgreSQL) {
         db::callProcedure(db, QStringLiteral("ISBD"), {brn});
         return;
     }
-    const QVariant articles = db::scalar(db, QStringLiteral("SELECT Articles FROM GLOBAL"));
-    const StoredDescription stored = SplitLeadingArticle(BuildISBD(db, brn), articles);
-    db::execute(db, QStringLiteral("UPDATE PUBS SET ISBD = ?, ISBDPrefix = ? WHERE BRN = ?"), {stored.isbd, stored.prefix, brn});
+    DescriptionWriter(db).write(brn);
 }
 
 } // namespace folivar

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/sql.h"
 
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+
+#include <vector>
 
 namespace folivar {
 
@@ -12,6 +16,19 @@ namespace folivar {
 // its savers cut it. A record without a title proper gives "{BRN}", a title
 // proper without a value "{}".
 QString BuildISBD(const db::Database& db, const QString& brn);
+
+// The same from subfields already read (for writers that reuse one prepared
+// statement): isbdSubfieldsSql, with the BRN as its one value, gives the
+// rows that readIsbdSubfields turns into the builder's subfields.
+struct IsbdSubfield {
+    QString tag;
+    QString item;
+    QString seg;
+    QVariant value;
+};
+const QString& isbdSubfieldsSql();
+std::vector<IsbdSubfield> readIsbdSubfields(QSqlQuery& rows);
+QString BuildISBD(const QString& brn, std::vector<IsbdSubfield> subfields);
 
 // A record's description as it is stored.
 struct StoredDescription {
@@ -28,6 +45,19 @@ StoredDescription SplitLeadingArticle(const QString& built, const QVariant& arti
 // the article split on GLOBAL.Articles, in server mode the server's ISBD
 // procedure, which does the same. Throws DbError.
 void UpdateRecordDescription(const db::Database& db, const QString& brn);
+
+// The file-mode work of UpdateRecordDescription with its statements
+// prepared once, for writers that rebuild many records.
+class DescriptionWriter {
+public:
+    explicit DescriptionWriter(const db::Database& db);
+    void write(const QString& brn);
+
+private:
+    db::Statement articles_;
+    db::Statement subfields_;
+    db::Statement update_;
+};
 
 // Cuts a text to its first n characters (whole characters, as the server
 // counts them).

@@ -82,6 +82,20 @@ TEST_P(DerivedData, TheIndexHoldsEachLookedUpWordOncePerTag)
                            QStringLiteral("200|THE"), QStringLiteral("606|FICTION"), QStringLiteral("606|RIVERS")}));
 }
 
+TEST_P(DerivedData, ARebuildAfterAnEditLeavesTheRowsAFreshIndexWouldHave)
+{
+    cat(QStringLiteral("200"), QStringLiteral("a"), QStringLiteral("0"), QStringLiteral("Silent River"));
+    cat(QStringLiteral("606"), QStringLiteral("a"), QStringLiteral("0"), QStringLiteral("Lakes"));
+    RebuildSearchIndex(db, QStringLiteral("00000001"));
+    db::execute(db, QStringLiteral("UPDATE CAT SET CATValue = 'Silent Lake' WHERE MARC = '200'"));
+    db::execute(db, QStringLiteral("UPDATE CAT SET CATValue = 'River' WHERE MARC = '606'"));
+    RebuildSearchIndex(db, QStringLiteral("00000001"));
+    EXPECT_EQ(column(QStringLiteral("SELECT MARC, Term FROM SEARCHINDEX ORDER BY MARC, Term")),
+              (QStringList{QStringLiteral("200|LAKE"), QStringLiteral("200|SILENT"), QStringLiteral("606|RIVER")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT Term FROM SEARCHTERMS ORDER BY Term")),
+              (QStringList{QStringLiteral("LAKE"), QStringLiteral("RIVER"), QStringLiteral("SILENT")}));
+}
+
 TEST_P(DerivedData, ReverseThesaurusRowsFollowTheAuthoritysOwn)
 {
     const QString t = QStringLiteral("00000010");

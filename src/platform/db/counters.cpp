@@ -18,25 +18,39 @@ QString counterColumn(Counter counter)
 
 namespace {
 
-qint64 advance(const Database& db, const QString& sql, const QVariantList& values, const QString& what)
+qint64 valueBefore(const Database& db, const QString& sql, const QVariantList& values, const QString& what)
 {
-    Transaction tx(db);
     const QVariant before = scalar(db, sql, values);
     if (!before.isValid() || before.isNull())
         throw DbError(ErrorClass::Other, QStringLiteral("The counter %1 has no value.").arg(what));
-    tx.commit();
     return before.toLongLong();
+}
+
+qint64 advance(const Database& db, const QString& sql, const QVariantList& values, const QString& what)
+{
+    Transaction tx(db);
+    const qint64 before = valueBefore(db, sql, values, what);
+    tx.commit();
+    return before;
+}
+
+QString advanceCounter(Counter counter, EmptyCounter empty)
+{
+    const QString column = counterColumn(counter);
+    const QString current = empty == EmptyCounter::CountsAsZero ? QStringLiteral("COALESCE(%1, 0)").arg(column) : column;
+    return QStringLiteral("UPDATE GLOBAL SET %1 = %2 + 1 RETURNING %1 - 1").arg(column, current);
 }
 
 } // namespace
 
 qint64 takeNextNumber(const Database& db, Counter counter, EmptyCounter empty)
 {
-    const QString column = counterColumn(counter);
-    const QString current = empty == EmptyCounter::CountsAsZero ? QStringLiteral("COALESCE(%1, 0)").arg(column) : column;
-    return advance(db,
-                   QStringLiteral("UPDATE GLOBAL SET %1 = %2 + 1 RETURNING %1 - 1").arg(column, current),
-                   {}, column);
+    return advance(db, advanceCounter(counter, empty), {}, counterColumn(counter));
+}
+
+qint64 takeNextNumberInTransaction(const Database& db, Counter counter)
+{
+    return valueBefore(db, advanceCounter(counter, EmptyCounter::Fails), {}, counterColumn(counter));
 }
 
 qint64 takeNextDocNumber(const Database& db, const QString& trxType)

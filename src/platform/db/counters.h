@@ -21,6 +21,12 @@ enum class EmptyCounter { Fails, CountsAsZero };
 // the caller counts it as 0 (then 0 is taken and the counter moves on to 1).
 qint64 takeNextNumber(const Database& db, Counter counter, EmptyCounter empty = EmptyCounter::Fails);
 
+// The same inside the caller's open transaction, without a savepoint of its
+// own: a failure leaves that transaction for the caller to roll back. For
+// bulk writers that take many numbers in one transaction, where a savepoint
+// a number would cost more than the number.
+qint64 takeNextNumberInTransaction(const Database& db, Counter counter);
+
 // The same for the document number series of one account transaction type.
 qint64 takeNextDocNumber(const Database& db, const QString& trxType);
 

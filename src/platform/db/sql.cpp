@@ -118,12 +118,17 @@ Statement::Statement(const Database& db, const QString& sql) : db_(db), query_(p
 
 void Statement::run(const QVariantList& values)
 {
+    select(values).finish();
+}
+
+QSqlQuery& Statement::select(const QVariantList& values)
+{
     const Dialect& dialect = db_.dialect();
     for (int i = 0; i < values.size(); ++i)
         query_.bindValue(i, storable(dialect, values[i]));
     if (!query_.exec())
         throw DbError::fromSql(db_.engine(), query_.lastError());
-    query_.finish();
+    return query_;
 }
 
 QString likePrefix(const QString& prefix)

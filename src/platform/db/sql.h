@@ -42,6 +42,8 @@ public:
     Statement(const Database& db, const QString& sql);
     // Runs the statement with these values; throws DbError when it fails.
     void run(const QVariantList& values);
+    // Runs a statement that gives rows; read them before its next run.
+    QSqlQuery& select(const QVariantList& values);
 
 private:
     Database db_;

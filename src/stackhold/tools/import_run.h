@@ -4,6 +4,8 @@
 #include "marc_code_map.h"
 
 #include "platform/db/database.h"
+#include "platform/db/multi_row_insert.h"
+#include "platform/db/sql.h"
 
 #include <QByteArrayView>
 #include <QIODevice>
@@ -18,8 +20,20 @@ namespace folivar::tools {
 // digits; the number is used up whatever becomes of the record.
 QString takeNextBrn(const db::Database& db);
 
-// Writes a new record's PUBS row (BRN and PubType) and its CAT rows
-// (ItemLevel "0"); the caller holds the transaction.
+// Writes new records' PUBS rows (BRN and PubType) and CAT rows (ItemLevel
+// "0"), a record's CAT rows with one statement, with statements prepared
+// once for all the records of a run; the caller holds the transaction.
+class ImportedRecordWriter {
+public:
+    explicit ImportedRecordWriter(const db::Database& db);
+    void write(const QString& brn, const QVariant& pubType, const QList<ImportedRow>& rows);
+
+private:
+    db::Statement pubs_;
+    db::MultiRowInsert cat_;
+};
+
+// Writes one new record as ImportedRecordWriter does.
 void insertImportedRecord(const db::Database& db, const QString& brn, const QVariant& pubType,
                           const QList<ImportedRow>& rows);
 
@@ -42,9 +56,15 @@ struct ImportHooks {
 
 // One import run: the file chosen in the file box (a cancel ends with "No
 // file was chosen"), its frames checked first (a bad one ends the run with
-// nothing written), then every record imported in file order with the
-// window system let in after each, and "Finished" at the end. A database
-// failure ends the run in the database error box; the records before stay.
+// nothing written), then every record imported in file order as
+// ImportUSBRN does, and "Finished" at the end. A database failure ends the
+// run in the database error box; the records before stay.
+// The records are written in blocks, one transaction each, so that a block
+// costs one commit: each record is whole or absent whatever stops the
+// program. The window system (the BRN shown, the window's close) has its
+// turn between blocks, which last a quarter of a second at most, so that
+// nothing else the program does joins a block. A record with messages ends
+// its block before they are shown: no box waits while the library is locked.
 void runMarcImport(const db::Database& db, const ImportHooks& hooks);
 
 } // namespace folivar::tools

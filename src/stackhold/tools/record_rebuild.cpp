@@ -4,40 +4,93 @@
 
 #include "platform/db/procedures.h"
 #include "platform/db/sql.h"
+#include "platform/db/write_block.h"
 #include "platform/dialogs/dialogs.h"
 #include "shared/database_error_box.h"
 #include "shared/derived_data.h"
 #include "shared/isbd.h"
 #include "shared/status_label.h"
 
+#include <optional>
+#include <utility>
+
 namespace folivar::tools {
 
 namespace {
 
-void showStep(const QString& brn, const QString& step)
+void showStep(const QString& brn, const QString& step, bool repaint)
 {
     ShowBusy(brn + step);
-    RepaintWindows();
+    if (repaint)
+        RepaintWindows();
+}
+
+// The steps of one record's rebuild, with the file mode's statements
+// prepared once for a whole run; the caller holds the transaction.
+class RecordRebuilder {
+public:
+    explicit RecordRebuilder(const db::Database& db) : db_(db), server_(db.engine() == db::Engine::PostgreSQL)
+    {
+        if (server_)
+            return;
+        dropEmpty_.emplace(db, QStringLiteral("DELETE FROM CAT WHERE BRN = ? AND CATValue = ''"));
+        description_.emplace(db);
+        index_.emplace(db);
+        keyValues_.emplace(db);
+    }
+
+    // Names each step in the status label; `repaint` lets the windows
+    // repaint there (a record rebuilt alone).
+    void rebuild(const QString& brn, bool repaint)
+    {
+        showStep(brn, QStringLiteral(": Updating ISBD.."), repaint);
+        if (server_) {
+            UpdateRecordDescription(db_, brn);
+        } else {
+            dropEmpty_->run({brn});
+            description_->write(brn);
+        }
+        showStep(brn, QStringLiteral(": Updating search indices .."), repaint);
+        if (server_)
+            RebuildSearchIndex(db_, brn);
+        else
+            index_->rebuild(brn);
+        showStep(brn, QStringLiteral(": Updating Stock details.."), repaint);
+        if (server_) {
+            QSqlQuery unused = db::callProcedure(db_, QStringLiteral("updateCATfromStock"), {brn});
+        }
+        showStep(brn, QStringLiteral(": Updating ARN details.."), repaint);
+        if (server_)
+            RefreshCATKeyValues(db_, brn);
+        else
+            keyValues_->refresh(brn);
+    }
+
+private:
+    db::Database db_;
+    bool server_;
+    std::optional<db::Statement> dropEmpty_;
+    std::optional<DescriptionWriter> description_;
+    std::optional<SearchIndexWriter> index_;
+    std::optional<KeyValueRefresher> keyValues_;
+};
+
+RebuildOutcome stoppedAt(const QString& brn, const db::DbError& e)
+{
+    ShowReady();
+    dialogs::msgBox(QStringLiteral("Update BRNs stopped at BRN ") + brn + QStringLiteral("\r\n") + e.text(),
+                    dialogs::Buttons::Ok, dialogs::Icon::Critical);
+    RebuildOutcome outcome;
+    outcome.resumeAt = brn;
+    return outcome;
 }
 
 } // namespace
 
 void UpdateBRN(const db::Database& db, const QString& brn)
 {
-    const bool server = db.engine() == db::Engine::PostgreSQL;
     db::Transaction transaction(db);
-    showStep(brn, QStringLiteral(": Updating ISBD.."));
-    if (!server)
-        db::execute(db, QStringLiteral("DELETE FROM CAT WHERE BRN = ? AND CATValue = ''"), {brn});
-    UpdateRecordDescription(db, brn);
-    showStep(brn, QStringLiteral(": Updating search indices .."));
-    RebuildSearchIndex(db, brn);
-    showStep(brn, QStringLiteral(": Updating Stock details.."));
-    if (server) {
-        QSqlQuery unused = db::callProcedure(db, QStringLiteral("updateCATfromStock"), {brn});
-    }
-    showStep(brn, QStringLiteral(": Updating ARN details.."));
-    RefreshCATKeyValues(db, brn);
+    RecordRebuilder(db).rebuild(brn, true);
     transaction.commit();
     ShowReady();
 }
@@ -47,24 +100,47 @@ RebuildOutcome runRecordRebuild(const db::Database& db, const QString& first, co
 {
     RebuildOutcome outcome;
     QStringList brns;
+    std::optional<RecordRebuilder> rebuilder;
     try {
         brns = recordsInRange(db, first, last);
+        rebuilder.emplace(db);
     } catch (const db::DbError& e) {
         tellDatabaseError(e);
         return outcome;
     }
+    // The records are rebuilt in blocks of one transaction each. When a
+    // record fails, its block is rolled back and rebuilt again one record at
+    // a time as UpdateBRN does, so that the records before it stay rebuilt.
+    db::WriteBlock block(db);
+    QStringList inBlock;
     for (qsizetype i = 0; i < brns.size(); ++i) {
         const QString& brn = brns[i];
         hooks.showCurrent(brn);
         try {
-            UpdateBRN(db, brn);
-        } catch (const db::DbError& e) {
-            ShowReady();
-            outcome.resumeAt = brn;
-            dialogs::msgBox(QStringLiteral("Update BRNs stopped at BRN ") + brn + QStringLiteral("\r\n") + e.text(),
-                            dialogs::Buttons::Ok, dialogs::Icon::Critical);
-            return outcome;
+            block.open();
+            rebuilder->rebuild(brn, false);
+            inBlock.append(brn);
+            block.added();
+        } catch (const db::DbError&) {
+            block.rollback();
+            inBlock.append(brn);
+            for (const QString& again : std::exchange(inBlock, {})) {
+                try {
+                    UpdateBRN(db, again);
+                } catch (const db::DbError& e) {
+                    return stoppedAt(again, e);
+                }
+            }
         }
+        if (!block.full() && i + 1 < brns.size() && hooks.running())
+            continue;
+        try {
+            block.commit();
+        } catch (const db::DbError& e) {
+            return stoppedAt(inBlock.value(0, brn), e);
+        }
+        inBlock.clear();
+        ShowReady();
         YieldToWindows();
         if (!hooks.running()) {
             outcome.stopped = true;

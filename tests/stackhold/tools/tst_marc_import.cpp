@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <tuple>
+#include <vector>
+
 using namespace folivar;
 using test::rawRecord;
 
@@ -213,6 +218,118 @@ TEST_P(MarcImport, TwoConnectionsImportingAtOnceGetTheirOwnNumbers)
     }
     EXPECT_EQ(brns.size(), 10);
     EXPECT_EQ(count(QStringLiteral("PUBS")), 10);
+}
+
+namespace {
+
+// Everything an import wrote, with record numbers counted from the first new
+// one: the numbers shown, the messages, each new PUBS row whole, each CAT row
+// whole in key order, the index rows and the counter's advance.
+QStringList importedRows(const db::Database& db, qint64 first, const QStringList& shown, const QStringList& messages)
+{
+    const auto text = [](const QVariant& v) { return v.isNull() ? QStringLiteral("<null>") : v.toString(); };
+    const auto relative = [first](const QVariant& brn) { return QStringLiteral("+%1").arg(brn.toLongLong() - first); };
+    const QString firstBrn = QStringLiteral("%1").arg(first, 8, 10, QLatin1Char('0'));
+    QStringList dump;
+    for (const QString& brn : shown)
+        dump.append(QStringLiteral("shown ") + relative(brn));
+    for (const QString& message : messages)
+        dump.append(QStringLiteral("message ") + message);
+    QStringList pubs;
+    for (const QSqlRecord& r : db::rows(db, QStringLiteral("SELECT BRN, PubType, ISBD, ISBDPrefix, CatDate, CatLastUpdate, Operator, "
+                                                          "HyperLink, ReadFrom, ReadTo, MasterBRN, OLEObject FROM PUBS WHERE BRN >= ?"),
+                                        {firstBrn})) {
+        QStringList columns{QStringLiteral("PUBS"), relative(r.value(0))};
+        for (int i = 1; i < r.count(); ++i)
+            columns.append(text(r.value(i)));
+        pubs.append(columns.join(QLatin1Char('|')));
+    }
+    pubs.sort();
+    dump += pubs;
+    std::vector<std::pair<std::tuple<qint64, QString, QString, int>, QString>> cat;
+    for (const QSqlRecord& r : db::rows(db, QStringLiteral("SELECT BRN, MARC, Item, Seg, ItemLevel, Indicators, KeyValue, CATValue "
+                                                          "FROM CAT WHERE BRN >= ?"),
+                                        {firstBrn})) {
+        QStringList columns{QStringLiteral("CAT"), relative(r.value(0))};
+        for (int i = 1; i < r.count(); ++i)
+            columns.append(text(r.value(i)));
+        cat.push_back({{r.value(0).toLongLong(), r.value(1).toString(), r.value(2).toString(), r.value(3).toInt()},
+                       columns.join(QLatin1Char('|'))});
+    }
+    std::sort(cat.begin(), cat.end());
+    for (const auto& row : cat)
+        dump.append(row.second);
+    dump.append(QStringLiteral("SEARCHINDEX rows %1").arg(
+        db::scalar(db, QStringLiteral("SELECT count(*) FROM SEARCHINDEX WHERE BRN >= ?"), {firstBrn}).toInt()));
+    dump.append(QStringLiteral("nextbrn +%1").arg(db::scalar(db, QStringLiteral("SELECT nextbrn FROM GLOBAL")).toLongLong() - first));
+    return dump;
+}
+
+} // namespace
+
+TEST_P(MarcImport, WritesTheStoredRowsOfAFixture)
+{
+    const QString expectedPath = test::marcFixture(QStringLiteral("import-rows.expected"));
+    const QStringList expected = QString::fromUtf8(test::readAll(expectedPath)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const qint64 first = nextBrn();
+    QStringList shown;
+    const QStringList messages = importFile(test::marcFixture(QStringLiteral("import-rows.mrc")), &shown);
+    const QStringList actual = importedRows(db, first, shown, messages);
+    if (actual != expected) {
+        qsizetype at = 0;
+        while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+            ++at;
+        const QString written = folder.filePath(QStringLiteral("import-rows.actual"));
+        test::writeAll(written, actual.join(QLatin1Char('\n')).toUtf8() + '\n');
+        folder.setAutoRemove(false);
+        ADD_FAILURE() << "line " << at + 1 << " differs from " << expectedPath.toStdString() << ": expected \""
+                      << expected.value(at).toStdString() << "\", got \"" << actual.value(at).toStdString()
+                      << "\"; all rows written to " << written.toStdString();
+    }
+}
+
+TEST_P(MarcImport, AKillDuringABlockLeavesEachRecordWholeOrAbsent)
+{
+    // Record i holds a 260 field that says how many 651 fields follow it.
+    constexpr int kRecords = 3000;
+    constexpr int kKilledAt = 2500;
+    QByteArray records;
+    for (int i = 0; i < kRecords; ++i) {
+        const int subjects = i % 5 + 1;
+        QList<std::pair<QByteArray, QByteArray>> fields{{"260", "  \x1f" "a" + QByteArray::number(subjects)}};
+        for (int k = 0; k < subjects; ++k)
+            fields.append({"651", "  \x1f" "aPlace " + QByteArray::number(k)});
+        records += rawRecord(fields);
+    }
+    test::writeAll(file(QStringLiteral("many.mrc")), records);
+    responder.clear();
+    responder.pickFile(file(QStringLiteral("many.mrc")));
+    const QString first = firstNew();
+
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            const db::Database own = fixture.connectAgain();
+            int shown = 0;
+            tools::ImportHooks hooks;
+            hooks.showBrn = [&shown](const QString&) {
+                if (++shown == kKilledAt)
+                    raise(SIGKILL);
+            };
+            hooks.stopRequested = [] { return false; };
+            tools::runMarcImport(own, hooks);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+
+    const int written = count(QStringLiteral("PUBS"));
+    EXPECT_LT(written, kKilledAt) << "the record under way was kept";
+    EXPECT_GE(nextBrn(), first.toLongLong() + written);
+    const auto wrong = db::rows(db, QStringLiteral("SELECT p.BRN, count(c.BRN), max(CASE WHEN c.MARC = '210' THEN c.CATValue END) "
+                                                   "FROM PUBS p LEFT JOIN CAT c ON c.BRN = p.BRN GROUP BY p.BRN"));
+    ASSERT_EQ(int(wrong.size()), written);
+    for (const QSqlRecord& r : wrong)
+        EXPECT_EQ(r.value(1).toInt(), 1 + r.value(2).toInt()) << "record " << r.value(0).toString().toStdString();
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM CAT WHERE BRN NOT IN (SELECT BRN FROM PUBS)")).toInt(), 0);
 }
 
 TEST_P(MarcImport, ACancelledFileBoxEndsTheRun)
