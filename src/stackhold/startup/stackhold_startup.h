@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -41,7 +42,7 @@ private:
     void waitSinceStart(int seconds);
 
     std::unique_ptr<shell::MDIParent> main_;
-    qint64 startSecond_ = 0;
+    QDateTime startTime_;
 };
 
 } // namespace folivar::startup
