@@ -297,6 +297,7 @@ void Members::buildPages()
         case Kind::Line:
             if (isDate(name(b.column))) {
                 control = new DateBox(parent);
+                control->setMaximumWidth(control->fontMetrics().averageCharWidth() * 24);
                 break;
             }
             [[fallthrough]];
