@@ -156,7 +156,7 @@ void Bespeaks::memberEntry()
 
 void Bespeaks::findMember()
 {
-    const QString picked = FindMember(dialogs::inputBox(QStringLiteral("Enter the first few characters of the surname")));
+    const QString picked = FindMember(dialogs::inputBox(QStringLiteral("Enter the first few characters of the surname"), dialogs::NoTitle));
     if (picked.isEmpty()) {
         showList(BespeakList::AllByTitle);
         reserve_->setEnabled(false);
@@ -226,7 +226,7 @@ void Bespeaks::reserveTitle()
 void Bespeaks::purge()
 {
     if (dialogs::msgBox(QStringLiteral("Do you wish to delete obsolete bespeaks?"), dialogs::Buttons::YesNo,
-                        dialogs::Icon::Question)
+                        dialogs::Icon::Question, dialogs::NoTitle)
         == dialogs::Answer::Yes) {
         try {
             purgeExpired(g().gDB, clock().today());

@@ -131,6 +131,8 @@ IssuesAndReturnsFines::IssuesAndReturnsFines(QWidget* parent) : QWidget(parent),
     auto* whole = new QVBoxLayout(this);
     whole->addLayout(top);
     whole->addWidget(grid_->parentWidget(), 1);
+    // Takes the grid's room while the grid is hidden, so the bottom band stays at the foot.
+    whole->addStretch();
     whole->addLayout(bottom);
 
     memberNumber->setText(memberNo_);

@@ -7,10 +7,10 @@
 #include "platform/report/show_report.h"
 #include "shared/database_error_box.h"
 #include "shared/editable_grid_model.h"
+#include "shared/grid/date_box.h"
 #include "shared/grid/grid_view.h"
 #include "shared/program_values.h"
 
-#include <QDateTimeEdit>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QGridLayout>
@@ -86,10 +86,9 @@ IssuesAndReturnsHistory::IssuesAndReturnsHistory(QWidget* parent) : QWidget(pare
     grid->parentWidget()->setVisible(model->dataRowCount() > 0);
 
     auto* bottom = new QHBoxLayout;
-    since_ = new QDateTimeEdit(clock().now().addYears(-1), this);
+    since_ = new DateBox(this, DateBox::Emptiness::Refused);
     since_->setObjectName(QStringLiteral("DTPicker1"));
-    since_->setCalendarPopup(true);
-    since_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    since_->setDate(clock().today().addYears(-1));
     auto* close = new QPushButton(this);
     close->setObjectName(QStringLiteral("SSCommand1(1)"));
     close->setToolTip(QStringLiteral("Close"));
@@ -109,6 +108,8 @@ IssuesAndReturnsHistory::IssuesAndReturnsHistory(QWidget* parent) : QWidget(pare
     auto* whole = new QVBoxLayout(this);
     whole->addLayout(top);
     whole->addWidget(grid->parentWidget(), 1);
+    // Takes the grid's room while the grid is hidden, so the bottom band stays at the foot.
+    whole->addStretch();
     whole->addLayout(bottom);
 
     memberNumber_->setText(g().gSelectedMember);

@@ -4,8 +4,11 @@
 
 #include <QWidget>
 
-class QDateTimeEdit;
 class QLineEdit;
+
+namespace folivar {
+class DateBox;
+}
 
 namespace folivar::loanhall {
 
@@ -28,7 +31,7 @@ private:
 
     GridLayout layout_;
     QLineEdit* memberNumber_ = nullptr;
-    QDateTimeEdit* since_ = nullptr;
+    DateBox* since_ = nullptr;
 };
 
 } // namespace folivar::loanhall

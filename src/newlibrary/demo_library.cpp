@@ -3,6 +3,7 @@
 #include "platform/db/counters.h"
 #include "platform/db/money.h"
 #include "platform/db/sql.h"
+#include "shared/copy_save_rules.h"
 
 #include <QStringList>
 
@@ -112,7 +113,7 @@ public:
           pub_(db, QStringLiteral("INSERT INTO PUBS (BRN, PubType, CatDate, CatLastUpdate, Operator, ReadFrom, ReadTo, "
                                   "HyperLink) VALUES (?, ?, ?, ?, 'demo', ?, ?, ?)")),
           stock_(db, QStringLiteral("INSERT INTO STOCK (AccNo, BRN, BarCode, Status, Shelf, Price, LoanRestriction, "
-                                    "Locn, StockDate, Collection, OverNight) VALUES (?, ?, ?, ?, ?, ?, 'N', ?, ?, ?, ?)"))
+                                    "Locn, StockDate, Collection, OverNight, ShelfSort) VALUES (?, ?, ?, ?, ?, ?, 'N', ?, ?, ?, ?, ?)"))
     {
     }
 
@@ -273,10 +274,10 @@ private:
             const QString status = copies_.size() % 20 == 19 ? QStringLiteral("9") : QStringLiteral("0");
             copies_.append(accNo);
             copyTitles_.append(brn);
+            const SavedCells saved = savedCells(pubType == QLatin1String("03"),
+                                                pubType == QLatin1String("01") ? QStringLiteral("ADULT") : QStringLiteral("AV"), shelf);
             stock_.run({accNo, brn, accNo, status, shelf, QVariant::fromValue(Money::fromUnits((80 + dice_.below(400)) * 1000)),
-                        locn, today_.addDays(-300 + c).startOfDay(), pubType == QLatin1String("01") ? QStringLiteral("ADULT")
-                                                                                                     : QStringLiteral("AV"),
-                        pubType == QLatin1String("03")});
+                        locn, today_.addDays(-300 + c).startOfDay(), saved.collection, saved.overnight, saved.shelfSort});
         }
     }
 

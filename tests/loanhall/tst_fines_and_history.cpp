@@ -1,9 +1,10 @@
 #include "desk_window.h"
 
 #include "platform/report/report_form.h"
+#include "shared/grid/date_box.h"
 
 #include <QApplication>
-#include <QDateTimeEdit>
+#include <QTest>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTableView>
@@ -160,6 +161,25 @@ TEST_P(SideWindows, SwitchAndClearMarkRowByRowAndSwitchWrapsToTheFirst)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ISSUES WHERE FinePaid IS NOT NULL")), 0);
 }
 
+TEST_P(SideWindows, TheFinesButtonsStayAtTheFootOfTheWindowWhenTheReceiptEmptiesTheGrid)
+{
+    fined(QStringLiteral("A1"), "5");
+    open("FinesButton", "IssuesAndReturnsFines");
+    window->resize(900, 600);
+    window->show();
+    QApplication::processEvents();
+    auto* receipt = in<QPushButton>(QStringLiteral("ReceiptButton"));
+    const auto nearTheFoot = [&] {
+        QApplication::processEvents();
+        return receipt->mapTo(window, QPoint(0, receipt->height())).y() > window->height() - 3 * receipt->height();
+    };
+    EXPECT_TRUE(nearTheFoot());
+    press(QStringLiteral("PayAllButton(0)"));
+    press(QStringLiteral("ReceiptButton"));
+    ASSERT_FALSE(gridShown());
+    EXPECT_TRUE(nearTheFoot()) << receipt->mapTo(window, QPoint(0, 0)).y();
+}
+
 TEST_P(SideWindows, PrintSelectsByMemberBeforeAReceiptAndByReceiptAfter)
 {
     fined(QStringLiteral("A1"), "5");
@@ -200,6 +220,10 @@ TEST_P(SideWindows, TheStatementOfAReceiptShowsItsPostingsOnly)
     EXPECT_EQ(postingLines.size(), 2) << statement.toStdString();
     EXPECT_TRUE(statement.contains(QStringLiteral("-3.00"))) << statement.toStdString();
     EXPECT_TRUE(statement.contains(QStringLiteral("-2.00"))) << statement.toStdString();
+    // Each posting names its type, the waived remainder too (it has no type row).
+    ASSERT_EQ(postingLines.size(), 2);
+    EXPECT_EQ(postingLines.filter(QRegularExpression(QStringLiteral("\\bPayment\\b.*-3\\.00"))).size(), 1) << statement.toStdString();
+    EXPECT_EQ(postingLines.filter(QRegularExpression(QStringLiteral("\\bWaived\\b.*-2\\.00"))).size(), 1) << statement.toStdString();
     EXPECT_FALSE(statement.contains(QStringLiteral("Yearly fee"))) << statement.toStdString();
     EXPECT_TRUE(statement.contains(QRegularExpression(QStringLiteral("Totals\\s+-5.00")))) << statement.toStdString();
 }
@@ -221,8 +245,15 @@ TEST_P(SideWindows, HistoryListsEveryLoanNewestFirstAndReportsFromThePickersDay)
     EXPECT_EQ(shownRows(5), (QStringList{QStringLiteral("A1|First title|%1|%2|").arg(day(2, 19), day(3, 4)),
                                          QStringLiteral("A1|First title|%1|%2|%2").arg(day(2, 5), day(2, 19)),
                                          QStringLiteral("A3|Second title|%1|%2|").arg(day(1, 1), day(1, 15))}));
-    EXPECT_EQ(in<QDateTimeEdit>(QStringLiteral("DTPicker1"))->date(), QDate(2023, 3, 4));
-    in<QDateTimeEdit>(QStringLiteral("DTPicker1"))->setDate(QDate(2023, 5, 24));
+    auto* since = in<DateBox>(QStringLiteral("DTPicker1"));
+    EXPECT_EQ(since->date(), QDate(2023, 3, 4));
+    EXPECT_EQ(since->text(), QStringLiteral("4 Mar 2023"));
+    // A day typed over the whole date, as the librarian reads it.
+    since->setFocus();
+    since->selectAll();
+    QTest::keyClicks(since, QStringLiteral("24/05/2023"));
+    QTest::keyClick(since, Qt::Key_Return);
+    EXPECT_EQ(since->text(), QStringLiteral("24 May 2023"));
     press(QStringLiteral("SSCommand1(0)"));
     ASSERT_NE(report::ReportForm::current(), nullptr);
     EXPECT_EQ(report::ReportForm::current()->formula(),

@@ -1,6 +1,7 @@
 #include "newlibrary/new_library.h"
 #include "platform/clock/clock.h"
 #include "platform/db/sql.h"
+#include "shared/copy_save_rules.h"
 #include "shared/fresh_schema.h"
 #include "shared/isbd.h"
 #include "support/test_database.h"
@@ -136,6 +137,21 @@ TEST_F(NewLibrary, EveryDemoRecordHasItsDescriptionAndIndex)
     }
     EXPECT_GT(prefixed, 0);
     EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM PUBS WHERE BRN NOT IN (SELECT BRN FROM SEARCHINDEX)")).toInt(), 0);
+}
+
+TEST_F(NewLibrary, EveryDemoCopyIsStoredAsTheStockWindowSavesOne)
+{
+    QTemporaryDir dir;
+    createFileLibrary(dir.path(), Small);
+    const db::Database db = db::Database::openFile(dir.filePath(QStringLiteral("data/Folivar.db")));
+    const auto copies = db::rows(db, QStringLiteral("SELECT AccNo, Shelf, ShelfSort, Collection, OverNight FROM STOCK"));
+    ASSERT_FALSE(copies.empty());
+    for (const QSqlRecord& copy : copies) {
+        const SavedCells saved = savedCells(copy.value(4), copy.value(3), copy.value(1));
+        EXPECT_EQ(copy.value(2).toString(), saved.shelfSort) << copy.value(0).toString().toStdString();
+        EXPECT_FALSE(copy.value(2).toString().trimmed().isEmpty()) << copy.value(0).toString().toStdString();
+        EXPECT_FALSE(copy.value(4).isNull()) << copy.value(0).toString().toStdString();
+    }
 }
 
 TEST_F(NewLibrary, RefusesAFolderThatHoldsALibrary)

@@ -6,6 +6,7 @@
 #include "stackhold/shell/window_registry.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -76,6 +77,20 @@ void StartedStackhold::registerFakeWindows()
     return ::testing::AssertionFailure() << window->objectName().toStdString() << " at (" << placed.x() << ", " << placed.y()
                                          << ") size " << placed.width() << "x" << placed.height() << " in " << room.width()
                                          << "x" << room.height();
+}
+
+::testing::AssertionResult endsAtItsLastControl(const QWidget* window)
+{
+    int lowest = 0;
+    for (const QWidget* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->isVisibleTo(window))
+            lowest = std::max(lowest, child->geometry().bottom());
+    const int margin = window->layout() ? window->layout()->contentsMargins().bottom() : 0;
+    const int below = window->height() - 1 - lowest;
+    if (below <= margin + 1)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << window->objectName().toStdString() << " has " << below
+                                         << " px below its last control, its margin is " << margin;
 }
 
 } // namespace folivar::test

@@ -71,4 +71,8 @@ public:
 // top-level window on the free area of its screen.
 ::testing::AssertionResult isCentred(const QWidget* window);
 
+// Whether a small window ends below its last shown control with no more
+// room than its layout's margin: no empty band along its bottom edge.
+::testing::AssertionResult endsAtItsLastControl(const QWidget* window);
+
 } // namespace folivar::test

@@ -23,6 +23,8 @@ QList<Answer> answersOf(Buttons buttons)
 
 QString titleOrProgram(const QString& boxTitle)
 {
+    if (boxTitle == NoTitle)
+        return QString();
     return boxTitle.isEmpty() ? programTitle() : boxTitle;
 }
 
@@ -37,6 +39,8 @@ std::optional<QString> ask(const Input& box)
     return current ? current->input(box) : std::nullopt;
 }
 } // namespace
+
+const QString NoTitle = QStringLiteral("\x01(no title)");
 
 bool offers(Buttons buttons, Answer answer)
 {

@@ -52,6 +52,10 @@ bool offers(Buttons buttons, Answer answer);
 // The answer of a box's default button.
 Answer defaultAnswer(const Message& box);
 
+// Named as a box's title, asks for an empty title bar; an empty title gives
+// the program's title.
+extern const QString NoTitle;
+
 // Every window and procedure asks through these.
 Answer msgBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
               const QString& title = {});

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -66,6 +67,20 @@ Answer answerOf(int button)
     }
 }
 
+// A short text would leave the box narrower than its title, which the
+// window manager then cuts: the box is made as wide as the title in a bold
+// title-bar font, with room for the frame's icon and buttons.
+void makeRoomForTitle(QMessageBox& dialog)
+{
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const int wanted = metrics.horizontalAdvance(dialog.windowTitle()) + 6 * metrics.height();
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
 } // namespace
 
 Answer WidgetResponder::message(const Message& box)
@@ -76,6 +91,7 @@ Answer WidgetResponder::message(const Message& box)
     QMessageBox dialog(messageIcon(box.icon), box.title, text, standardButtons(box.buttons),
                        QApplication::activeWindow());
     dialog.setDefaultButton(standardButton(defaultAnswer(box)));
+    makeRoomForTitle(dialog);
     const int pressed = dialog.exec();
     if (pressed == 0 || dialog.clickedButton() == nullptr)
         return box.buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;

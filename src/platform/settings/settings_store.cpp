@@ -77,4 +77,9 @@ void SettingsStore::sync()
         throw std::runtime_error("The settings could not be written to " + settings_->fileName().toStdString());
 }
 
+void SettingsStore::reread()
+{
+    settings_->sync();
+}
+
 } // namespace folivar

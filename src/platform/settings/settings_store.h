@@ -28,6 +28,10 @@ public:
     bool contains(const QString& section, const QString& key) const;
     // Writes pending changes; throws std::runtime_error when the store cannot be written.
     void sync();
+    // Reads again what the file holds now, so a value another program (or an
+    // editor) wrote since the store was read is seen; pending changes of
+    // this store are written first.
+    void reread();
 
 private:
     // The stored "section/key" path matching the names, or an empty text.

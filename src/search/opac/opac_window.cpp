@@ -2,6 +2,7 @@
 
 #include "opac_copies.h"
 
+#include "platform/frame/window_frame.h"
 #include "search/engine/engine.h"
 #include "shared/program_values.h"
 #include "shared/twips.h"
@@ -74,8 +75,9 @@ QPushButton* button(QWidget* parent, int index, const QString& text, QStyle::Sta
 } // namespace
 
 OPAC::OPAC(cSearchEngine& engine, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), engine_(engine)
+    : QWidget(parent, Qt::Window), engine_(engine)
 {
+    frame::withoutControlBox(*this);
     setObjectName(QStringLiteral("OPAC"));
     setWindowTitle(QStringLiteral("Folivar OPAC - (Online Public Access Catalogue)"));
     auto* outer = new QVBoxLayout(this);

@@ -210,6 +210,9 @@ QWidget* VuruViv::makeGridPanel()
 {
     grid_ = makeWindowGrid(this);
     gridPanel_ = grid_->parentWidget();
+    // The grid follows its panel whenever the panel's size changes, however
+    // the change came (a resize, the window maximised again on activation).
+    gridPanel_->installEventFilter(this);
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setFont(courier(9.75));
     gridPanel_->setFont(courier(12));
@@ -259,29 +262,32 @@ QWidget* VuruViv::makeButtonBar()
     struct Button {
         const char* name;
         const char* caption;
-        int left;
         int width;
         std::function<void()> action;
     };
     const auto cell = [this] { return grid_->currentIndex(); };
     const Button buttons[] = {
-        {"btnExit", "E&xit", 120, 705, [this] { close(); }},
-        {"SSCommand2", "N&ext", 1080, 705, [this] { core_->leaveRecord(); }},
-        {"btnFind", "&Find", 1800, 705, [this] { core_->find(); }},
-        {"btnNew", "&New", 2640, 705, [this] { core_->newRecord(); }},
-        {"btnCopy", "&Copy", 3360, 705, [this] { core_->copyRecord(); }},
-        {"btnAuthority", "X&Ref", 4200, 705, [this] { core_->crossReference(currentGridColumn()); }},
-        {"btnRelink", "&Link", 4920, 705, [this] { core_->linkField(currentGridColumn()); }},
-        {"btnStock", "&Stock", 5760, 705, [this, cell] { core_->openStock(cell().row(), cell().column()); }},
-        {"btnDelete", "&Delete", 6480, 705, [this] { core_->deleteRecord(); }},
-        {"SSCommand3", "&Insert", 7200, 765, [this] { core_->repeatField(); }},
-        {"btnEdit", "Notes", 8040, 765, [this] { openNotesBox(); }},
-        {"SSCommand5", "&Extras", 8820, 765, [this] { toggleExtras(); }},
-        {"SSCommand6", "&Attach", 9600, 765, {}},
+        {"btnExit", "E&xit", 705, [this] { close(); }},
+        {"SSCommand2", "N&ext", 705, [this] { core_->leaveRecord(); }},
+        {"btnFind", "&Find", 705, [this] { core_->find(); }},
+        {"btnNew", "&New", 705, [this] { core_->newRecord(); }},
+        {"btnCopy", "&Copy", 705, [this] { core_->copyRecord(); }},
+        {"btnAuthority", "X&Ref", 705, [this] { core_->crossReference(currentGridColumn()); }},
+        {"btnRelink", "&Link", 705, [this] { core_->linkField(currentGridColumn()); }},
+        {"btnStock", "&Stock", 705, [this, cell] { core_->openStock(cell().row(), cell().column()); }},
+        {"btnDelete", "&Delete", 705, [this] { core_->deleteRecord(); }},
+        {"SSCommand3", "&Insert", 765, [this] { core_->repeatField(); }},
+        {"btnEdit", "Notes", 765, [this] { openNotesBox(); }},
+        {"SSCommand5", "&Extras", 765, [this] { toggleExtras(); }},
+        {"SSCommand6", "&Attach", 765, {}},
     };
+    // One even gap between the buttons, from the bar's left margin.
+    constexpr int ButtonGap = 75;
+    int left = 120;
     for (const Button& b : buttons) {
         QPushButton* button = namedButton(bar, QString::fromLatin1(b.name), QString::fromLatin1(b.caption));
-        button->setGeometry(twips(b.left, 120, b.width, 795));
+        button->setGeometry(twips(left, 120, b.width, 795));
+        left += b.width + ButtonGap;
         if (b.action)
             connect(button, &QPushButton::clicked, this, b.action);
         const QByteArray name(b.name);
@@ -485,6 +491,8 @@ bool VuruViv::eventFilter(QObject* watched, QEvent* event)
         openWebLink();
         return true;
     }
+    if (watched == gridPanel_ && event->type() == QEvent::Resize)
+        layOutGrid();
     if (watched == linkIcon_ && event->type() == QEvent::MouseButtonDblClick) {
         core_->linkIconClicked();
         return true;
@@ -496,7 +504,6 @@ void VuruViv::resizeEvent(QResizeEvent* event)
 {
     ChildWindow::resizeEvent(event);
     placeReadingAgePanel();
-    layOutGrid();
 }
 
 void VuruViv::closeEvent(QCloseEvent* event)

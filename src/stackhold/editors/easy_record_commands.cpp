@@ -45,7 +45,8 @@ void EditorCore::removeBlankLines()
     const QString brn = headerBRN_;
     if (brn.isEmpty())
         return;
-    const bool remove = dialogs::msgBox(QStringLiteral("Remove Blank Lines ?"), Buttons::YesNo, Icon::Question) == Answer::Yes;
+    const bool remove = dialogs::msgBox(QStringLiteral("Remove Blank Lines ?"), Buttons::YesNo, Icon::Question, dialogs::NoTitle)
+                        == Answer::Yes;
     try {
         storePendingRow();
         if (remove)

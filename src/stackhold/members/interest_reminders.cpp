@@ -3,6 +3,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/mail/mail_message.h"
 #include "platform/settings/settings_store.h"
 #include "platform/clock/clock.h"
 
@@ -46,10 +47,24 @@ QString notSent(const QString& memberNo, const QString& why)
         .arg(memberNo, why);
 }
 
+// What is wrong with the sender's address, and where it is set; empty when
+// it is one plain address.
+QString senderFault(const QString& address)
+{
+    const QString where = QStringLiteral(" Set it as the library's e-mail address in Global Parameters, "
+                                         "or as Sender in the Mail section of the settings.");
+    if (address.isEmpty())
+        return QStringLiteral("The reminders have no sender's address.") + where;
+    if (!mail::isPlainAddress(address))
+        return QStringLiteral("The sender's address \"%1\" is not a valid e-mail address.").arg(address) + where;
+    return {};
+}
+
 } // namespace
 
-MailSettings readMailSettings(const SettingsStore& store)
+MailSettings readMailSettings(SettingsStore& store)
 {
+    store.reread();
     MailSettings settings;
     settings.server.host = store.value(Section, QStringLiteral("Server"), QStringLiteral("localhost"));
     settings.server.port = store.value(Section, QStringLiteral("Port"), QStringLiteral("25")).toInt();
@@ -89,6 +104,10 @@ std::optional<QString> sendInterestReminders(const db::Database& db, const Remin
     const QStringList members = membersToRemind(db, run.start, run.end, run.memberNo);
     if (members.isEmpty())
         return std::nullopt;
+    const mail::Mailbox from{run.libraryName,
+                             run.mail.sender.isEmpty() ? run.libraryEmail.trimmed() : run.mail.sender};
+    if (const QString fault = senderFault(from.address); !fault.isEmpty())
+        return fault;
 
     mail::ServerSettings server = run.mail.server;
     if (!server.user.isEmpty()) {
@@ -98,8 +117,6 @@ std::optional<QString> sendInterestReminders(const db::Database& db, const Remin
             return std::nullopt;
         server.password = *password;
     }
-    const mail::Mailbox from{run.libraryName,
-                             run.mail.sender.isEmpty() ? run.libraryEmail.trimmed() : run.mail.sender};
     try {
         mail::SmtpSession session(std::move(server));
         session.signOn();

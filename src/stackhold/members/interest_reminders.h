@@ -21,11 +21,12 @@ namespace folivar::members {
 // log-on name (empty: none), the sender's address (empty: the library's
 // GLOBAL.email) and a CA file for the server's certificate (empty: the
 // system's store). No password is ever read from or written to the store.
+// The store is read again first, so a run sees the settings as they are now.
 struct MailSettings {
     mail::ServerSettings server;
     QString sender;
 };
-MailSettings readMailSettings(const SettingsStore& store);
+MailSettings readMailSettings(SettingsStore& store);
 
 // A title is new for a range when its record was catalogued after the start
 // date began and before the end date ended.

@@ -171,7 +171,7 @@ void Interests::Text2_KeyPress(int keyAscii)
         return;  // the member box passes its failures over in silence
     }
     if (!name) {
-        dialogs::msgBox(QStringLiteral("Member Not Found"));
+        dialogs::msgBox(QStringLiteral("Member Not Found"), dialogs::Buttons::Ok, dialogs::Icon::None, dialogs::NoTitle);
         memberName_->clear();
         return;
     }
@@ -190,7 +190,7 @@ void Interests::headingEntry()
     }
     if (!found) {
         heading_->clear();
-        dialogs::msgBox(QStringLiteral("No such Authority"));
+        dialogs::msgBox(QStringLiteral("No such Authority"), dialogs::Buttons::Ok, dialogs::Icon::None, dialogs::NoTitle);
         register_->setEnabled(false);
         arn_->setFocus();
         return;
@@ -212,7 +212,7 @@ void Interests::findHeading()
     if (!engine_.seGetTerms(g().gDB, engine_.seTerm, engine_.seField, engine_.seBinary, engine_.seMatch,
                             engine_.seLocn, engine_.sePubType)) {
         dialogs::msgBox(QStringLiteral("No items where found matching this request"), dialogs::Buttons::Ok,
-                        dialogs::Icon::Information);
+                        dialogs::Icon::Information, dialogs::NoTitle);
         engine_.seNewSearch = true;
         return;
     }
@@ -224,7 +224,7 @@ void Interests::findHeading()
 
 void Interests::findMember()
 {
-    const QString picked = FindMember(dialogs::inputBox(QStringLiteral("Enter the first few characters of the surname")));
+    const QString picked = FindMember(dialogs::inputBox(QStringLiteral("Enter the first few characters of the surname"), dialogs::NoTitle));
     if (picked.isEmpty()) {
         showList(InterestList::AllByNumber);
         register_->setEnabled(false);
@@ -242,11 +242,12 @@ void Interests::registerHeading()
         rereadList();
         break;
     case RegisterOutcome::AlreadyRegistered:
-        dialogs::msgBox(QStringLiteral("This member has already registered an interest in this item"));
+        dialogs::msgBox(QStringLiteral("This member has already registered an interest in this item"), dialogs::Buttons::Ok,
+                        dialogs::Icon::None, dialogs::NoTitle);
         break;
     case RegisterOutcome::Failed:
-        dialogs::msgBox(QStringLiteral("Cannot Add Interest.  Check that it hasn't been added already. \r")
-                        + engineText);
+        dialogs::msgBox(QStringLiteral("Cannot Add Interest.  Check that it hasn't been added already. \r") + engineText,
+                        dialogs::Buttons::Ok, dialogs::Icon::None, dialogs::NoTitle);
         break;
     }
 }
@@ -254,7 +255,7 @@ void Interests::registerHeading()
 void Interests::deleteMemberInterests()
 {
     if (dialogs::msgBox(QStringLiteral("Do you wish to delete interests for this member?"), dialogs::Buttons::YesNo,
-                        dialogs::Icon::Question)
+                        dialogs::Icon::Question, dialogs::NoTitle)
         == dialogs::Answer::Yes) {
         try {
             deleteInterests(g().gDB, member_->text());
@@ -292,7 +293,7 @@ void Interests::sendReminders()
         }
     }
     if (failure)
-        dialogs::msgBox(*failure);
+        dialogs::msgBox(*failure, dialogs::Buttons::Ok, dialogs::Icon::None, dialogs::NoTitle);
 }
 
 bool Interests::confirmDelete()

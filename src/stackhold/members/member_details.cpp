@@ -2,6 +2,7 @@
 
 #include "member_engine.h"
 
+#include "platform/frame/window_frame.h"
 #include "shared/grid/grid_view.h"
 #include "shared/program_values.h"
 #include "stackhold/shell/mdi_parent.h"
@@ -15,8 +16,9 @@
 namespace folivar::members {
 
 MemberDetails::MemberDetails(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent)
 {
+    frame::withoutControlBox(*this);
     setWindowTitle(QStringLiteral("Member Borrowing Details"));
     setModal(true);
     sizeToScreen(this, 0.8);

@@ -10,6 +10,7 @@
 #include "shared/database_error_box.h"
 #include "shared/grid/bound_boxes.h"
 #include "shared/grid/code_combo_box.h"
+#include "shared/grid/date_box.h"
 #include "shared/grid/limited_text_edit.h"
 #include "shared/member_helpers.h"
 #include "shared/program_values.h"
@@ -286,12 +287,24 @@ void Members::buildPages()
                 return c.width;
         return 0;
     };
+    auto isDate = [&info](const QString& column) {
+        for (const db::ColumnInfo& c : info)
+            if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+                return c.type == db::ColumnClass::Date;
+        return false;
+    };
     for (int i = 0; i < int(std::size(Boxes)); ++i) {
         const Box& b = Boxes[i];
         QWidget* parent = b.page == 0 ? namePanel_ : pages_->widget(b.page - 1);
         QWidget* control = nullptr;
         switch (b.kind) {
         case Kind::Line:
+            if (isDate(name(b.column))) {
+                control = new DateBox(parent);
+                control->setMaximumWidth(control->fontMetrics().averageCharWidth() * 24);
+                break;
+            }
+            [[fallthrough]];
         case Kind::ReadOnly: {
             auto* line = new QLineEdit(parent);
             if (const int width = widthOf(name(b.column))) {
@@ -530,7 +543,7 @@ void Members::findByName()
     if (!saveCurrentMember())
         return;
     for (;;) {
-        const QString picked = FindMember(dialogs::inputBox(QStringLiteral("Enter the Surname or First Names you are looking for")));
+        const QString picked = FindMember(dialogs::inputBox(QStringLiteral("Enter the Surname or First Names you are looking for"), dialogs::NoTitle));
         if (!picked.isEmpty()) {
             memberBox_->setText(picked);
             LoadMember(picked);

@@ -50,6 +50,22 @@ QLineEdit* nameBox(QWidget* parent, const QString& name, int length)
     return box;
 }
 
+// Hides the live picture while a box of Find or Print is up, keeping its room.
+class PreviewHidden {
+public:
+    explicit PreviewHidden(QWidget* preview) : preview_(preview), shown_(preview->isVisibleTo(preview->parentWidget()))
+    {
+        preview_->hide();
+    }
+    ~PreviewHidden() { preview_->setVisible(shown_); }
+    PreviewHidden(const PreviewHidden&) = delete;
+    PreviewHidden& operator=(const PreviewHidden&) = delete;
+
+private:
+    QWidget* preview_;
+    bool shown_;
+};
+
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
 {
     auto* b = new QPushButton(caption, parent);
@@ -83,10 +99,14 @@ PhotoTake::PhotoTake(QWidget* parent) : QWidget(parent)
     for (QLineEdit* box : {memberBox_, surname_, firstNames_})
         box->installEventFilter(this);
 
+    // The member box is as wide as a member number or bar code needs.
+    memberBox_->setFixedWidth(memberBox_->fontMetrics().horizontalAdvance(QString(16, QLatin1Char('0')))
+                              + 2 * memberBox_->fontMetrics().height());
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Member No:"), this));
     top->addWidget(memberBox_);
     top->addWidget(namePanel_, 1);
+    top->addStretch();
 
     newPicture_ = new QCheckBox(QStringLiteral("New Picture"), this);
     newPicture_->setObjectName(QStringLiteral("SSCheck1(0)"));
@@ -103,6 +123,9 @@ PhotoTake::PhotoTake(QWidget* parent) : QWidget(parent)
     preview_ = new camera::PortraitPreview(camera::mciDevice().frames(), this);
     preview_->setObjectName(QStringLiteral("Picture2"));
     preview_->setFixedSize(PreviewHeight * 2 / 3, PreviewHeight);
+    QSizePolicy keepRoom = preview_->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    preview_->setSizePolicy(keepRoom);
 
     auto* flags = new QVBoxLayout;
     flags->addWidget(newPicture_);
@@ -244,6 +267,7 @@ void PhotoTake::writeFlags()
 void PhotoTake::find()
 {
     Hourglass hourglass;
+    const PreviewHidden hidden(preview_);
     for (;;) {
         const QString picked =
             FindMember(dialogs::inputBox(QStringLiteral("Enter the Surname or First Names you are looking for")));
@@ -295,6 +319,7 @@ void PhotoTake::capture()
 
 void PhotoTake::print()
 {
+    const PreviewHidden hidden(preview_);
     CardRun run;
     try {
         // The name panel, when shown, follows the members of the run; the

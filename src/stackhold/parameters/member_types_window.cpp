@@ -81,13 +81,14 @@ void promoteAllMembers()
         if (dialogs::msgBox(QString::fromLatin1(question), dialogs::Buttons::OkCancel, dialogs::Icon::Exclamation)
             != dialogs::Answer::Ok)
             return;
+    Promotion done;
     try {
-        PromoteMembers(g().gDB);
+        done = PromoteMembers(g().gDB);
     } catch (const db::DbError& e) {
         dialogs::msgBox(e.text());
         return;
     }
-    dialogs::msgBox(QStringLiteral("Complete"), dialogs::Buttons::Ok, dialogs::Icon::Information);
+    dialogs::msgBox(promotionReport(done), dialogs::Buttons::Ok, dialogs::Icon::Information);
 }
 
 } // namespace

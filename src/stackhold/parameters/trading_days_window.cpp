@@ -7,6 +7,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "shared/grid/bound_boxes.h"
 #include "shared/database_error_box.h"
+#include "shared/grid/date_box.h"
 #include "shared/program_values.h"
 #include "stackhold/shell/form_fields.h"
 
@@ -111,7 +112,7 @@ MaintTradingDays::MaintTradingDays(QWidget* parent)
     auto* dates = new QGroupBox(QStringLiteral("System Dates"), panel);
     auto* datesLayout = new QFormLayout(dates);
     for (const DateField& f : SystemDates) {
-        auto* edit = new shell::OptionalDateEdit(dates);
+        auto* edit = new DateBox(dates);
         edit->setObjectName(QString::fromLatin1(f.objectName));
         datesLayout->addRow(QString::fromLatin1(f.caption), edit);
         mapper_->addMapping(edit, days_->fieldIndex(QString::fromLatin1(f.column)));
@@ -119,9 +120,9 @@ MaintTradingDays::MaintTradingDays(QWidget* parent)
     }
     auto* range = new QGroupBox(QStringLiteral("Holiday Range"), panel);
     auto* rangeLayout = new QFormLayout(range);
-    first_ = new shell::OptionalDateEdit(range);
+    first_ = new DateBox(range);
     first_->setObjectName(QStringLiteral("DTPicker1(0)"));
-    last_ = new shell::OptionalDateEdit(range);
+    last_ = new DateBox(range);
     last_->setObjectName(QStringLiteral("DTPicker1(1)"));
     first_->setDate(clock().today());
     last_->setDate(clock().today());
@@ -157,11 +158,11 @@ MaintTradingDays::MaintTradingDays(QWidget* parent)
 
 bool MaintTradingDays::rangeDates(QDate& first, QDate& last) const
 {
-    if (first_->isEmpty()) {
+    if (!first_->readsAsDate()) {
         dialogs::msgBox(QStringLiteral("Starting Date is invalid"));
         return false;
     }
-    if (last_->isEmpty()) {
+    if (!last_->readsAsDate()) {
         dialogs::msgBox(QStringLiteral("Ending Date is invalid"));
         return false;
     }

@@ -6,8 +6,8 @@ class QDataWidgetMapper;
 class QLabel;
 class QLineEdit;
 
-namespace folivar::shell {
-class OptionalDateEdit;
+namespace folivar {
+class DateBox;
 }
 
 namespace folivar::parameters {
@@ -39,8 +39,8 @@ private:
     QDataWidgetMapper* mapper_ = nullptr;
     QLabel* label_ = nullptr;
     QList<QWidget*> dayFields_;
-    shell::OptionalDateEdit* first_ = nullptr;
-    shell::OptionalDateEdit* last_ = nullptr;
+    DateBox* first_ = nullptr;
+    DateBox* last_ = nullptr;
     QLineEdit* description_ = nullptr;
     bool daysLoaded_ = false;
 };

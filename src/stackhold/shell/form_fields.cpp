@@ -1,8 +1,5 @@
 #include "form_fields.h"
 
-#include "platform/db/sql.h"
-
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaProperty>
 
@@ -28,41 +25,6 @@ void NullableCheckBox::setValue(const QVariant& value)
 void NullableCheckBox::nextCheckState()
 {
     setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-}
-
-namespace {
-// Stands for an empty field; no library date comes near it.
-const QDate NoDate(1752, 9, 14);
-} // namespace
-
-OptionalDateEdit::OptionalDateEdit(QWidget* parent)
-    : QDateEdit(parent)
-{
-    setCalendarPopup(true);
-    setMinimumDate(NoDate);
-    setSpecialValueText(QStringLiteral(" "));
-    setDate(NoDate);
-    setToolTip(QStringLiteral("Delete empties the date"));
-}
-
-QVariant OptionalDateEdit::value() const
-{
-    return isEmpty() ? QVariant() : QVariant(date());
-}
-
-void OptionalDateEdit::setValue(const QVariant& value)
-{
-    const QDate given = value.isNull() ? QDate() : db::readDate(value);
-    setDate(given.isValid() ? given : NoDate);
-}
-
-void OptionalDateEdit::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Delete) {
-        setDate(NoDate);
-        return;
-    }
-    QDateEdit::keyPressEvent(event);
 }
 
 namespace {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QStyledItemDelegate>
 #include <QVariant>
 
@@ -21,22 +20,6 @@ public:
 
 protected:
     void nextCheckState() override;
-};
-
-// A date field that may be empty: empty shows blank and gives Null; the
-// Delete key empties it. Its user property is the date.
-class OptionalDateEdit : public QDateEdit {
-    Q_OBJECT
-    Q_PROPERTY(QVariant value READ value WRITE setValue USER true)
-public:
-    explicit OptionalDateEdit(QWidget* parent = nullptr);
-
-    QVariant value() const;
-    void setValue(const QVariant& value);
-    bool isEmpty() const { return date() == minimumDate(); }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The delegate of a form's QDataWidgetMapper: a box hands its value to the

@@ -111,7 +111,9 @@ void StackholdStartup::buildFrame()
 
 void StackholdStartup::waitSinceStart(int seconds)
 {
-    while (clock().now().toSecsSinceEpoch() - startSecond_ < seconds) {
+    // Measured to the millisecond: rounding the start to a whole second could
+    // cut the wait to barely two.
+    while (startTime_.msecsTo(clock().now()) < seconds * 1000) {
         clock().sleep(100);
         YieldToWindows();
     }
@@ -119,7 +121,7 @@ void StackholdStartup::waitSinceStart(int seconds)
 
 bool StackholdStartup::run(const QString& commandLine, const QString& workingFolder)
 {
-    startSecond_ = clock().now().toSecsSinceEpoch();
+    startTime_ = clock().now();
     if (!connect(commandLine, workingFolder))
         return false;
     try {

@@ -2,6 +2,7 @@
 
 #include "shared/program_start.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -47,7 +48,7 @@ private:
     void waitSinceStart(int seconds);
 
     std::unique_ptr<shell::MDIParent> main_;
-    qint64 startSecond_ = 0;
+    QDateTime startTime_;
     bool refused_ = false;
 };
 

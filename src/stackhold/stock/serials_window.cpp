@@ -7,6 +7,7 @@
 #include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
 #include "shared/grid/bound_boxes.h"
+#include "shared/grid/date_box.h"
 #include "shared/program_values.h"
 #include "shared/text_helpers.h"
 #include "stackhold/fastcat/record_dialogs.h"
@@ -60,12 +61,13 @@ shell::GridWindowSpec serialsSpec()
 struct SerialBox {
     const char* field;
     const char* caption;
+    bool date = false;
 };
 constexpr SerialBox serialBoxes[] = {
-    {"Commenced", "Commenced"},   {"LastIssue", "Last Received"}, {"NextIssue", "Next Due"},
-    {"FreqYY", "Frequency YY"},   {"FreqMM", "MM"},               {"FreqWW", "WW"},
-    {"FreqDD", "DD"},             {"RenewalDate", "Renewal Date"}, {"LastPayment", "Last Payment"},
-    {"OrderDate", "Order Date"},  {"OrderRef", "Order Ref"},      {"OrderPayment", "Order Payment"},
+    {"Commenced", "Commenced", true},    {"LastIssue", "Last Received", true}, {"NextIssue", "Next Due", true},
+    {"FreqYY", "Frequency YY"},          {"FreqMM", "MM"},                     {"FreqWW", "WW"},
+    {"FreqDD", "DD"},                    {"RenewalDate", "Renewal Date", true}, {"LastPayment", "Last Payment"},
+    {"OrderDate", "Order Date", true},   {"OrderRef", "Order Ref"},            {"OrderPayment", "Order Payment"},
     {"Comments", "Comment"},
 };
 
@@ -111,7 +113,7 @@ Serials::Serials(StockWindowServices services, QWidget* parent)
     layout->addWidget(titleBox_);
     auto* boxes = new QGridLayout;
     for (int i = 0; i < int(std::size(serialBoxes)); ++i) {
-        auto* box = new QLineEdit;
+        QLineEdit* box = serialBoxes[i].date ? new DateBox : new QLineEdit;
         box->setObjectName(QStringLiteral("Text3(%1)").arg(i));
         boxes->addWidget(new QLabel(QLatin1String(serialBoxes[i].caption)), i / 4, (i % 4) * 2);
         boxes->addWidget(box, i / 4, (i % 4) * 2 + 1);

@@ -3,7 +3,6 @@
 #include "platform/db/counters.h"
 #include "platform/db/schema_info.h"
 #include "platform/db/sql.h"
-#include "shared/shelf_mark.h"
 #include "shared/text_helpers.h"
 
 #include <QStringList>
@@ -48,13 +47,6 @@ QString addCopy(const db::Database& db, const NewCopy& copy, const QDateTime& no
                 {copy.brn, accNo, accNo, copy.location, copy.shelf.trimmed(), now, false});
     transaction.commit();
     return accNo;
-}
-
-SavedCells savedCells(const QVariant& overnight, const QVariant& collection, const QVariant& shelf)
-{
-    const bool noCollection = collection.isNull() || collection.toString().isEmpty();
-    return {overnight.isNull() ? QVariant(false) : overnight, noCollection ? QVariant() : collection,
-            ShelfSortKey(TrimNull(shelf))};
 }
 
 bool barcodeUsedElsewhere(const db::Database& db, const QString& accNo, const QString& barcode)

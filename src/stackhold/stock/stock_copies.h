@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "shared/copy_save_rules.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -36,15 +37,9 @@ struct NewCopy {
 // DbError.
 QString addCopy(const db::Database& db, const NewCopy& copy, const QDateTime& now);
 
-// The cells the save rules set before a copy is stored: a Null Overnight
-// becomes False, an empty Collection Null, and ShelfSort the sort key of the
-// shelf mark.
-struct SavedCells {
-    QVariant overnight;
-    QVariant collection;
-    QString shelfSort;
-};
-SavedCells savedCells(const QVariant& overnight, const QVariant& collection, const QVariant& shelf);
+// The save rules of a copy.
+using folivar::SavedCells;
+using folivar::savedCells;
 
 // Whether another copy than accNo already has this barcode. Throws DbError.
 bool barcodeUsedElsewhere(const db::Database& db, const QString& accNo, const QString& barcode);

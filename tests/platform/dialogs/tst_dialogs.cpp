@@ -33,6 +33,22 @@ TEST(ScriptedResponder, RecordsEveryBoxAndGivesTheScriptedAnswers)
     EXPECT_EQ(script.unusedAnswers(), 0);
 }
 
+TEST(ScriptedResponder, ABoxWithNoTitleHasAnEmptyTitleBarAndOthersTheProgramsTitle)
+{
+    setProgramTitle(QStringLiteral("Stackhold"));
+    ScriptedResponder script;
+    msgBox(QStringLiteral("Member Not Found"), Buttons::Ok, Icon::None, NoTitle);
+    msgBox(QStringLiteral("Remove Blank Lines ?"), Buttons::YesNo, Icon::Question, Answer::No, NoTitle);
+    inputBox(QStringLiteral("Enter the first few characters of the surname"), NoTitle);
+    msgBox(QStringLiteral("Serial Record Added"));
+    ASSERT_EQ(script.asked().size(), 4);
+    EXPECT_EQ(script.messages()[0].title, QString());
+    EXPECT_EQ(script.messages()[1].title, QString());
+    EXPECT_EQ(script.asked()[2].input.title, QString());
+    EXPECT_EQ(script.messages()[2].title, QStringLiteral("Stackhold"));
+    setProgramTitle(QString());
+}
+
 TEST(ScriptedResponder, PutsThePreviousResponderBack)
 {
     ScriptedResponder outer;

@@ -78,3 +78,21 @@ TEST_F(WidgetBoxes, AnInputBoxIsWideEnoughForItsWholeTitle)
         EXPECT_GE(width, titleWidth + 120) << title;
     }
 }
+
+TEST_F(WidgetBoxes, AShortMessageLeavesRoomForItsWholeTitle)
+{
+    const QString title = QStringLiteral("Folivar - Stackhold - Professional: Riverside Public Library");
+    int width = 0;
+    int titleWidth = 0;
+    folivar::test::ModalScript script;
+    script.on(QString(), [&](QDialog& box) {
+        QFont bold = box.font();
+        bold.setBold(true);
+        titleWidth = QFontMetrics(bold).horizontalAdvance(box.windowTitle());
+        width = box.width();
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    msgBox(QStringLiteral("Serial Record Added"), Buttons::Ok, Icon::None, title);
+    EXPECT_GT(titleWidth, 0);
+    EXPECT_GE(width, titleWidth + 4 * QFontMetrics(QFont()).height());
+}

@@ -105,6 +105,7 @@ TEST_P(AuthorityToolWindows, TheRenumberingToolRunsStopsAndClosesOnTheSecondEsc)
     EXPECT_EQ(text(window, QStringLiteral("Text2")), QStringLiteral("99999999"));
     EXPECT_FALSE(control<QLineEdit>(window, QStringLiteral("Text3"))->isVisible());
     EXPECT_TRUE(control<QPushButton>(window, QStringLiteral("Command2"))->isDefault());
+    EXPECT_TRUE(test::endsAtItsLastControl(window));
 
     addAuthority(QStringLiteral("SUBJ"), QStringLiteral("00000100"), QStringLiteral("Sharing"));
     db::execute(g().gDB, QStringLiteral("UPDATE GLOBAL SET NextARN = 500"));

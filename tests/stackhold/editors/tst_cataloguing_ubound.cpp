@@ -463,6 +463,12 @@ TEST_P(ClassicWindow, StockAndCrossReferenceOnALinkedRowHandOffToTheirWindows)
     press(window, "btnStock");
     EXPECT_EQ(app.main()->activeChild(), app.main()->openedWindow(QStringLiteral("StockControl")));
     EXPECT_NE(app.main()->activeChild(), nullptr);
+    // Closing the stock window brings back the editor that opened it.
+    app.main()->subWindowOf(app.main()->activeChild())->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(app.main()->openedWindow(QStringLiteral("StockControl")), nullptr);
+    EXPECT_EQ(app.main()->activeChild(), window);
 
     ASSERT_EQ(openFromMenu(), window);
     moveTo(window, rowOf(window, "700", "a"));

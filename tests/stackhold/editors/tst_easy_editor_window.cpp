@@ -19,10 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -297,6 +301,58 @@ TEST_P(EasyEditorWindow, ARecordIsLoadedEditedAndItsRowsFollowTheGridsRules)
     EXPECT_FALSE(notes->isVisible());
     EXPECT_FALSE(gauge->isVisible());
     EXPECT_TRUE(view->isEnabled());
+}
+
+TEST_P(EasyEditorWindow, TheGridKeepsItsWidthWhenTheWindowIsActivatedAgain)
+{
+    app.main()->resize(1280, 800);
+    VuruViv* window = openOnRecord();
+    ASSERT_NE(window, nullptr);
+    QApplication::processEvents();
+    QTableView* view = grid(window);
+    QWidget* panel = control<QWidget>(window, QStringLiteral("Picture1"));
+    const auto fillsItsPanel = [&] {
+        QApplication::processEvents();
+        return view->width() >= panel->width() - 4 && panel->width() > window->width() / 2;
+    };
+    const auto columnsFillTheGrid = [&] {
+        int shown = 0;
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            if (!view->isColumnHidden(c))
+                shown += view->columnWidth(c);
+        return shown > view->width() / 2;
+    };
+    ASSERT_TRUE(fillsItsPanel()) << view->width() << " of " << panel->width();
+    EXPECT_TRUE(columnsFillTheGrid());
+    // To the menu and back, as Ctrl+Tab does, and the same after a window
+    // the editor opened has closed.
+    QMdiArea* area = app.main()->area();
+    auto* editorFrame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    for (int round = 0; round < 2; ++round) {
+        area->activateNextSubWindow();
+        QApplication::processEvents();
+        area->setActiveSubWindow(editorFrame);
+        EXPECT_TRUE(fillsItsPanel()) << round << ": " << view->width() << " of " << panel->width();
+        EXPECT_TRUE(columnsFillTheGrid()) << round;
+    }
+}
+
+TEST_P(EasyEditorWindow, TheButtonBarHasEvenGapsAndWholeCaptions)
+{
+    VuruViv* window = openFromMenu();
+    ASSERT_NE(window, nullptr);
+    QList<QPushButton*> buttons;
+    for (QPushButton* b : control<QWidget>(window, QStringLiteral("Picture2(3)"))->findChildren<QPushButton*>())
+        buttons << b;
+    std::sort(buttons.begin(), buttons.end(), [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+    ASSERT_EQ(buttons.size(), 13);
+    const int gap = buttons[1]->x() - buttons[0]->geometry().right();
+    EXPECT_GT(gap, 1);
+    for (int i = 1; i < buttons.size(); ++i) {
+        EXPECT_NEAR(buttons[i]->x() - buttons[i - 1]->geometry().right(), gap, 1) << buttons[i]->objectName().toStdString();
+        EXPECT_GE(buttons[i]->width(), buttons[i]->fontMetrics().horizontalAdvance(buttons[i]->text().remove(u'&')))
+            << buttons[i]->objectName().toStdString();
+    }
 }
 
 TEST_P(EasyEditorWindow, UpdateAndReloadActOnTheRecordShownAndShowItAgain)

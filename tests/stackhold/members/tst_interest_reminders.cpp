@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QNetworkInterface>
 
 using namespace folivar;
@@ -169,6 +171,51 @@ TEST_P(InterestReminders, AFailureEndsTheRunAndKeepsWhatWasSent)
     EXPECT_TRUE(stopped->contains(QStringLiteral("could not be reached"))) << stopped->toStdString();
 }
 
+TEST_P(InterestReminders, AMissingOrBadSenderIsToldWithWhereToSetItBeforeAnythingIsAsked)
+{
+    const QString where = QStringLiteral(" Set it as the library's e-mail address in Global Parameters, "
+                                         "or as Sender in the Mail section of the settings.");
+    const struct {
+        const char* libraryEmail;
+        const char* sender;
+        QString said;
+    } cases[] = {
+        {"", "", QStringLiteral("The reminders have no sender's address.") + where},
+        {"  ", "", QStringLiteral("The reminders have no sender's address.") + where},
+        {"desk at riverside", "", QStringLiteral("The sender's address \"desk at riverside\" is not a valid e-mail address.") + where},
+        {"desk@riverside.example", "news at riverside",
+         QStringLiteral("The sender's address \"news at riverside\" is not a valid e-mail address.") + where},
+    };
+    SmtpSink sink;
+    for (const auto& c : cases) {
+        ReminderRun r = run(sink.port());
+        r.libraryEmail = QString::fromLatin1(c.libraryEmail);
+        r.mail.sender = QString::fromLatin1(c.sender);
+        r.mail.server.user = QStringLiteral("desk");
+        EXPECT_EQ(sendInterestReminders(db, r), std::optional<QString>(c.said)) << c.libraryEmail << "|" << c.sender;
+    }
+    EXPECT_TRUE(boxes.asked().isEmpty());
+    EXPECT_TRUE(sink.messages().isEmpty());
+}
+
+TEST_P(InterestReminders, TheMailSettingsAreReadAsTheyAreWhenARunStarts)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("Folivar.ini"));
+    const auto write = [&ini](const char* sender) {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("[Mail]\nServer=mail.example\nSender=") + sender + "\n");
+    };
+    write("desk@riverside.example");
+    SettingsStore store(ini);
+    EXPECT_EQ(readMailSettings(store).sender, QStringLiteral("desk@riverside.example"));
+    // Changed by hand while the program runs.
+    write("reminders@riverside.example");
+    EXPECT_EQ(readMailSettings(store).sender, QStringLiteral("reminders@riverside.example"));
+    EXPECT_EQ(readMailSettings(store).server.host, QStringLiteral("mail.example"));
+}
+
 TEST_P(InterestReminders, MemberDataAddsNoHeaderAndNoRecipient)
 {
     db::execute(db, QStringLiteral("UPDATE MEMBERS SET Surname = ? WHERE MemberNo = 'M1'"),
@@ -206,7 +253,8 @@ TEST_P(InterestReminders, EncryptedWithATrustedCertificateAndThePasswordKeptNowh
         store.sync();
     }
     ReminderRun trusted = run(sink.port(), QStringLiteral("M1"));
-    trusted.mail = readMailSettings(SettingsStore(ini));
+    SettingsStore stored(ini);
+    trusted.mail = readMailSettings(stored);
     boxes.type(password);
     EXPECT_EQ(sendInterestReminders(db, trusted), std::nullopt);
     ASSERT_EQ(boxes.asked().size(), 1);

@@ -1,7 +1,7 @@
 #include "member_fixture.h"
 
 #include "platform/db/counters.h"
-#include "shared/column_fit.h"
+#include "shared/grid/date_box.h"
 #include "search/engine/windows/catalogue_search.h"
 #include "stackhold/members/member_details.h"
 #include "stackhold/members/members_window.h"
@@ -250,7 +250,9 @@ TEST_P(MemberWindows, DatesAreReadAsTypedAndAnEmptyDateStoresNoValue)
 {
     db::execute(db, QStringLiteral("UPDATE MEMBERS SET ExpiryDate = ? WHERE MemberNo = '00000123'"), {QDate(2027, 1, 31)});
     enter(QStringLiteral("00000123"));
-    EXPECT_EQ(parseTypedDate(box("ExpiryDate")->text()), QDate(2027, 1, 31));
+    // Date boxes show dates as the grids do.
+    EXPECT_EQ(box("ExpiryDate")->text(), QStringLiteral("31 Jan 2027"));
+    EXPECT_NE(qobject_cast<DateBox*>(box("JoinDate")), nullptr);
     box("DateOfBirth")->setText(QStringLiteral("17/12/1990"));
     box("ExpiryDate")->clear();
     box("Addr1")->setText(QStringLiteral("2 Long Street"));

@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -317,6 +318,52 @@ TEST_P(PhotoStation, FiveWaitingCardsPrintOnTwoPagesAndYesMarksTheWholeRun)
     click("SSCommand1(2)");
     EXPECT_EQ(pdfPages(pdf), 1);
     EXPECT_TRUE(members::waitingCards(photos).isEmpty());
+}
+
+TEST_P(PhotoStation, TheMemberBoxFitsANumberAndTheLivePictureStepsAsideForPrintsBoxes)
+{
+    // Answers every box with Yes and notes whether the live picture was shown then.
+    class Watching final : public dialogs::Responder {
+    public:
+        explicit Watching(QWidget* preview) : preview_(preview), previous_(dialogs::responder())
+        {
+            dialogs::setResponder(this);
+        }
+        ~Watching() override { dialogs::setResponder(previous_); }
+        dialogs::Answer message(const dialogs::Message& box) override
+        {
+            shownAt.append(box.text + (preview_->isVisible() ? QStringLiteral(": shown") : QStringLiteral(": hidden")));
+            return box.buttons == dialogs::Buttons::YesNo ? dialogs::Answer::Yes : dialogs::Answer::Ok;
+        }
+        std::optional<QString> input(const dialogs::Input&) override { return std::nullopt; }
+        QString file(const dialogs::FileChoice&) override { return {}; }
+        QStringList shownAt;
+
+    private:
+        QWidget* preview_;
+        dialogs::Responder* previous_;
+    };
+
+    waiting(QStringLiteral("00000001"));
+    open();
+    window->resize(1280, 800);
+    QApplication::processEvents();
+    const QFontMetrics metrics = memberBox()->fontMetrics();
+    EXPECT_GE(memberBox()->width(), metrics.horizontalAdvance(QStringLiteral("000000000000")));
+    EXPECT_LT(memberBox()->width(), window->width() / 4);
+
+    auto* preview = find<QWidget>("Picture2");
+    const QPoint where = preview->pos();
+    ASSERT_TRUE(preview->isVisible());
+    {
+        Watching watching(preview);
+        click("SSCommand1(2)");
+        EXPECT_EQ(watching.shownAt, (QStringList{QStringLiteral("Did the  1 cards print correctly: hidden"),
+                                                 QStringLiteral("Cards have been marked as completed: hidden")}));
+    }
+    EXPECT_TRUE(preview->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(preview->pos(), where);
 }
 
 TEST_P(PhotoStation, RowsOfMembersWhoHaveAllLeftCountNoCardsAndYesClearsThem)

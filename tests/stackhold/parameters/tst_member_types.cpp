@@ -167,9 +167,41 @@ TEST_P(MemberTypes, PromotionMovesMembersOnceAndOnlyToTypesThatExist)
     addType(QStringLiteral("E"), QStringLiteral("Exchange"), QString());
     addMembers(1, {QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
                    QStringLiteral("E"), QStringLiteral("Z"), QString()});
-    parameters::PromoteMembers(db);
+    const parameters::Promotion done = parameters::PromoteMembers(db);
     EXPECT_EQ(memberTypes(), (QStringList{QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("C"),
                                           QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("Z"), QStringLiteral("-")}));
+    // Only the members whose type names a missing type count as kept back:
+    // a type of no row, or no type at all, is not promoted anyway.
+    EXPECT_EQ(done.keptBack, 2);
+    EXPECT_EQ(done.keptTypes, (QStringList{QStringLiteral("D"), QStringLiteral("E")}));
+}
+
+TEST_P(MemberTypes, PromoteSaysHowManyMembersKeptTheirTypeAndWhy)
+{
+    const struct {
+        QStringList members;
+        const char* said;
+    } cases[] = {
+        {{QStringLiteral("J")}, "Complete"},
+        {{QStringLiteral("J"), QStringLiteral("D")},
+         "Complete\r\r1 member kept its type, because the type that Promote names for D does not exist."},
+        {{QStringLiteral("D"), QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("J")},
+         "Complete\r\r3 members kept their type, because the type that Promote names for D, E does not exist."},
+    };
+    addType(QStringLiteral("J"), QStringLiteral("Junior"), QStringLiteral("A"));
+    addType(QStringLiteral("A"), QStringLiteral("Adult"), QStringLiteral("A"));
+    addType(QStringLiteral("D"), QStringLiteral("Day"), QStringLiteral("XX"));
+    addType(QStringLiteral("E"), QStringLiteral("Exchange"), QString());
+    std::unique_ptr<shell::GridWindow> window(parameters::MaintMemberType());
+    for (const auto& c : cases) {
+        db::execute(db, QStringLiteral("DELETE FROM MEMBERS"));
+        addMembers(1, c.members);
+        responder.clear();
+        responder.answer(dialogs::Answer::Ok).answer(dialogs::Answer::Ok);
+        button(*window, "SSCommand1")->click();
+        EXPECT_EQ(responder.lastMessage().text, QString::fromLatin1(c.said));
+        EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::Information);
+    }
 }
 
 TEST_P(MemberTypes, PromoteAsksTwiceAndReportsCompletion)

@@ -3,7 +3,7 @@
 #include "platform/clock/clock.h"
 #include "platform/db/sql.h"
 #include "stackhold/parameters/trading_days_window.h"
-#include "stackhold/shell/form_fields.h"
+#include "shared/grid/date_box.h"
 #include "stackhold/shell/menu_reports_stock.h"
 #include "support/refuse_statements.h"
 
@@ -15,7 +15,6 @@
 
 using namespace folivar;
 using parameters::MaintTradingDays;
-using shell::OptionalDateEdit;
 
 namespace {
 
@@ -52,8 +51,8 @@ protected:
     static void range(MaintTradingDays& window, const QVariant& first, const QVariant& last, const QString& description,
                       const char* button)
     {
-        control<OptionalDateEdit>(window, QStringLiteral("DTPicker1(0)"))->setValue(first);
-        control<OptionalDateEdit>(window, QStringLiteral("DTPicker1(1)"))->setValue(last);
+        control<DateBox>(window, QStringLiteral("DTPicker1(0)"))->setValue(first);
+        control<DateBox>(window, QStringLiteral("DTPicker1(1)"))->setValue(last);
         control<QLineEdit>(window, QStringLiteral("Text3"))->setText(description);
         control<QPushButton>(window, QString::fromLatin1(button))->click();
     }
@@ -69,7 +68,7 @@ TEST_P(TradingDays, AddingARangeSkipsDaysThatAreHolidaysAlready)
     addHoliday(QDate(2024, 12, 25), QStringLiteral("Christmas Day"));
     MaintTradingDays window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Maintain System Dates"));
-    EXPECT_EQ(control<OptionalDateEdit>(window, QStringLiteral("DTPicker1(0)"))->date(), QDate(2024, 12, 20));
+    EXPECT_EQ(control<DateBox>(window, QStringLiteral("DTPicker1(0)"))->date(), QDate(2024, 12, 20));
     range(window, QDate(2024, 12, 24), QDate(2025, 1, 2), QStringLiteral(" Year end"), Add);
     const QStringList all = holidays();
     ASSERT_EQ(all.size(), 10);
@@ -141,10 +140,10 @@ TEST_P(TradingDays, TheWorkingWeekAndSystemDatesAreStoredWhenTheWindowCloses)
     EXPECT_EQ(saturday->checkState(), Qt::Checked);
     QTest::mouseClick(saturday, Qt::LeftButton);
     EXPECT_EQ(saturday->checkState(), Qt::Unchecked);
-    auto* limit = control<OptionalDateEdit>(window, QStringLiteral("DTPicker2"));
+    auto* limit = control<DateBox>(window, QStringLiteral("DTPicker2"));
     EXPECT_EQ(limit->date(), QDate(2025, 6, 30));
     QTest::keyClick(limit, Qt::Key_Delete);
-    control<OptionalDateEdit>(window, QStringLiteral("DTPicker3"))->setDate(QDate(2024, 11, 30));
+    control<DateBox>(window, QStringLiteral("DTPicker3"))->setDate(QDate(2024, 11, 30));
     window.close();
 
     const QSqlRecord row = db::rows(db, QStringLiteral("SELECT Day0, Day6, NoIssueAfter FROM WORKINGDAYS")).front();
@@ -154,6 +153,44 @@ TEST_P(TradingDays, TheWorkingWeekAndSystemDatesAreStoredWhenTheWindowCloses)
     EXPECT_TRUE(row.value(2).isNull());
     EXPECT_EQ(shell::currentStockTakeDate(db), QDate(2024, 11, 30));
     EXPECT_TRUE(responder.messages().isEmpty());
+}
+
+TEST_P(TradingDays, DatesTypedIntoEmptySystemDatesAndTheRangeAreTaken)
+{
+    db::execute(db, QStringLiteral("UPDATE WORKINGDAYS SET NoIssueAfter = NULL, PreviousBudget = NULL, CurrentBudget = NULL"));
+    MaintTradingDays window;
+    const struct {
+        const char* box;
+        const char* typed;
+    } typing[] = {{"DTPicker2", "20 Mar 2027"}, {"DTPicker4", "01/03/2026"}, {"DTPicker5", "2027-02-28"}};
+    for (const auto& t : typing) {
+        auto* box = control<DateBox>(window, QString::fromLatin1(t.box));
+        ASSERT_TRUE(box->isEmpty()) << t.box;
+        EXPECT_EQ(box->text(), QString()) << t.box;
+        QTest::keyClicks(box, QString::fromLatin1(t.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    EXPECT_EQ(control<DateBox>(window, QStringLiteral("DTPicker2"))->text(), QStringLiteral("20 Mar 2027"));
+    // A range typed over the proposed day, and one that is no date.
+    auto* first = control<DateBox>(window, QStringLiteral("DTPicker1(0)"));
+    auto* last = control<DateBox>(window, QStringLiteral("DTPicker1(1)"));
+    first->selectAll();
+    QTest::keyClicks(first, QStringLiteral("2/1/2025"));
+    last->setText(QStringLiteral("3 Jan"));
+    control<QLineEdit>(window, QStringLiteral("Text3"))->setText(QStringLiteral("New year"));
+    control<QPushButton>(window, QString::fromLatin1(Add))->click();
+    EXPECT_EQ(responder.lastMessage().text, QStringLiteral("Ending Date is invalid"));
+    EXPECT_TRUE(holidays().isEmpty());
+    last->selectAll();
+    QTest::keyClicks(last, QStringLiteral("3 Jan 2025"));
+    control<QPushButton>(window, QString::fromLatin1(Add))->click();
+    EXPECT_EQ(holidays().size(), 2);
+    window.close();
+
+    const QSqlRecord row = db::rows(db, QStringLiteral("SELECT NoIssueAfter, PreviousBudget, CurrentBudget FROM WORKINGDAYS")).front();
+    EXPECT_EQ(db::readDate(row.value(0)), QDate(2027, 3, 20));
+    EXPECT_EQ(db::readDate(row.value(1)), QDate(2026, 3, 1));
+    EXPECT_EQ(db::readDate(row.value(2)), QDate(2027, 2, 28));
 }
 
 TEST_P(TradingDays, WithoutAWorkingDaysRowTheFirstStoreMakesIt)

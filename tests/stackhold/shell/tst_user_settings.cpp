@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -67,6 +68,20 @@ TEST_F(UserSettingsWindow, ShowsTheNineSettingsAndSavesConvertedValues)
     EXPECT_EQ(stored(QStringLiteral("General/Location")), QStringLiteral("BRANCH"));
     EXPECT_EQ(stored(QStringLiteral("Stackhold/Installed")), QStringLiteral("False"));
     EXPECT_TRUE(responder.messages().isEmpty());
+}
+
+TEST_F(UserSettingsWindow, EveryCaptionShowsWholeBeforeItsBox)
+{
+    shell::UserSettings window;
+    for (int i = 0; i < 9; ++i) {
+        const auto* label = window.findChild<QLabel*>(QStringLiteral("Label1(%1)").arg(i));
+        const auto* box = window.findChild<QLineEdit*>(QStringLiteral("Text1(%1)").arg(i));
+        ASSERT_NE(label, nullptr);
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text())) << i;
+        EXPECT_GE(label->x(), 0) << i;
+        EXPECT_LT(label->geometry().right(), box->x()) << i;
+        EXPECT_LE(box->geometry().right(), window.width()) << i;
+    }
 }
 
 TEST_F(UserSettingsWindow, ABoxThatDoesNotConvertNamesItsRowAndChangesNothing)

@@ -46,6 +46,21 @@ TEST_P(StackholdStart, ReachesReadyWithTheLibrarysNameAndShowsTheMainMenuAfterTh
     EXPECT_TRUE(QFile::exists(app.settingsFile()));
 }
 
+TEST_P(StackholdStart, TheMainMenuWaitsThreeWholeSecondsFromAnyInstantOfTheFirstSecond)
+{
+    // Started late in a second, early in one, and just before midnight: the
+    // menu never comes before three full seconds have passed.
+    const QTime starts[] = {QTime(8, 59, 58, 900), QTime(8, 59, 58, 1), QTime(23, 59, 59, 999)};
+    for (const QTime& time : starts) {
+        StartedStackhold other(GetParam());
+        const QDateTime started(QDate(2026, 12, 17), time);
+        other.clock.set(started);
+        ASSERT_TRUE(other.start()) << time.toString().toStdString();
+        EXPECT_GE(started.msecsTo(other.clock.now()), 3000) << time.toString(QStringLiteral("hh:mm:ss.zzz")).toStdString();
+        EXPECT_LT(started.msecsTo(other.clock.now()), 3200) << time.toString(QStringLiteral("hh:mm:ss.zzz")).toStdString();
+    }
+}
+
 TEST_P(StackholdStart, AnOlderVersionAsksAndCancelEndsWithOnlyTheSettingsWritten)
 {
     db::execute(app.fixture.db(), QStringLiteral("UPDATE GLOBAL SET dbminor = 0"));

@@ -346,6 +346,9 @@ TEST_P(StockWindows, SerialsCreatesTheSubscriptionAndChecksIssuesIn)
     typeKey(window, QStringLiteral("123"));
     EXPECT_EQ(responder.lastMessage().text, QStringLiteral("Serial Record Added"));
     EXPECT_EQ(child<QLineEdit>(window, "Text3(4)")->text(), QStringLiteral("1"));
+    // Date boxes show dates as the grids do.
+    EXPECT_EQ(child<QLineEdit>(window, "Text3(0)")->text(), QStringLiteral("17 Dec 2026"));
+    EXPECT_EQ(child<QLineEdit>(window, "Text3(2)")->text(), QStringLiteral("17 Jan 2027"));
     child<QPushButton>(window, "SSCommand2(2)")->click();
     child<QPushButton>(window, "SSCommand2(4)")->click();
     ASSERT_EQ(window.model().dataRowCount(), 2);

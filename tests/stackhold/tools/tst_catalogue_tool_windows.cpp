@@ -97,8 +97,10 @@ TEST_P(CatalogueToolWindows, UpdateBRNsPadsStopsAndResumes)
     test::addBareRecords(db, 1, 10);
     tools::ToolUpdateBRNs window;
     window.show();
-    // The progress box appears with the first run; the boxes above it keep their place.
+    // The progress box appears with the first run; the boxes above it keep
+    // their place, and no empty room waits for it before.
     QCoreApplication::processEvents();
+    EXPECT_TRUE(test::endsAtItsLastControl(&window));
     const QPoint startingBoxAt = control<QLineEdit>(window, "Text1")->pos();
     QObject::connect(control<QLineEdit>(window, "Text3"), &QLineEdit::textChanged, [&](const QString& shown) {
         if (shown == brnOf(3))
@@ -115,6 +117,7 @@ TEST_P(CatalogueToolWindows, UpdateBRNsPadsStopsAndResumes)
     QCoreApplication::processEvents();
     EXPECT_TRUE(control<QLineEdit>(window, "Text3")->isVisible());
     EXPECT_EQ(control<QLineEdit>(window, "Text1")->pos(), startingBoxAt);
+    EXPECT_TRUE(test::endsAtItsLastControl(&window));
 
     responder.clear();
     click(window, "Command1");

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -73,6 +74,9 @@ TEST_P(MarcWindows, TheToolsPageOpensTheRealWindows)
         ASSERT_NE(window, nullptr) << name;
         EXPECT_EQ(window->objectName(), QString::fromLatin1(name));
         EXPECT_EQ(shell::windowKind(QString::fromLatin1(name)), shell::WindowKind::Separate);
+        window->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(test::endsAtItsLastControl(window.get())) << name;
     }
     shell::clearRegistry();
 }

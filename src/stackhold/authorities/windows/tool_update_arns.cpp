@@ -46,6 +46,8 @@ ToolUpdateARNs::ToolUpdateARNs(QWidget* parent) : QDialog(parent), run_(g().gDB)
     buttons->addWidget(cancel);
     buttons->addStretch();
     auto* layout = new QHBoxLayout(this);
+    // The window fits what it shows, with no empty band along its bottom.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(boxes);
     layout->addLayout(buttons);
 

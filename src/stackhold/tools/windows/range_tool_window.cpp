@@ -42,10 +42,7 @@ RangeToolWindow::RangeToolWindow(const QString& caption, QWidget* parent) : QDia
     text3_ = new QLineEdit(this);
     text3_->setObjectName(QStringLiteral("Text3"));
     text3_->setReadOnly(true);
-    // Hidden until the first run, but its row is kept so the boxes above do not move when it appears.
-    QSizePolicy keepRow = text3_->sizePolicy();
-    keepRow.setRetainSizeWhenHidden(true);
-    text3_->setSizePolicy(keepRow);
+    // Hidden until the first run; the window then grows below the boxes.
     text3_->hide();
 
     ok_ = new QPushButton(QStringLiteral("O&k"), this);
@@ -80,6 +77,8 @@ RangeToolWindow::RangeToolWindow(const QString& caption, QWidget* parent) : QDia
     staging->addWidget(hiddenButton(QStringLiteral("Command7"), QStringLiteral("Command7"), this));
 
     auto* layout = new QVBoxLayout(this);
+    // The window fits what it shows, with no empty band along its bottom.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(top);
     layout->addLayout(lower_);
     layout->addLayout(staging);
