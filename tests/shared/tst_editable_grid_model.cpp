@@ -1,11 +1,13 @@
 #include "platform/db/sql.h"
 #include "platform/dialogs/scripted_responder.h"
 #include "shared/editable_grid_model.h"
+#include "shared/grid/bound_boxes.h"
 #include "stackhold/shell/form_fields.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDataWidgetMapper>
 #include <QLineEdit>
 
@@ -583,7 +585,8 @@ TEST_P(EditableGrid, DatesAndAmountsShowInOneFormInCellsAndBoxes)
 }
 
 // A box that the user leaves with a value its column cannot hold tells so
-// once, shows the kept value again and tells nothing more when left again.
+// once for that leave (Tab commits it twice) and keeps the typed text; a
+// later save that meets it again is refused again.
 TEST_P(EditableGrid, ABoxWithARefusedValueTellsOnce)
 {
     Model types(db);
@@ -605,12 +608,18 @@ TEST_P(EditableGrid, ABoxWithARefusedValueTellsOnce)
     mapper.addMapping(&description, 2);
     mapper.toFirst();
 
+    const QString refused = QStringLiteral("The value x does not fit the column Next Document");
     number.setText(QStringLiteral("x"));
     mapper.submit();
-    EXPECT_EQ(number.text(), QStringLiteral("100000"));
+    EXPECT_EQ(number.text(), QStringLiteral("x"));
     mapper.submit();
-    EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("The value x does not fit the column Next Document")});
+    EXPECT_EQ(responder.messageTexts(), QStringList{refused});
+    QCoreApplication::processEvents();
+    responder.clear();
+    EXPECT_FALSE(submitBoundBoxes(mapper, types));
+    EXPECT_EQ(responder.messageTexts(), QStringList{refused});
 
+    number.setText(QStringLiteral("100000"));
     responder.clear();
     description.setText(QString(60, u'd'));
     mapper.submit();

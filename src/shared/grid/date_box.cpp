@@ -73,6 +73,11 @@ void DateBox::setDate(const QDate& date)
 
 QVariant DateBox::value() const
 {
+    // A text that is no date is handed on as it stands, so that whatever the
+    // box is bound to refuses it and the save stops, rather than storing the
+    // last date in its place.
+    if (!text().trimmed().isEmpty() && !readText(text()))
+        return text().trimmed();
     const QDate current = date();
     return current.isValid() ? QVariant(current) : QVariant();
 }

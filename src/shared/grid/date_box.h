@@ -18,7 +18,8 @@ namespace folivar {
 // button at its end (or Alt+Down) opens a calendar on the box's date, or on
 // today when the box is empty. An optional box may be empty, which gives
 // Null, and Delete empties it; a box that must hold a date takes its last
-// date back when emptied. Its user property is the value (a QDate or Null).
+// date back when emptied. Its user property is the value (a QDate or Null;
+// a text that is no date as it stands, for the bound model to refuse).
 class DateBox : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY dateChanged USER true)

@@ -1,7 +1,10 @@
 #include "form_fields.h"
 
+#include "shared/editable_grid_model.h"
+
 #include <QLineEdit>
 #include <QMetaProperty>
+#include <QTimer>
 
 namespace folivar::shell {
 
@@ -66,9 +69,21 @@ void ShownTextDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
         QStyledItemDelegate::setModelData(editor, model, index);
         return;
     }
-    // A text the model refuses is told once: the box shows what the cell kept.
-    if (box->text() != index.data(Qt::DisplayRole).toString() && !model->setData(index, box->text(), Qt::EditRole))
-        setEditorData(editor, index);
+    const QString typed = box->text();
+    if (typed == index.data(Qt::DisplayRole).toString())
+        return;
+    // One leave of a box commits it twice (Tab, then the focus moving on): a
+    // text refused a moment ago is refused again without a second box. The
+    // typed text stays in the box for the librarian to mend.
+    if (refusedNow_.box == box && refusedNow_.text == typed) {
+        if (auto* grid = qobject_cast<EditableGridModel*>(model))
+            emit grid->valueRefused(index.row(), index.column());
+        return;
+    }
+    if (model->setData(index, typed, Qt::EditRole))
+        return;
+    refusedNow_ = {box, typed};
+    QTimer::singleShot(0, this, [this] { refusedNow_ = {}; });
 }
 
 } // namespace folivar::shell

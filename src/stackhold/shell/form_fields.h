@@ -35,7 +35,7 @@ public:
 // The delegate of a form's QDataWidgetMapper whose text boxes show a column
 // as the grid shows it (a short date, an amount with two decimals) and hand
 // the model only a text that was changed, which it reads as typed; after a
-// refused text the box shows what the cell kept. Other boxes are bound as
+// refused text the box keeps what was typed. Other boxes are bound as
 // usual.
 class ShownTextDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -43,6 +43,13 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    struct Refused {
+        const QWidget* box = nullptr;
+        QString text;
+    };
+    mutable Refused refusedNow_;
 };
 
 } // namespace folivar::shell

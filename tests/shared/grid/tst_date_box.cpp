@@ -82,7 +82,9 @@ TEST_F(DateBoxTest, ATextThatIsNoDateIsSaidAndStaysWhileTheBoxKeepsItsDate)
               QStringLiteral("\"31 Feb 2027\" is not a date.\rType it as 20 Mar 2027, 20/03/2027 or 2027-03-20."));
     EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::Exclamation);
     EXPECT_EQ(date->text(), QStringLiteral("31 Feb 2027"));
-    EXPECT_EQ(date->value(), QVariant(QDate(2026, 12, 17)));
+    EXPECT_EQ(date->date(), QDate(2026, 12, 17));
+    // What the box is bound to gets the text, refuses it and stops its save.
+    EXPECT_EQ(date->value(), QVariant(QStringLiteral("31 Feb 2027")));
 }
 
 TEST_F(DateBoxTest, AnOptionalBoxEmptiesAndOneThatMustHoldADateTakesItsDateBack)

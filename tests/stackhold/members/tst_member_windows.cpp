@@ -1,6 +1,7 @@
 #include "member_fixture.h"
 
 #include "platform/db/counters.h"
+#include "shared/column_fit.h"
 #include "shared/grid/date_box.h"
 #include "search/engine/windows/catalogue_search.h"
 #include "stackhold/members/member_details.h"
@@ -11,6 +12,7 @@
 #include "support/refuse_statements.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -307,6 +309,7 @@ TEST_P(MemberWindows, ARefusedBoxStopsTheSaveAndKeepsWhatWasTyped)
     box("ExpiryDate")->setText(QStringLiteral("15/03/2027"));
     box("Addr1")->setText(QStringLiteral("2 Long Street"));
     for (const auto& action : actions) {
+        QCoreApplication::processEvents();  // each action is a click or key of its own
         responder.clear();
         action();
         EXPECT_EQ(responder.messageTexts(), QStringList{refused});

@@ -202,7 +202,7 @@ TEST_P(PublicationTypes, ATypeInUseIsKeptAndAnUnusedOneGoesWithItsPrivileges)
     responder.clear();
     EXPECT_FALSE(grid->deleteRow(makeCurrent(QStringLiteral("05"))));
     EXPECT_EQ(responder.messageTexts(),
-              QStringList{QStringLiteral("The publication type 05 is used by 1 budgets and %1 templates and cannot be "
+              QStringList{QStringLiteral("The publication type 05 is used by 1 budget and %1 templates and cannot be "
                                          "deleted.")
                               .arg(templates)});
     db::execute(db, QStringLiteral("DELETE FROM BUDGETS WHERE PubType = '05'"));
