@@ -12,8 +12,14 @@ namespace folivar::dialogs {
 
 namespace {
 
-// Room a title bar takes beside its title: the icon and three buttons.
-constexpr int TitleBarFurniture = 140;
+// The width a frame needs to show its whole title: the title in a bold
+// title-bar font, with room for the frame's icon and three buttons.
+int titleRoom(const QString& title)
+{
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    return QFontMetrics(titleFont).horizontalAdvance(title) + 140;
+}
 
 QMessageBox::StandardButtons standardButtons(Buttons buttons)
 {
@@ -68,17 +74,12 @@ Answer answerOf(int button)
 }
 
 // A short text would leave the box narrower than its title, which the
-// window manager then cuts: the box is made as wide as the title in a bold
-// title-bar font, with room for the frame's icon and buttons.
+// window manager then cuts.
 void makeRoomForTitle(QMessageBox& dialog)
 {
-    QFont titleFont = QApplication::font();
-    titleFont.setBold(true);
-    const QFontMetrics metrics(titleFont);
-    const int wanted = metrics.horizontalAdvance(dialog.windowTitle()) + 6 * metrics.height();
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
-        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
-                      grid->columnCount());
+        grid->addItem(new QSpacerItem(titleRoom(dialog.windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 } // namespace
@@ -105,12 +106,10 @@ std::optional<QString> WidgetResponder::input(const Input& box)
     dialog.setLabelText(box.prompt);
     dialog.setTextEchoMode(box.hidden ? QLineEdit::Password : QLineEdit::Normal);
     dialog.setTextValue(box.defaultText);
-    // The title bar reads the whole title beside the window's icon and
-    // buttons, whose font may be bolder than the box's. The box's layout
-    // keeps it to its contents, so the entry line is made that wide.
-    const QFontMetrics metrics(dialog.font());
+    // The box's layout keeps it to its contents: the entry line makes it as
+    // wide as its title needs.
     if (auto* entry = dialog.findChild<QLineEdit*>())
-        entry->setMinimumWidth(metrics.horizontalAdvance(box.title) * 5 / 4 + TitleBarFurniture);
+        entry->setMinimumWidth(titleRoom(box.title));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
 using namespace folivar::dialogs;
 
 namespace {
@@ -60,28 +63,9 @@ TEST_F(WidgetBoxes, HiddenEntryIsNotShown)
     }
 }
 
-TEST_F(WidgetBoxes, AnInputBoxIsWideEnoughForItsWholeTitle)
+// The width of the box that ask shows, and of its title in a bold face.
+std::pair<int, int> boxAndTitleWidths(const std::function<void()>& ask)
 {
-    for (const char* title : {"Search on Surname", "Membership Number", "Please enter an Accesion Number or Barcode as it is printed"}) {
-        int width = 0;
-        int titleWidth = 0;
-        folivar::test::ModalScript script;
-        script.on(QString(), [&](QDialog& box) {
-            QFont bold = box.font();
-            bold.setBold(true);
-            titleWidth = QFontMetrics(bold).horizontalAdvance(box.windowTitle());
-            width = box.width();
-            box.reject();
-        });
-        askInput(QStringLiteral("Enter the surname or first Name"), QString::fromLatin1(title));
-        // The frame's icon and its three buttons take room beside the title.
-        EXPECT_GE(width, titleWidth + 120) << title;
-    }
-}
-
-TEST_F(WidgetBoxes, AShortMessageLeavesRoomForItsWholeTitle)
-{
-    const QString title = QStringLiteral("Folivar - Stackhold - Professional: Riverside Public Library");
     int width = 0;
     int titleWidth = 0;
     folivar::test::ModalScript script;
@@ -90,9 +74,27 @@ TEST_F(WidgetBoxes, AShortMessageLeavesRoomForItsWholeTitle)
         bold.setBold(true);
         titleWidth = QFontMetrics(bold).horizontalAdvance(box.windowTitle());
         width = box.width();
-        QTest::keyClick(&box, Qt::Key_Return);
+        QTest::keyClick(&box, Qt::Key_Escape);
     });
-    msgBox(QStringLiteral("Serial Record Added"), Buttons::Ok, Icon::None, title);
+    ask();
+    return {width, titleWidth};
+}
+
+// The frame's icon and its three buttons take room beside the title.
+TEST_F(WidgetBoxes, AnInputBoxIsWideEnoughForItsWholeTitle)
+{
+    for (const char* title : {"Search on Surname", "Membership Number", "Please enter an Accesion Number or Barcode as it is printed"}) {
+        const auto [width, titleWidth] = boxAndTitleWidths(
+            [&] { askInput(QStringLiteral("Enter the surname or first Name"), QString::fromLatin1(title)); });
+        EXPECT_GE(width, titleWidth + 120) << title;
+    }
+}
+
+TEST_F(WidgetBoxes, AShortMessageLeavesRoomForItsWholeTitle)
+{
+    const QString title = QStringLiteral("Folivar - Stackhold - Professional: Riverside Public Library");
+    const auto [width, titleWidth] =
+        boxAndTitleWidths([&] { msgBox(QStringLiteral("Serial Record Added"), Buttons::Ok, Icon::None, title); });
     EXPECT_GT(titleWidth, 0);
-    EXPECT_GE(width, titleWidth + 4 * QFontMetrics(QFont()).height());
+    EXPECT_GE(width, titleWidth + 120);
 }
