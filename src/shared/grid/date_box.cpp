@@ -1,6 +1,7 @@
 #include "date_box.h"
 
 #include "platform/clock/clock.h"
+#include "platform/clock/date_text.h"
 #include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
 #include "shared/column_fit.h"
@@ -8,7 +9,6 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -45,7 +45,7 @@ DateBox::DateBox(QWidget* parent, Emptiness emptiness)
 
 QString DateBox::shown(const QDate& date)
 {
-    return date.isValid() ? QLocale::c().toString(date, QStringLiteral("d MMM yyyy")) : QString();
+    return dateText(date);
 }
 
 QDate DateBox::date() const
