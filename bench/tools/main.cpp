@@ -10,7 +10,9 @@
 // fresh connection with the programs' own settings every time: exports the
 // first M records (all unless given) to USMARC.TXT, imports that file into
 // the same library (so that it grows by M records) and rebuilds the derived
-// data of the records the import made, as Update BRNs does. Prints records
+// data of the records the import made, as Update BRNs does, and imports the
+// same records once more through the staged import's phase II (staged as
+// SA MARC rows first, untimed). Prints records
 // per second, for the import also the rates of its first and last 10,000
 // records, and the process's peak resident memory (getrusage) and its
 // anonymous resident memory at each quarter of every run: the peak grows
@@ -27,7 +29,9 @@
 #include "platform/db/sql.h"
 #include "stackhold/tools/export_run.h"
 #include "stackhold/tools/import_run.h"
+#include "stackhold/tools/iso2709/iso2709_reader.h"
 #include "stackhold/tools/record_rebuild.h"
+#include "stackhold/tools/staged_phases.h"
 #include "shared/text_helpers.h"
 
 #include <QCoreApplication>
@@ -209,6 +213,51 @@ void rebuild(const char* mode, const db::Database& db, const QString& first)
     printLoad();
 }
 
+// The exported records as staging rows of the staged import, SeqNo from 1:
+// the same frame with SA MARC's separators ("#" after the directory and
+// every field, "$" before every subfield, "*" at the end) behind a prefix
+// of five characters, one character a byte so that the offsets hold.
+void stageRecords(const db::Database& db, const QString& exported)
+{
+    QFile file(exported);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(file.errorString().toStdString());
+    iso2709::RecordReader reader(file);
+    db::Transaction tx(db);
+    db::execute(db, QStringLiteral("DELETE FROM BRNImportExport"));
+    db::Statement insert(db, QStringLiteral("INSERT INTO BRNImportExport (SeqNo, MARCString) VALUES (?, ?)"));
+    qint64 seqNo = 0;
+    while (const auto record = reader.next()) {
+        QByteArray staged = "SA001" + *record;
+        staged.replace('\x1e', '#').replace('\x1f', '$').replace('\x1d', '*');
+        insert.run({++seqNo, QString::fromLatin1(staged)});
+    }
+    tx.commit();
+}
+
+// The staged import's phase II over the exported records, staged first (not
+// timed), in a fresh connection.
+void stagedImport(const char* mode, const std::function<db::Database()>& open, const QString& exported, qint64 records)
+{
+    stageRecords(open(), exported);
+    bench::BenchResponder responder;
+    QuarterPeaks peaks(records);
+    TenThousands rates;
+    tools::StagedHooks hooks;
+    hooks.showText1 = [&](const QString&) {
+        peaks.step();
+        rates.step();
+    };
+    hooks.showText2 = [](const QString&) {};
+    QElapsedTimer timer;
+    timer.start();
+    tools::runStagingPhase2(open(), hooks);
+    printRun(mode, "staged", peaks.done(), timer.elapsed(), peaks,
+             responder.lastText + QStringLiteral(", %1 boxes").arg(responder.boxes));
+    std::printf("       %s\n", qPrintable(rates.text()));
+    printLoad();
+}
+
 // yaz-marcdump reading the same file, when it is installed.
 void compareWithYaz(const QString& file, qint64 records)
 {
@@ -260,6 +309,7 @@ void measure(const char* mode, const std::function<db::Database()>& open, qint64
     std::printf("USMARC.TXT: %.1f MiB\n", QFileInfo(exported).size() / 1048576.0);
     compareWithYaz(exported, records);
     rebuild(mode, open(), firstNew);
+    stagedImport(mode, open, exported, records);
 }
 
 } // namespace

@@ -166,6 +166,8 @@ DECLARE
   r record;
   w text;
   seen text[];
+  tags text[] := '{}';
+  terms text[] := '{}';
 BEGIN
   SELECT Articles::text, CommonTerms::text INTO art, com FROM GLOBAL LIMIT 1;
   art := coalesce(art, '');
@@ -181,9 +183,17 @@ BEGIN
       IF w = '' OR folivar_upper(w) = ANY (seen) THEN CONTINUE; END IF;
       seen := seen || folivar_upper(w);
       IF char_length(w) < 2 OR strpos(art, w) > 0 OR strpos(com, w) > 0 THEN CONTINUE; END IF;
-      INSERT INTO SEARCHINDEX (BRN, MARC, Term) VALUES (p_brn, r.tag, folivar_upper(w)) ON CONFLICT DO NOTHING;
+      tags := tags || r.tag;
+      terms := terms || folivar_upper(w);
     END LOOP;
   END LOOP;
+  -- One statement for the record's rows: the index's statement triggers run
+  -- once a record, not once a word.
+  IF cardinality(terms) > 0 THEN
+    INSERT INTO SEARCHINDEX (BRN, MARC, Term)
+      SELECT p_brn, t.tag, t.term FROM unnest(tags, terms) WITH ORDINALITY AS t(tag, term, n) ORDER BY t.n
+      ON CONFLICT DO NOTHING;
+  END IF;
 END $$;
 
 -- Refreshes a record's linked values from their authorities; drops a link

@@ -60,9 +60,15 @@ BEGIN
   IF TG_OP = 'UPDATE' AND OLD.BRN IS DISTINCT FROM NEW.BRN THEN
     UPDATE SEARCHINDEX SET OrderKey = folivar_record_order_key(BRN::text) WHERE BRN = OLD.BRN;
   END IF;
-  UPDATE SEARCHINDEX SET OrderKey = folivar_order_key(NEW.ISBD::text)
-   WHERE BRN = NEW.BRN AND upper(BRN::text COLLATE "C") = upper(NEW.BRN::text COLLATE "C")
-     AND OrderKey IS DISTINCT FROM folivar_order_key(NEW.ISBD::text);
+  -- Looked for first: an update, even of no row, runs the index's
+  -- statement triggers, and a new record mostly has no rows yet.
+  IF EXISTS (SELECT 1 FROM SEARCHINDEX
+              WHERE BRN = NEW.BRN AND upper(BRN::text COLLATE "C") = upper(NEW.BRN::text COLLATE "C")
+                AND OrderKey IS DISTINCT FROM folivar_order_key(NEW.ISBD::text)) THEN
+    UPDATE SEARCHINDEX SET OrderKey = folivar_order_key(NEW.ISBD::text)
+     WHERE BRN = NEW.BRN AND upper(BRN::text COLLATE "C") = upper(NEW.BRN::text COLLATE "C")
+       AND OrderKey IS DISTINCT FROM folivar_order_key(NEW.ISBD::text);
+  END IF;
   RETURN NULL;
 END $$;
 

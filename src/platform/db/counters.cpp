@@ -48,9 +48,21 @@ qint64 takeNextNumber(const Database& db, Counter counter, EmptyCounter empty)
     return advance(db, advanceCounter(counter, empty), {}, counterColumn(counter));
 }
 
-qint64 takeNextNumberInTransaction(const Database& db, Counter counter)
+qint64 NumberRun::take()
 {
-    return valueBefore(db, advanceCounter(counter, EmptyCounter::Fails), {}, counterColumn(counter));
+    if (!read_) {
+        const QString column = counterColumn(counter_);
+        next_ = valueBefore(db_, QStringLiteral("UPDATE GLOBAL SET %1 = %1 RETURNING %1").arg(column), {}, column);
+        read_ = true;
+    }
+    return next_++;
+}
+
+void NumberRun::store()
+{
+    if (read_)
+        execute(db_, QStringLiteral("UPDATE GLOBAL SET %1 = ?").arg(counterColumn(counter_)), {next_});
+    read_ = false;
 }
 
 qint64 takeNextDocNumber(const Database& db, const QString& trxType)

@@ -21,11 +21,28 @@ enum class EmptyCounter { Fails, CountsAsZero };
 // the caller counts it as 0 (then 0 is taken and the counter moves on to 1).
 qint64 takeNextNumber(const Database& db, Counter counter, EmptyCounter empty = EmptyCounter::Fails);
 
-// The same inside the caller's open transaction, without a savepoint of its
-// own: a failure leaves that transaction for the caller to roll back. For
-// bulk writers that take many numbers in one transaction, where a savepoint
-// a number would cost more than the number.
-qint64 takeNextNumberInTransaction(const Database& db, Counter counter);
+// Numbers of one counter taken one after another inside the caller's open
+// transaction, for bulk writers that take many: the counter is read once,
+// the numbers are counted here and store() writes the counter once, before
+// the caller commits. The counter's row is held from the first number to the
+// transaction's end, as it is once a number is taken the usual way, so no
+// other connection gets the same numbers. After a rollback, forget() makes
+// the next number read the counter again.
+class NumberRun {
+public:
+    NumberRun(const Database& db, Counter counter) : db_(db), counter_(counter) {}
+
+    // Throws DbError as takeNextNumberInTransaction does.
+    qint64 take();
+    void store();
+    void forget() { read_ = false; }
+
+private:
+    Database db_;
+    Counter counter_;
+    bool read_ = false;
+    qint64 next_ = 0;
+};
 
 // The same for the document number series of one account transaction type.
 qint64 takeNextDocNumber(const Database& db, const QString& trxType);

@@ -35,17 +35,50 @@ QStringList ProcedureCallLog::names() const
     return result;
 }
 
-QSqlQuery callProcedure(const Database& db, const QString& name, const QVariantList& arguments)
+namespace {
+
+// The procedure's name as the server knows it; throws for a name that is no
+// procedure of the system's, or on a file-mode connection.
+QString checkedFunction(const Database& db, const QString& name)
 {
     const QString function = name.trimmed().toLower();
     if (!known.contains(function))
         throw DbError(ErrorClass::Other, QStringLiteral("There is no server procedure named %1.").arg(name));
     if (db.engine() != Engine::PostgreSQL)
         throw DbError(ErrorClass::Other, QStringLiteral("The procedure %1 runs only on the database server.").arg(name));
+    return function;
+}
+
+QString callText(const QString& function, int arguments)
+{
+    const QStringList marks(arguments, QStringLiteral("?"));
+    return QStringLiteral("SELECT * FROM %1(%2)").arg(function, marks.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+void logProcedureCall(const QString& function, const QVariantList& arguments)
+{
     if (currentLog)
         currentLog->calls_.append({function, arguments});
-    const QStringList marks(arguments.size(), QStringLiteral("?"));
-    return exec(db, QStringLiteral("SELECT * FROM %1(%2)").arg(function, marks.join(QStringLiteral(", "))), arguments);
+}
+
+QSqlQuery callProcedure(const Database& db, const QString& name, const QVariantList& arguments)
+{
+    const QString function = checkedFunction(db, name);
+    logProcedureCall(function, arguments);
+    return exec(db, callText(function, int(arguments.size())), arguments);
+}
+
+ProcedureStatement::ProcedureStatement(const Database& db, const QString& name, int arguments)
+    : function_(checkedFunction(db, name)), statement_(db, callText(function_, arguments))
+{
+}
+
+void ProcedureStatement::run(const QVariantList& arguments)
+{
+    logProcedureCall(function_, arguments);
+    statement_.run(arguments);
 }
 
 } // namespace folivar::db

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database.h"
+#include "sql.h"
 
 #include <QList>
 #include <QSqlQuery>
@@ -15,6 +16,18 @@ namespace folivar::db {
 // the procedure returns. Only names of the system's procedures are accepted,
 // and only on a PostgreSQL connection. Throws DbError.
 QSqlQuery callProcedure(const Database& db, const QString& name, const QVariantList& arguments);
+
+// One procedure's call prepared once, for callers that call it many times
+// (a batch rebuild): each call is checked and logged as callProcedure's.
+class ProcedureStatement {
+public:
+    ProcedureStatement(const Database& db, const QString& name, int arguments);
+    void run(const QVariantList& arguments);
+
+private:
+    QString function_;
+    Statement statement_;
+};
 
 // One call sent to the server: the procedure's name in lower case, as the
 // server receives it, and the values bound to it.
@@ -38,7 +51,7 @@ public:
     QStringList names() const;
 
 private:
-    friend QSqlQuery callProcedure(const Database&, const QString&, const QVariantList&);
+    friend void logProcedureCall(const QString& function, const QVariantList& arguments);
     QList<ProcedureCall> calls_;
     ProcedureCallLog* previous_;
 };

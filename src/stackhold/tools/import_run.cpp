@@ -23,20 +23,36 @@ QString takeNextBrn(const db::Database& db)
 }
 
 ImportedRecordWriter::ImportedRecordWriter(const db::Database& db)
-    : pubs_(db, QStringLiteral("INSERT INTO PUBS (BRN, PubType) VALUES (?, ?)")),
-      cat_(db, QStringLiteral("INSERT INTO CAT (BRN, MARC, Item, Seg, ItemLevel, CATValue) VALUES"),
-           QStringLiteral("(?, ?, ?, ?, '0', ?)"), 100)
+    : pubsInsert_(db, QStringLiteral("INSERT INTO PUBS (BRN, PubType) VALUES"), QStringLiteral("(?, ?)"), 100),
+      catInsert_(db, QStringLiteral("INSERT INTO CAT (BRN, MARC, Item, Seg, ItemLevel, CATValue) VALUES"),
+                 QStringLiteral("(?, ?, ?, ?, '0', ?)"), 100)
 {
+}
+
+void ImportedRecordWriter::add(const QString& brn, const QVariant& pubType, const QList<ImportedRow>& rows)
+{
+    pubs_.append({brn, pubType});
+    for (const ImportedRow& row : rows)
+        cat_.append({brn, row.marc, row.item, row.seg, row.value});
+}
+
+void ImportedRecordWriter::flush()
+{
+    pubsInsert_.insert(pubs_);
+    catInsert_.insert(cat_);
+    discard();
+}
+
+void ImportedRecordWriter::discard()
+{
+    pubs_.clear();
+    cat_.clear();
 }
 
 void ImportedRecordWriter::write(const QString& brn, const QVariant& pubType, const QList<ImportedRow>& rows)
 {
-    pubs_.run({brn, pubType});
-    QList<QVariantList> values;
-    values.reserve(rows.size());
-    for (const ImportedRow& row : rows)
-        values.append({brn, row.marc, row.item, row.seg, row.value});
-    cat_.insert(values);
+    add(brn, pubType, rows);
+    flush();
 }
 
 void insertImportedRecord(const db::Database& db, const QString& brn, const QVariant& pubType,
@@ -53,68 +69,101 @@ void tellMessages(const ImportedRecord& record)
 
 namespace {
 
-// The records of a run, written in blocks of one transaction each. A record
-// needs no savepoint of its own: when one fails, the block is rolled back
-// and its records are imported again one by one, each in a transaction of
-// its own as a run without blocks does, so that the records before the
-// failing one stay and its number stays used. Their BRNs and messages are
-// not shown a second time.
+// The records of a run, written in blocks of one transaction each, many
+// records a statement: a record's number is shown once its rows are
+// written. A record needs no savepoint of its own: when one fails, the block
+// is rolled back and its records are imported again one by one, each in a
+// transaction of its own as a run without blocks does, so that the records
+// before the failing one stay and its number stays used. The numbers shown
+// before the failure are not shown a second time.
 class BlockedImport {
 public:
-    BlockedImport(const db::Database& db, const MarcCodeMap& codes, const QVariant& pubType)
-        : db_(db), codes_(codes), pubType_(pubType), writer_(db), block_(db)
+    BlockedImport(const db::Database& db, const MarcCodeMap& codes, const QVariant& pubType,
+                  const std::function<void(const QString& brn)>& showBrn)
+        : db_(db), codes_(codes), pubType_(pubType), showBrn_(showBrn), writer_(db), numbers_(db, db::Counter::NextBRN),
+          block_(db)
     {
     }
 
     // Imports one record into the open block, opening one when none is. A
     // record with messages ends the block before they are shown and is then
-    // written alone. Throws DbError when the record fails on its own.
-    void import(const QByteArray& record, const std::function<void(const QString& brn)>& showBrn)
+    // written alone. Throws DbError when a record fails on its own.
+    void import(const QByteArray& record)
     {
+        const ImportedRecord mapped = mapRecord(record, codes_);
+        if (!mapped.messages.isEmpty()) {
+            commit();
+            importAlone(mapped, true);
+            return;
+        }
         try {
-            importIntoBlock(record, showBrn);
+            addToBlock(record, mapped);
         } catch (const db::DbError&) {
             if (!block_.isOpen())
                 throw;
-            block_.rollback();
-            for (const QByteArray& earlier : std::exchange(written_, {}))
-                importAlone(earlier);
-            importAlone(record);
+            replayBlock();
         }
     }
 
     bool full() const { return block_.full(); }
 
+    // Ends the open block; a record failing in its last rows is told as
+    // import() tells it.
     void commit()
     {
+        if (!block_.isOpen())
+            return;
+        try {
+            writeWaiting();
+            numbers_.store();
+        } catch (const db::DbError&) {
+            replayBlock();
+            return;
+        }
         block_.commit();
-        written_.clear();
+        blockRecords_.clear();
     }
 
 private:
-    void importIntoBlock(const QByteArray& record, const std::function<void(const QString& brn)>& showBrn)
+    static constexpr qsizetype kRecordsAStatement = 50;
+
+    void addToBlock(const QByteArray& record, const ImportedRecord& mapped)
     {
         block_.open();
-        const QString brn = PadNumber(QString::number(db::takeNextNumberInTransaction(db_, db::Counter::NextBRN)));
-        showBrn(brn);
-        const ImportedRecord mapped = mapRecord(record, codes_);
-        if (mapped.messages.isEmpty()) {
-            writer_.write(brn, pubType_, mapped.rows);
-            written_.append(record);
-            block_.added();
-            return;
-        }
-        commit();
-        tellMessages(mapped);
-        db::Transaction own(db_);
-        writer_.write(brn, pubType_, mapped.rows);
-        own.commit();
+        blockRecords_.append(record);
+        const QString brn = PadNumber(QString::number(numbers_.take()));
+        writer_.add(brn, pubType_, mapped.rows);
+        unshown_.append(brn);
+        block_.added();
+        if (writer_.waiting() >= kRecordsAStatement)
+            writeWaiting();
     }
 
-    void importAlone(const QByteArray& record)
+    void writeWaiting()
+    {
+        writer_.flush();
+        for (const QString& brn : std::exchange(unshown_, {}))
+            showBrn_(brn);
+    }
+
+    void replayBlock()
+    {
+        block_.rollback();
+        writer_.discard();
+        numbers_.forget();
+        const qsizetype shown = blockRecords_.size() - unshown_.size();
+        unshown_.clear();
+        const QList<QByteArray> records = std::exchange(blockRecords_, {});
+        for (qsizetype i = 0; i < records.size(); ++i)
+            importAlone(mapRecord(records[i], codes_), i >= shown);
+    }
+
+    void importAlone(const ImportedRecord& mapped, bool show)
     {
         const QString brn = takeNextBrn(db_);
-        const ImportedRecord mapped = mapRecord(record, codes_);
+        if (show)
+            showBrn_(brn);
+        tellMessages(mapped);
         db::Transaction own(db_);
         writer_.write(brn, pubType_, mapped.rows);
         own.commit();
@@ -123,9 +172,12 @@ private:
     const db::Database& db_;
     const MarcCodeMap& codes_;
     const QVariant& pubType_;
+    const std::function<void(const QString& brn)>& showBrn_;
     ImportedRecordWriter writer_;
+    db::NumberRun numbers_;
     db::WriteBlock block_;
-    QList<QByteArray> written_;  // the block's records, for a replay
+    QList<QByteArray> blockRecords_;  // the block's records, for a replay
+    QStringList unshown_;             // the numbers of the records waiting to be written
 };
 
 } // namespace
@@ -169,10 +221,10 @@ void runMarcImport(const db::Database& db, const ImportHooks& hooks)
     try {
         const MarcCodeMap codes(ReadMARCCodes(db));
         const QVariant pubType = db::scalar(db, QStringLiteral("SELECT DefaultPubType FROM GLOBAL"));
-        BlockedImport blocks(db, codes, pubType);
+        BlockedImport blocks(db, codes, pubType, hooks.showBrn);
         iso2709::RecordReader reader(file);
         while (const auto record = reader.next()) {
-            blocks.import(*record, hooks.showBrn);
+            blocks.import(*record);
             if (!blocks.full())
                 continue;
             blocks.commit();

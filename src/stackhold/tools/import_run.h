@@ -21,16 +21,24 @@ namespace folivar::tools {
 QString takeNextBrn(const db::Database& db);
 
 // Writes new records' PUBS rows (BRN and PubType) and CAT rows (ItemLevel
-// "0"), a record's CAT rows with one statement, with statements prepared
-// once for all the records of a run; the caller holds the transaction.
+// "0"), many rows a statement, with statements prepared once for all the
+// records of a run; the caller holds the transaction. Records added are kept
+// until flush() writes them, so that a bulk writer sends many records' rows
+// at once.
 class ImportedRecordWriter {
 public:
     explicit ImportedRecordWriter(const db::Database& db);
+    void add(const QString& brn, const QVariant& pubType, const QList<ImportedRow>& rows);
+    qsizetype waiting() const { return pubs_.size(); }
+    void flush();
+    void discard();
     void write(const QString& brn, const QVariant& pubType, const QList<ImportedRow>& rows);
 
 private:
-    db::Statement pubs_;
-    db::MultiRowInsert cat_;
+    db::MultiRowInsert pubsInsert_;
+    db::MultiRowInsert catInsert_;
+    QList<QVariantList> pubs_;
+    QList<QVariantList> cat_;
 };
 
 // Writes one new record as ImportedRecordWriter does.

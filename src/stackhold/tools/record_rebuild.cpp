@@ -11,8 +11,10 @@
 #include "shared/isbd.h"
 #include "shared/status_label.h"
 
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace folivar::tools {
 
@@ -25,14 +27,18 @@ void showStep(const QString& brn, const QString& step, bool repaint)
         RepaintWindows();
 }
 
-// The steps of one record's rebuild, with the file mode's statements
-// prepared once for a whole run; the caller holds the transaction.
+// The steps of one record's rebuild, with their statements (the server's
+// procedure calls in server mode) prepared once for a whole run; the caller
+// holds the transaction.
 class RecordRebuilder {
 public:
-    explicit RecordRebuilder(const db::Database& db) : db_(db), server_(db.engine() == db::Engine::PostgreSQL)
+    explicit RecordRebuilder(const db::Database& db)
     {
-        if (server_)
+        if (db.engine() == db::Engine::PostgreSQL) {
+            for (const char* name : {"isbd", "updatesearchindex", "updatecatfromstock", "updatecatvalues"})
+                procedures_.push_back(std::make_unique<db::ProcedureStatement>(db, QString::fromLatin1(name), 1));
             return;
+        }
         dropEmpty_.emplace(db, QStringLiteral("DELETE FROM CAT WHERE BRN = ? AND CATValue = ''"));
         description_.emplace(db);
         index_.emplace(db);
@@ -43,32 +49,31 @@ public:
     // repaint there (a record rebuilt alone).
     void rebuild(const QString& brn, bool repaint)
     {
+        const bool server = !procedures_.empty();
         showStep(brn, QStringLiteral(": Updating ISBD.."), repaint);
-        if (server_) {
-            UpdateRecordDescription(db_, brn);
+        if (server) {
+            procedures_[0]->run({brn});
         } else {
             dropEmpty_->run({brn});
             description_->write(brn);
         }
         showStep(brn, QStringLiteral(": Updating search indices .."), repaint);
-        if (server_)
-            RebuildSearchIndex(db_, brn);
+        if (server)
+            procedures_[1]->run({brn});
         else
             index_->rebuild(brn);
         showStep(brn, QStringLiteral(": Updating Stock details.."), repaint);
-        if (server_) {
-            QSqlQuery unused = db::callProcedure(db_, QStringLiteral("updateCATfromStock"), {brn});
-        }
+        if (server)
+            procedures_[2]->run({brn});
         showStep(brn, QStringLiteral(": Updating ARN details.."), repaint);
-        if (server_)
-            RefreshCATKeyValues(db_, brn);
+        if (server)
+            procedures_[3]->run({brn});
         else
             keyValues_->refresh(brn);
     }
 
 private:
-    db::Database db_;
-    bool server_;
+    std::vector<std::unique_ptr<db::ProcedureStatement>> procedures_;  // the four steps in server mode
     std::optional<db::Statement> dropEmpty_;
     std::optional<DescriptionWriter> description_;
     std::optional<SearchIndexWriter> index_;

@@ -1,11 +1,14 @@
 #include "staged_phases.h"
 
 #include "block_cutter.h"
+#include "import_run.h"
 #include "staged_record.h"
 #include "staging_table.h"
 
 #include "stackhold/tools/iso2709/windows1252.h"
+#include "platform/db/counters.h"
 #include "platform/db/sql.h"
+#include "platform/db/write_block.h"
 #include "platform/dialogs/dialogs.h"
 #include "shared/database_error_box.h"
 #include "shared/marc_tables.h"
@@ -13,6 +16,8 @@
 #include "shared/text_helpers.h"
 
 #include <QFile>
+
+#include <utility>
 
 namespace folivar::tools {
 
@@ -64,6 +69,115 @@ bool checkRow(StagingRow& row, int failedBefore, const StagedHooks& hooks)
     return CheckImportSABRN(iso2709::encodeWindows1252(text));
 }
 
+// The staging rows of phase II and of the re-import, worked through in
+// blocks of one transaction each, as the MARC import writes: a row's
+// number, its record's rows, the code rows it needs and the change to its
+// staging row join the open block, and the window system has its turn
+// between blocks. A record with boxes to show ends the block first and is
+// imported alone. When a row fails, its block is rolled back and its rows
+// are done again one at a time as before, each record in a transaction of
+// its own, so that the rows before the failing one stay done and its
+// failure goes to the caller; their numbers are not shown a second time.
+class StagedRowBlocks {
+public:
+    // `work(seqNo, alone)` does one row's work; it imports through
+    // importRecord() in the block, through importAlone() when alone.
+    using Work = std::function<void(qint64 seqNo, bool alone)>;
+
+    StagedRowBlocks(const db::Database& db, ImportContext& context, const std::function<void(const QString&)>& showBrn)
+        : db_(db), context_(context), showBrn_(showBrn), writer_(db), numbers_(db, db::Counter::NextBRN), block_(db),
+          addCode_(db, db.dialect().insertIgnoring(QStringLiteral("INTO MARC (MARC, Item, Description) VALUES (?, ?, ?)")))
+    {
+    }
+
+    Work work;
+    // Called when a block is rolled back, before its rows are done again.
+    std::function<void()> forgetBlock;
+
+    bool blockOpen() const { return block_.isOpen(); }
+
+    void run(qint64 seqNo)
+    {
+        try {
+            block_.open();
+            blockRows_.append(seqNo);
+            work(seqNo, false);
+            block_.added();
+        } catch (const db::DbError&) {
+            if (!block_.isOpen())
+                throw;
+            replay();
+        }
+        if (block_.full())
+            commit();
+    }
+
+    void commit()
+    {
+        if (!block_.isOpen())
+            return;
+        try {
+            numbers_.store();
+        } catch (const db::DbError&) {
+            replay();
+            return;
+        }
+        block_.commit();
+        blockRows_.clear();
+        YieldToWindows();
+    }
+
+    // Imports a staged record as ImportSABRN does, inside the block;
+    // `alsoWrite` gets the new BRN.
+    void importRecord(QByteArrayView staged, const std::function<void(const QString& brn)>& alsoWrite)
+    {
+        const std::optional<StagedRecord> mapped = mapStagedRecord(staged, context_.codes);
+        if (mapped && !mapped->record.messages.isEmpty()) {
+            commit();
+            ImportSABRN(db_, staged, context_.codes, context_.pubType, showBrn_, alsoWrite);
+            return;
+        }
+        const QString brn = PadNumber(QString::number(numbers_.take()));
+        showBrn_(brn);
+        if (!mapped)
+            return;
+        for (const TagCode& code : mapped->newCodes) {
+            addCode_.run({code.tag, code.code, QStringLiteral("???")});
+            context_.codes.addOwnRow(code);
+        }
+        writer_.write(brn, context_.pubType, mapped->record.rows);
+        alsoWrite(brn);
+    }
+
+    // Imports a staged record on its own, as ImportSABRN does; a row done
+    // again after a rollback shows no number.
+    void importAlone(QByteArrayView staged, const std::function<void(const QString& brn)>& alsoWrite)
+    {
+        ImportSABRN(db_, staged, context_.codes, context_.pubType, [](const QString&) {}, alsoWrite);
+    }
+
+private:
+    void replay()
+    {
+        block_.rollback();
+        numbers_.forget();
+        context_.codes = MarcCodeMap(ReadMARCCodes(db_));
+        if (forgetBlock)
+            forgetBlock();
+        for (const qint64 again : std::exchange(blockRows_, {}))
+            work(again, true);
+    }
+
+    const db::Database& db_;
+    ImportContext& context_;
+    const std::function<void(const QString&)>& showBrn_;
+    ImportedRecordWriter writer_;
+    db::NumberRun numbers_;
+    db::WriteBlock block_;
+    db::Statement addCode_;
+    QList<qint64> blockRows_;  // the rows of the open block, for a replay
+};
+
 } // namespace
 
 void runStagingPhase1(const db::Database& db, const QString& path, const StagedHooks& hooks)
@@ -108,21 +222,33 @@ void runStagingPhase2(const db::Database& db, const StagedHooks& hooks)
     try {
         numberUnnumberedRows(db);
         ImportContext context = readImportContext(db);
+        StagedRowBlocks blocks(db, context, hooks.showText1);
+        StagingRows rows(db);
         int failed = 0;
-        for (const qint64 seqNo : stagingRowNumbers(db, false)) {
-            YieldToWindows();
-            std::optional<StagingRow> row = stagingRow(db, seqNo);
+        int failedBeforeBlock = 0;
+        blocks.forgetBlock = [&] { failed = failedBeforeBlock; };
+        blocks.work = [&](qint64 seqNo, bool alone) {
+            std::optional<StagingRow> row = rows.row(seqNo);
             if (!row)
-                continue;
+                return;
             if (checkRow(*row, failed, hooks)) {
                 // A record that cannot be read leaves its row as it was.
-                ImportSABRN(db, stagedBytes(row->marcString), context.codes, context.pubType, hooks.showText1,
-                            [&db, seqNo](const QString&) { deleteStagingRow(db, seqNo); });
+                const auto deleteRow = [&rows, seqNo](const QString&) { rows.remove(seqNo); };
+                if (alone)
+                    blocks.importAlone(stagedBytes(row->marcString), deleteRow);
+                else
+                    blocks.importRecord(stagedBytes(row->marcString), deleteRow);
             } else {
                 ++failed;
-                saveFailedRow(db, *row);
+                rows.saveFailed(*row);
             }
+        };
+        for (const qint64 seqNo : stagingRowNumbers(db, false)) {
+            if (!blocks.blockOpen())
+                failedBeforeBlock = failed;
+            blocks.run(seqNo);
         }
+        blocks.commit();
     } catch (const db::DbError& e) {
         tellDatabaseError(e);
         return;
@@ -135,14 +261,21 @@ void runCompleteRowsImport(const db::Database& db, const StagedHooks& hooks)
     try {
         numberUnnumberedRows(db);
         ImportContext context = readImportContext(db);
-        for (const qint64 seqNo : stagingRowNumbers(db, true)) {
-            YieldToWindows();
-            const std::optional<StagingRow> row = stagingRow(db, seqNo);
+        StagedRowBlocks blocks(db, context, hooks.showText1);
+        StagingRows rows(db);
+        blocks.work = [&](qint64 seqNo, bool alone) {
+            const std::optional<StagingRow> row = rows.row(seqNo);
             if (!row)
-                continue;
-            ImportSABRN(db, stagedBytes(row->marcString), context.codes, context.pubType, hooks.showText1,
-                        [&db, seqNo](const QString& brn) { markImportedRow(db, seqNo, brn); });
-        }
+                return;
+            const auto markRow = [&rows, seqNo](const QString& brn) { rows.markImported(seqNo, brn); };
+            if (alone)
+                blocks.importAlone(stagedBytes(row->marcString), markRow);
+            else
+                blocks.importRecord(stagedBytes(row->marcString), markRow);
+        };
+        for (const qint64 seqNo : stagingRowNumbers(db, true))
+            blocks.run(seqNo);
+        blocks.commit();
     } catch (const db::DbError& e) {
         tellDatabaseError(e);
         return;

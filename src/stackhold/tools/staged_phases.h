@@ -11,8 +11,10 @@ namespace folivar::tools {
 
 // The staged import through BRNImportExport. Each command tells a file or
 // database failure in a critical box and stops; what it did before stays.
-// The window system is let in between rows, never inside a record's
-// transaction.
+// The window system is let in between blocks of rows, never inside a
+// transaction: phase II and the re-import write their rows in blocks of one
+// transaction each (a thousand rows or a quarter of a second), each row's
+// record whole or absent whatever stops the program.
 
 // Phase 1: empties the staging table and cuts the block file at `path` (an
 // empty path: none was chosen) into one row per record, numbered from 1 in

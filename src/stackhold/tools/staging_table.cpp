@@ -45,33 +45,38 @@ QList<qint64> stagingRowNumbers(const db::Database& db, bool completeOnly)
     return numbers;
 }
 
-std::optional<StagingRow> stagingRow(const db::Database& db, qint64 seqNo)
+StagingRows::StagingRows(const db::Database& db)
+    : select_(db, QStringLiteral("SELECT MARCString, ERR45, ERRreclen, RecLen FROM BRNImportExport WHERE SeqNo = ?")),
+      saveFailed_(db, QStringLiteral("UPDATE BRNImportExport SET complete = ?, ERR45 = ?, ERRreclen = ?, RecLen = ? "
+                                     "WHERE SeqNo = ?")),
+      remove_(db, QStringLiteral("DELETE FROM BRNImportExport WHERE SeqNo = ?")),
+      markImported_(db, QStringLiteral("UPDATE BRNImportExport SET complete = ?, BRN = ? WHERE SeqNo = ?"))
 {
-    const auto found = db::rows(
-        db, QStringLiteral("SELECT MARCString, ERR45, ERRreclen, RecLen FROM BRNImportExport WHERE SeqNo = ?"), {seqNo});
-    if (found.empty())
-        return std::nullopt;
-    const QSqlRecord& row = found.front();
-    return StagingRow{seqNo, row.value(0), row.value(1), row.value(2), row.value(3)};
 }
 
-void saveFailedRow(const db::Database& db, const StagingRow& row)
+std::optional<StagingRow> StagingRows::row(qint64 seqNo)
 {
-    db::execute(db,
-                QStringLiteral("UPDATE BRNImportExport SET complete = ?, ERR45 = ?, ERRreclen = ?, RecLen = ? "
-                               "WHERE SeqNo = ?"),
-                {false, row.err45, row.errRecLen, row.recLen, row.seqNo});
+    QSqlQuery& found = select_.select({seqNo});
+    std::optional<StagingRow> row;
+    if (found.next())
+        row = StagingRow{seqNo, found.value(0), found.value(1), found.value(2), found.value(3)};
+    found.finish();
+    return row;
 }
 
-void deleteStagingRow(const db::Database& db, qint64 seqNo)
+void StagingRows::saveFailed(const StagingRow& row)
 {
-    db::execute(db, QStringLiteral("DELETE FROM BRNImportExport WHERE SeqNo = ?"), {seqNo});
+    saveFailed_.run({false, row.err45, row.errRecLen, row.recLen, row.seqNo});
 }
 
-void markImportedRow(const db::Database& db, qint64 seqNo, const QString& brn)
+void StagingRows::remove(qint64 seqNo)
 {
-    db::execute(db, QStringLiteral("UPDATE BRNImportExport SET complete = ?, BRN = ? WHERE SeqNo = ?"),
-                {true, brn, seqNo});
+    remove_.run({seqNo});
+}
+
+void StagingRows::markImported(qint64 seqNo, const QString& brn)
+{
+    markImported_.run({true, brn, seqNo});
 }
 
 } // namespace folivar::tools

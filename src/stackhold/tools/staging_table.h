@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/sql.h"
 
 #include <QList>
 #include <QString>
@@ -31,14 +32,26 @@ void numberUnnumberedRows(const db::Database& db);
 
 // The SeqNo of every row, or of the rows whose `complete` is Yes, ascending.
 QList<qint64> stagingRowNumbers(const db::Database& db, bool completeOnly);
-// One row; nullopt when it is gone.
-std::optional<StagingRow> stagingRow(const db::Database& db, qint64 seqNo);
+// The rows phase II and the re-import work through, with their statements
+// prepared once for a whole run.
+class StagingRows {
+public:
+    explicit StagingRows(const db::Database& db);
 
-// Saves a row that failed the check: `complete` No, its error flags and
-// length.
-void saveFailedRow(const db::Database& db, const StagingRow& row);
-void deleteStagingRow(const db::Database& db, qint64 seqNo);
-// Marks a row as imported into `brn`: `complete` Yes.
-void markImportedRow(const db::Database& db, qint64 seqNo, const QString& brn);
+    // One row; nullopt when it is gone.
+    std::optional<StagingRow> row(qint64 seqNo);
+    // Saves a row that failed the check: `complete` No, its error flags and
+    // length.
+    void saveFailed(const StagingRow& row);
+    void remove(qint64 seqNo);
+    // Marks a row as imported into `brn`: `complete` Yes.
+    void markImported(qint64 seqNo, const QString& brn);
+
+private:
+    db::Statement select_;
+    db::Statement saveFailed_;
+    db::Statement remove_;
+    db::Statement markImported_;
+};
 
 } // namespace folivar::tools

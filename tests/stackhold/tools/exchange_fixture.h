@@ -43,6 +43,32 @@ protected:
 
     QString file(const QString& name) const { return folder.filePath(name); }
 
+    // Makes the database refuse a CAT row whose value is "boom", so that a
+    // record fails while it is written.
+    void refuseBoomValues()
+    {
+        if (GetParam() == db::Engine::SQLite) {
+            db::execute(db, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CAT WHEN NEW.CATValue = 'boom' "
+                                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+            return;
+        }
+        db::execute(db, QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN IF NEW.CATValue = 'boom' "
+                                       "THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
+        db::execute(db, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CAT FOR EACH ROW EXECUTE FUNCTION refuse()"));
+    }
+
+    // Checks that every record holds all its CAT rows: one field whose tag
+    // is `countTag` says how many more rows the record has.
+    void expectWholeRecords(const QString& countTag)
+    {
+        const auto records = db::rows(db, QStringLiteral("SELECT p.BRN, count(c.BRN), max(CASE WHEN c.MARC = ? THEN c.CATValue END) "
+                                                         "FROM PUBS p LEFT JOIN CAT c ON c.BRN = p.BRN GROUP BY p.BRN"),
+                                      {countTag});
+        for (const QSqlRecord& r : records)
+            EXPECT_EQ(r.value(1).toInt(), 1 + r.value(2).toInt()) << "record " << r.value(0).toString().toStdString();
+        EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM CAT WHERE BRN NOT IN (SELECT BRN FROM PUBS)")).toInt(), 0);
+    }
+
     // Imports a file as the window does, answering the file box with it.
     QStringList importFile(const QString& path, QStringList* brns = nullptr)
     {

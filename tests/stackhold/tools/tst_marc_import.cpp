@@ -185,25 +185,31 @@ TEST_P(MarcImport, RejectsABadFileWholeWithNothingWritten)
 
 TEST_P(MarcImport, ARecordFailingWhileWrittenLeavesNoRowButKeepsTheOnesBefore)
 {
-    if (GetParam() == db::Engine::SQLite) {
-        db::execute(db, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CAT WHEN NEW.CATValue = 'boom' "
-                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    } else {
-        db::execute(db, QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN IF NEW.CATValue = 'boom' "
-                                       "THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
-        db::execute(db, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CAT FOR EACH ROW EXECUTE FUNCTION refuse()"));
-    }
-    const QString first = firstNew();
+    refuseBoomValues();
     const QByteArray good = rawRecord({{"245", "10\x1f" "aGood"}});
     const QByteArray bad = rawRecord({{"245", "10\x1f" "aFine\x1f" "cboom"}});
-    QStringList brns;
-    const QStringList messages = importBytes(good + "\r\n" + bad + "\r\n" + good, &brns);
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("There was an error accessing the database"))) << messages[0].toStdString();
-    EXPECT_EQ(brns.size(), 2);
-    EXPECT_EQ(pubsBrns(), QStringList{first});
-    EXPECT_EQ(count(QStringLiteral("CAT")), 1);
-    EXPECT_EQ(nextBrn(), first.toLongLong() + 2);
+    // A block's records are written many at a time: the bad one among the
+    // first few, and after earlier writes of the same block were shown.
+    for (const int before : {1, 120}) {
+        db::execute(db, QStringLiteral("DELETE FROM CAT"));
+        db::execute(db, QStringLiteral("DELETE FROM PUBS"));
+        const qint64 first = nextBrn();
+        QByteArray bytes;
+        for (int i = 0; i < before; ++i)
+            bytes += good + "\r\n";
+        QStringList brns;
+        const QStringList messages = importBytes(bytes + bad + "\r\n" + good, &brns);
+        ASSERT_EQ(messages.size(), 1) << before;
+        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("There was an error accessing the database"))) << messages[0].toStdString();
+        QStringList expectedBrns;
+        for (int i = 0; i <= before; ++i)
+            expectedBrns.append(QStringLiteral("%1").arg(first + i, 8, 10, QLatin1Char('0')));
+        EXPECT_EQ(brns, expectedBrns) << "each number shown once, in order; " << before;
+        expectedBrns.removeLast();
+        EXPECT_EQ(pubsBrns(), expectedBrns) << before;
+        EXPECT_EQ(count(QStringLiteral("CAT")), before) << before;
+        EXPECT_EQ(nextBrn(), first + before + 1) << before;
+    }
 }
 
 TEST_P(MarcImport, TwoConnectionsImportingAtOnceGetTheirOwnNumbers)
@@ -324,12 +330,7 @@ TEST_P(MarcImport, AKillDuringABlockLeavesEachRecordWholeOrAbsent)
     const int written = count(QStringLiteral("PUBS"));
     EXPECT_LT(written, kKilledAt) << "the record under way was kept";
     EXPECT_GE(nextBrn(), first.toLongLong() + written);
-    const auto wrong = db::rows(db, QStringLiteral("SELECT p.BRN, count(c.BRN), max(CASE WHEN c.MARC = '210' THEN c.CATValue END) "
-                                                   "FROM PUBS p LEFT JOIN CAT c ON c.BRN = p.BRN GROUP BY p.BRN"));
-    ASSERT_EQ(int(wrong.size()), written);
-    for (const QSqlRecord& r : wrong)
-        EXPECT_EQ(r.value(1).toInt(), 1 + r.value(2).toInt()) << "record " << r.value(0).toString().toStdString();
-    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM CAT WHERE BRN NOT IN (SELECT BRN FROM PUBS)")).toInt(), 0);
+    expectWholeRecords(QStringLiteral("210"));
 }
 
 TEST_P(MarcImport, ACancelledFileBoxEndsTheRun)

@@ -9,6 +9,8 @@
 
 #include <QBuffer>
 
+#include <csignal>
+
 using namespace folivar;
 using test::blockFile;
 using test::readAll;
@@ -191,6 +193,74 @@ TEST_P(StagedImport, Phase2FlagsTheLengthAndCountsTheFailuresBeforeIt)
     EXPECT_EQ(flags(3), QStringLiteral("0 - 1 %1").arg(broken.size() - 5));
     EXPECT_EQ(text2, QStringList{QStringLiteral("2")});
     EXPECT_EQ(count(QStringLiteral("PUBS")), 0);
+}
+
+TEST_P(StagedImport, ARecordFailingWhileWrittenKeepsTheRowsBeforeAndLeavesItsOwnAsItWas)
+{
+    refuseBoomValues();
+    QByteArray broken = stagedRecord({{"200", "10$aEggs"}});
+    broken.replace(5 + 24 + 7, 5, "00003");
+    QByteArray brokenAndLong = broken;
+    brokenAndLong.replace(5, 5, "00001");
+    stage(1, stagedRecord({{"200", "10$aFirst"}}));
+    stage(2, broken);
+    stage(3, brokenAndLong);
+    stage(4, stagedRecord({{"200", "10$aboom"}}));
+    stage(5, stagedRecord({{"200", "10$aAfter"}}));
+    const qint64 first = nextBrn();
+    tools::runStagingPhase2(db, hooks);
+
+    ASSERT_EQ(responder.messages().size(), 1);
+    EXPECT_TRUE(responder.messages()[0].text.startsWith(QStringLiteral("There was an error accessing the database")))
+        << responder.messages()[0].text.toStdString();
+    EXPECT_EQ(catRows(brnAfter(first)), QStringList{QStringLiteral("200 a 0=First")});
+    EXPECT_EQ(count(QStringLiteral("PUBS")), 1);
+    EXPECT_EQ(nextBrn(), first + 2) << "the failing record's number stays used";
+    EXPECT_EQ(flags(1), QStringLiteral("gone"));
+    EXPECT_EQ(flags(2), QStringLiteral("0 - - -"));
+    EXPECT_EQ(flags(3), QStringLiteral("0 - 1 %1").arg(broken.size() - 5));
+    EXPECT_EQ(flags(4), QStringLiteral("- - - -"));
+    EXPECT_EQ(flags(5), QStringLiteral("- - - -"));
+    ASSERT_FALSE(text2.isEmpty());
+    EXPECT_EQ(text2.last(), QStringLiteral("1")) << "rows failing the check before row 3, counted once";
+}
+
+TEST_P(StagedImport, AKillDuringABlockLeavesEachRowImportedAndGoneOrUntouched)
+{
+    // Row i holds a 210 field that says how many 606 fields follow it.
+    constexpr int kRows = 3000;
+    constexpr int kKilledAt = 2500;
+    {
+        db::Transaction tx(db);
+        for (int i = 0; i < kRows; ++i) {
+            const int subjects = i % 5 + 1;
+            QList<std::pair<QByteArray, QByteArray>> fields{{"210", "  $a" + QByteArray::number(subjects)}};
+            for (int k = 0; k < subjects; ++k)
+                fields.append({"606", "  $aPlace " + QByteArray::number(k)});
+            stage(i + 1, stagedRecord(fields));
+        }
+        tx.commit();
+    }
+
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            const db::Database own = fixture.connectAgain();
+            int shown = 0;
+            tools::StagedHooks killing;
+            killing.showText1 = [&shown](const QString&) {
+                if (++shown == kKilledAt)
+                    raise(SIGKILL);
+            };
+            killing.showText2 = [](const QString&) {};
+            tools::runStagingPhase2(own, killing);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+
+    const int written = count(QStringLiteral("PUBS"));
+    EXPECT_LT(written, kKilledAt) << "the row under way was kept";
+    EXPECT_EQ(written + count(QStringLiteral("BRNImportExport")), kRows) << "a row both imported and kept, or neither";
+    expectWholeRecords(QStringLiteral("210"));
 }
 
 TEST_P(StagedImport, RowsWithTheSameTextAreImportedAndDeletedOneAtATime)
