@@ -71,8 +71,9 @@ bool checkRow(StagingRow& row, int failedBefore, const StagedHooks& hooks)
 
 // The staging rows of phase II and of the re-import, worked through in
 // blocks of one transaction each, as the MARC import writes: a row's
-// number, its record's rows, the code rows it needs and the change to its
-// staging row join the open block, and the window system has its turn
+// number, its record's rows (many records a statement), the code rows it
+// needs and the change to its staging row join the open block, and the
+// window system has its turn
 // between blocks. A record with boxes to show ends the block first and is
 // imported alone. When a row fails, its block is rolled back and its rows
 // are done again one at a time as before, each record in a transaction of
@@ -117,6 +118,7 @@ public:
         if (!block_.isOpen())
             return;
         try {
+            writer_.flush();
             numbers_.store();
         } catch (const db::DbError&) {
             replay();
@@ -145,8 +147,10 @@ public:
             addCode_.run({code.tag, code.code, QStringLiteral("???")});
             context_.codes.addOwnRow(code);
         }
-        writer_.write(brn, context_.pubType, mapped->record.rows);
+        writer_.add(brn, context_.pubType, mapped->record.rows);
         alsoWrite(brn);
+        if (writer_.waiting() >= kRecordsAStatement)
+            writer_.flush();
     }
 
     // Imports a staged record on its own, as ImportSABRN does; a row done
@@ -157,9 +161,12 @@ public:
     }
 
 private:
+    static constexpr qsizetype kRecordsAStatement = 50;
+
     void replay()
     {
         block_.rollback();
+        writer_.discard();
         numbers_.forget();
         context_.codes = MarcCodeMap(ReadMARCCodes(db_));
         if (forgetBlock)
