@@ -33,6 +33,12 @@ const QString authoritySubfield = QStringLiteral(
 
 } // namespace
 
+const QString& dropEmptyValuesSql()
+{
+    static const QString sql = QStringLiteral("DELETE FROM CAT WHERE BRN = ? AND +CATValue = ''");
+    return sql;
+}
+
 QStringList IndexTerms(const QString& value, const QVariant& articles, const QVariant& commonTerms)
 {
     const QString articleText = articles.toString();

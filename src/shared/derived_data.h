@@ -33,6 +33,12 @@ private:
     db::Statement insert_;
 };
 
+// Deletes a record's CAT rows whose value is an empty text (one value: the
+// BRN). The rows are found through the record's key ("+" keeps the values'
+// index out): through that index every empty value of the catalogue would
+// be visited for each record.
+const QString& dropEmptyValuesSql();
+
 // Rewrites the reverse THESAURUS rows of an authority from its own relations
 // (BT/NT, US/UF, FT/LT are each other's reverse, RT its own).
 void MakeReciprocalTerms(const db::Database& db, const QString& arnType, const QString& arn);

@@ -68,6 +68,33 @@ protected:
     }
 };
 
+TEST(EmptyValues, AreDroppedThroughTheRecordsKeyWhateverTheStatisticsSay)
+{
+    // A catalogue where many rows hold an empty value and whose statistics
+    // call the values' index selective: a plan through that index visits
+    // every empty value of the catalogue for each record dropped.
+    TestDatabase fixture(db::Engine::SQLite);
+    const db::Database& db = fixture.db();
+    {
+        db::Transaction tx(db);
+        db::Statement insert(db, QStringLiteral("INSERT INTO CAT (BRN, MARC, Item, Seg, ItemLevel, CATValue) VALUES (?, ?, 'a', '0', '0', ?)"));
+        for (int record = 0; record < 2000; ++record) {
+            const QString brn = QStringLiteral("%1").arg(record, 8, 10, QLatin1Char('0'));
+            insert.run({brn, QStringLiteral("200"), QStringLiteral("Title %1").arg(record)});
+            insert.run({brn, QStringLiteral("945"), QStringLiteral("")});
+        }
+        tx.commit();
+    }
+    db::execute(db, QStringLiteral("ANALYZE"));
+    QStringList plan;
+    for (const QSqlRecord& step : db::rows(db, QStringLiteral("EXPLAIN QUERY PLAN ") + dropEmptyValuesSql(), {QStringLiteral("00000007")}))
+        plan.append(step.value(3).toString());
+    EXPECT_FALSE(plan.join(u' ').contains(QStringLiteral("CAT_CATValue"))) << plan.join(u' ').toStdString();
+    db::execute(db, dropEmptyValuesSql(), {QStringLiteral("00000007")});
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM CAT WHERE CATValue = ''")).toInt(), 1999);
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM CAT WHERE BRN = '00000007'")).toInt(), 1);
+}
+
 TEST_P(DerivedData, TheIndexHoldsEachLookedUpWordOncePerTag)
 {
     db::execute(db, QStringLiteral("INSERT INTO SEARCHINDEX (BRN, MARC, Term) VALUES ('00000001', '200', 'STALE')"));

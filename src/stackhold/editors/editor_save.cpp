@@ -47,7 +47,7 @@ void EditorCore::saveSteps(const QString& brn, const HeaderValues* header)
     const bool server = serverMode(db_);
     step(brn + QStringLiteral(": Updating ISBD.."));
     if (kind_.dropsEmptyValues && !server)
-        db::tryExecute(db_, QStringLiteral("DELETE FROM CAT WHERE BRN = ? AND CATValue = ''"), {brn});
+        db::tryExecute(db_, dropEmptyValuesSql(), {brn});
     UpdateRecordDescription(db_, brn);
     if (header)
         writeHeaderFields(brn, *header);

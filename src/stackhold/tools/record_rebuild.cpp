@@ -39,7 +39,7 @@ public:
                 procedures_.push_back(std::make_unique<db::ProcedureStatement>(db, QString::fromLatin1(name), 1));
             return;
         }
-        dropEmpty_.emplace(db, QStringLiteral("DELETE FROM CAT WHERE BRN = ? AND CATValue = ''"));
+        dropEmpty_.emplace(db, dropEmptyValuesSql());
         description_.emplace(db);
         index_.emplace(db);
         keyValues_.emplace(db);
