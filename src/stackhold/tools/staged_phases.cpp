@@ -73,9 +73,8 @@ bool checkRow(StagingRow& row, int failedBefore, const StagedHooks& hooks)
 // blocks of one transaction each, as the MARC import writes: a row's
 // number, its record's rows (many records a statement), the code rows it
 // needs and the change to its staging row join the open block, and the
-// window system has its turn
-// between blocks. A record with boxes to show ends the block first and is
-// imported alone. When a row fails, its block is rolled back and its rows
+// window system has its turn between blocks. A record with boxes to show
+// ends the block first and is imported alone. When a row fails, its block is rolled back and its rows
 // are done again one at a time as before, each record in a transaction of
 // its own, so that the rows before the failing one stay done and its
 // failure goes to the caller; their numbers are not shown a second time.
@@ -118,15 +117,12 @@ public:
         if (!block_.isOpen())
             return;
         try {
-            writer_.flush();
-            numbers_.store();
+            writeWaiting();
         } catch (const db::DbError&) {
             replay();
             return;
         }
-        block_.commit();
-        blockRows_.clear();
-        YieldToWindows();
+        endBlock();
     }
 
     // Imports a staged record as ImportSABRN does, inside the block;
@@ -135,7 +131,10 @@ public:
     {
         const std::optional<StagedRecord> mapped = mapStagedRecord(staged, context_.codes);
         if (mapped && !mapped->record.messages.isEmpty()) {
-            commit();
+            // A failure here goes to run(), which does this row again with
+            // the rest of the block.
+            writeWaiting();
+            endBlock();
             ImportSABRN(db_, staged, context_.codes, context_.pubType, showBrn_, alsoWrite);
             return;
         }
@@ -162,6 +161,19 @@ public:
 
 private:
     static constexpr qsizetype kRecordsAStatement = 50;
+
+    void writeWaiting()
+    {
+        writer_.flush();
+        numbers_.store();
+    }
+
+    void endBlock()
+    {
+        block_.commit();
+        blockRows_.clear();
+        YieldToWindows();
+    }
 
     void replay()
     {

@@ -225,6 +225,34 @@ TEST_P(StagedImport, ARecordFailingWhileWrittenKeepsTheRowsBeforeAndLeavesItsOwn
     EXPECT_EQ(text2.last(), QStringLiteral("1")) << "rows failing the check before row 3, counted once";
 }
 
+TEST_P(StagedImport, ARecordWithBoxesAfterAPassingFailureIsImportedOnce)
+{
+    if (GetParam() != db::Engine::PostgreSQL)
+        GTEST_SKIP() << "a failure that does not come again needs a counter outside the transaction";
+    // The first write of a "flaky" value fails, the next ones pass: the
+    // block is done again row by row, and the row whose boxes ended the
+    // block is imported once.
+    db::execute(db, QStringLiteral("CREATE SEQUENCE flaky_tries"));
+    db::execute(db, QStringLiteral("CREATE FUNCTION flaky() RETURNS trigger AS $$ BEGIN IF NEW.CATValue = 'flaky' "
+                                   "AND nextval('flaky_tries') = 1 THEN RAISE EXCEPTION 'busy'; END IF; RETURN NEW; END $$ "
+                                   "LANGUAGE plpgsql"));
+    db::execute(db, QStringLiteral("CREATE TRIGGER flaky BEFORE INSERT ON CAT FOR EACH ROW EXECUTE FUNCTION flaky()"));
+    QByteArray crowded = "1 ";
+    for (int i = 0; i < 103; ++i)
+        crowded += "$a" + QByteArray::number(i);
+    stage(1, stagedRecord({{"200", "10$aFirst"}}));
+    stage(2, stagedRecord({{"200", "10$aflaky"}}));
+    stage(3, stagedRecord({{"606", crowded}}));
+    const qint64 first = nextBrn();
+    tools::runStagingPhase2(db, hooks);
+
+    EXPECT_EQ(responder.messageTexts(), (QStringList{QStringLiteral("Bad Addition"), QStringLiteral("Finished SA MARC Import")}));
+    EXPECT_EQ(count(QStringLiteral("PUBS")), 3);
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM CAT WHERE MARC = '606'")).toInt(), 102);
+    EXPECT_EQ(count(QStringLiteral("BRNImportExport")), 0);
+    EXPECT_EQ(nextBrn(), first + 3);
+}
+
 TEST_P(StagedImport, AKillDuringABlockLeavesEachRowImportedAndGoneOrUntouched)
 {
     // Row i holds a 210 field that says how many 606 fields follow it.
