@@ -32,7 +32,8 @@ class NumberRun {
 public:
     NumberRun(const Database& db, Counter counter) : db_(db), counter_(counter) {}
 
-    // Throws DbError as takeNextNumberInTransaction does.
+    // Throws DbError for a missing GLOBAL row or an empty counter; a failure
+    // leaves the transaction for the caller to roll back.
     qint64 take();
     void store();
     void forget() { read_ = false; }
