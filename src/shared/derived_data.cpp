@@ -71,16 +71,29 @@ QString ReciprocalTermType(const QString& termType)
     return reverse.value(termType.toUpper());
 }
 
+namespace {
+
+const QString wordListsSql = QStringLiteral("SELECT Articles, CommonTerms FROM GLOBAL");
+
+WordLists readWordLists(QSqlQuery& global)
+{
+    WordLists lists;
+    if (global.next())
+        lists = {global.value(0), global.value(1)};
+    global.finish();
+    return lists;
+}
+
+} // namespace
+
 WordLists ReadWordLists(const db::Database& db)
 {
-    const auto global = db::rows(db, QStringLiteral("SELECT Articles, CommonTerms FROM GLOBAL"));
-    if (global.empty())
-        return {};
-    return {global.front().value(0), global.front().value(1)};
+    QSqlQuery global = db::exec(db, wordListsSql);
+    return readWordLists(global);
 }
 
 SearchIndexWriter::SearchIndexWriter(const db::Database& db)
-    : lists_(db, QStringLiteral("SELECT Articles, CommonTerms FROM GLOBAL")),
+    : lists_(db, wordListsSql),
       subfields_(db, QStringLiteral("SELECT CAT.MARC, CAT.CATValue FROM CAT INNER JOIN MARC ON CAT.MARC = MARC.MARC "
                                     "AND CAT.Item = MARC.Item WHERE CAT.BRN = ? AND MARC.Lookup = ? "
                                     "ORDER BY CAT.MARC, length(CAT.Seg), CAT.Seg, CAT.Item")),
@@ -91,11 +104,7 @@ SearchIndexWriter::SearchIndexWriter(const db::Database& db)
 
 void SearchIndexWriter::rebuild(const QString& brn)
 {
-    WordLists lists;
-    QSqlQuery& global = lists_.select({});
-    if (global.next())
-        lists = {global.value(0), global.value(1)};
-    global.finish();
+    const WordLists lists = readWordLists(lists_.select({}));
 
     QList<std::pair<QVariant, QString>> rows;
     QSqlQuery& subfields = subfields_.select({brn, true});

@@ -11,10 +11,8 @@
 #include "shared/isbd.h"
 #include "shared/status_label.h"
 
-#include <memory>
 #include <optional>
 #include <utility>
-#include <vector>
 
 namespace folivar::tools {
 
@@ -35,8 +33,10 @@ public:
     explicit RecordRebuilder(const db::Database& db)
     {
         if (db.engine() == db::Engine::PostgreSQL) {
-            for (const char* name : {"isbd", "updatesearchindex", "updatecatfromstock", "updatecatvalues"})
-                procedures_.push_back(std::make_unique<db::ProcedureStatement>(db, QString::fromLatin1(name), 1));
+            isbd_.emplace(db, QStringLiteral("isbd"), 1);
+            searchIndex_.emplace(db, QStringLiteral("updatesearchindex"), 1);
+            stock_.emplace(db, QStringLiteral("updatecatfromstock"), 1);
+            keyValueCalls_.emplace(db, QStringLiteral("updatecatvalues"), 1);
             return;
         }
         dropEmpty_.emplace(db, dropEmptyValuesSql());
@@ -49,31 +49,36 @@ public:
     // repaint there (a record rebuilt alone).
     void rebuild(const QString& brn, bool repaint)
     {
-        const bool server = !procedures_.empty();
+        const bool server = isbd_.has_value();
         showStep(brn, QStringLiteral(": Updating ISBD.."), repaint);
         if (server) {
-            procedures_[0]->run({brn});
+            isbd_->run({brn});
         } else {
             dropEmpty_->run({brn});
             description_->write(brn);
         }
         showStep(brn, QStringLiteral(": Updating search indices .."), repaint);
         if (server)
-            procedures_[1]->run({brn});
+            searchIndex_->run({brn});
         else
             index_->rebuild(brn);
         showStep(brn, QStringLiteral(": Updating Stock details.."), repaint);
         if (server)
-            procedures_[2]->run({brn});
+            stock_->run({brn});
         showStep(brn, QStringLiteral(": Updating ARN details.."), repaint);
         if (server)
-            procedures_[3]->run({brn});
+            keyValueCalls_->run({brn});
         else
             keyValues_->refresh(brn);
     }
 
 private:
-    std::vector<std::unique_ptr<db::ProcedureStatement>> procedures_;  // the four steps in server mode
+    // Server mode: the server's procedures.
+    std::optional<db::ProcedureStatement> isbd_;
+    std::optional<db::ProcedureStatement> searchIndex_;
+    std::optional<db::ProcedureStatement> stock_;
+    std::optional<db::ProcedureStatement> keyValueCalls_;
+    // File mode.
     std::optional<db::Statement> dropEmpty_;
     std::optional<DescriptionWriter> description_;
     std::optional<SearchIndexWriter> index_;
