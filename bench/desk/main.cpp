@@ -11,6 +11,7 @@
 // given). With a server, does the same in DATABASE, which is created and
 // must not exist yet.
 #include "common/catalogue_generator.h"
+#include "common/run_conditions.h"
 #include "common/server_database.h"
 #include "desk_timings.h"
 
@@ -18,9 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdio>
 #include <optional>
@@ -41,12 +40,6 @@ bench::CatalogueOptions deskCatalogue(int titles)
     options.ledgerRows = titles;
     options.bespeaks = titles / 25;
     return options;
-}
-
-QString firstLine(const char* path)
-{
-    QFile file(QString::fromLatin1(path));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readLine()).simplified() : QString();
 }
 
 // "--operations N" taken out of the arguments; 500 when absent, 0 when not a
@@ -82,8 +75,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const bench::CatalogueOptions catalogue = deskCatalogue(arguments->titles);
-    std::printf("machine: %d cores, %s, load average %s\n", QThread::idealThreadCount(),
-                qPrintable(firstLine("/proc/meminfo")), qPrintable(firstLine("/proc/loadavg")));
+    bench::printMachineConditions();
     std::printf("library: %d titles, %d members, one copy in %d on loan, %d returned loans a copy, %d postings, "
                 "%d bespeaks; %d operations of each kind\n",
                 catalogue.titles, catalogue.members, catalogue.openLoanEvery, catalogue.returnedLoans,
@@ -106,6 +98,7 @@ int main(int argc, char** argv)
             const QString photos = work.filePath(QStringLiteral("photos"));
             createServerLibrary(connect, photos, std::nullopt);
             const db::Database server = db::Database::openServer(*arguments->server);
+            bench::printRunConditions(server);
             bench::GenerateCatalogue(server, catalogue);
             const bench::DeskWork desk = bench::PrepareDeskWork(server, operations);
             bench::TimeDesk("server", connect, photos, desk);

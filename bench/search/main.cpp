@@ -15,6 +15,7 @@
 // load. --mmap maps that much of the file into memory (SQLite's
 // mmap_size) before measuring.
 #include "common/catalogue_generator.h"
+#include "common/run_conditions.h"
 #include "common/server_database.h"
 #include "search_timings.h"
 
@@ -134,6 +135,12 @@ int main(int argc, char** argv)
             databases.push_back(db::Database::openFile(fileDatabase(arguments->folder)));
         if (arguments->server)
             databases.push_back(db::Database::openServer(*arguments->server));
+        bench::printMachineConditions();
+        for (const db::Database& db : databases) {
+            const QString server = bench::serverConditions(db);
+            if (!server.isEmpty())
+                std::printf("server: %s\n", qPrintable(server));
+        }
         const std::vector<bench::SearchFigures> figures = measure(databases, *arguments);
         if (figures.size() == 2)
             bench::PrintComparison(figures[0], figures[1]);

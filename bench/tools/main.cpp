@@ -23,6 +23,7 @@
 // file for comparison.
 #include "common/bench_responder.h"
 #include "common/catalogue_generator.h"
+#include "common/run_conditions.h"
 #include "common/server_database.h"
 
 #include "newlibrary/new_library.h"
@@ -42,7 +43,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <sys/resource.h>
 
@@ -154,9 +154,7 @@ private:
 
 void printLoad()
 {
-    QFile load(QStringLiteral("/proc/loadavg"));
-    const QByteArray text = load.open(QIODevice::ReadOnly) ? load.readAll().trimmed() : QByteArray();
-    std::printf("       (%d cores, load average %s)\n", QThread::idealThreadCount(), text.constData());
+    std::printf("       (%s)\n", qPrintable(bench::machineConditions()));
 }
 
 // Exports the first `records` records of the library to `folder`/USMARC.TXT
@@ -302,7 +300,11 @@ QString ensureFileLibrary(const QString& folder, const bench::CatalogueOptions& 
 // Exports, imports and rebuilds on one library, each in a fresh connection.
 void measure(const char* mode, const std::function<db::Database()>& open, qint64 records, const QString& folder)
 {
-    const QString firstNew = PadNumber(QString::number(db::scalar(open(), QStringLiteral("SELECT nextbrn FROM GLOBAL")).toLongLong()));
+    const db::Database library = open();
+    const QString server = bench::serverConditions(library);
+    if (!server.isEmpty())
+        std::printf("server: %s\n", qPrintable(server));
+    const QString firstNew = PadNumber(QString::number(db::scalar(library, QStringLiteral("SELECT nextbrn FROM GLOBAL")).toLongLong()));
     QDir().mkpath(folder);
     exchange(mode, open, records, folder);
     const QString exported = QDir(folder).filePath(tools::ExchangeFileName);
