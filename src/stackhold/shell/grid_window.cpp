@@ -2,6 +2,7 @@
 
 #include "mdi_parent.h"
 
+#include "shared/grid/cell_editor.h"
 #include "shared/grid/grid_row_keys.h"
 #include "shared/database_error_box.h"
 #include "shared/grid/grid_view.h"
@@ -12,73 +13,14 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 
 #include <algorithm>
 
 namespace folivar::shell {
-
-namespace {
-
-// The editor of a cell: what the model refuses stays typed in the cell,
-// reopened for correction after the model's message, and a cell that takes
-// no more than a number of characters cuts off what is typed or pasted
-// beyond them (0: no limit).
-class CellEditor : public QStyledItemDelegate {
-public:
-    CellEditor(QAbstractItemView* view, int length) : QStyledItemDelegate(view), view_(view), length_(length) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor); line && length_ > 0)
-            line->setMaxLength(length_);
-        return editor;
-    }
-
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        auto* line = qobject_cast<QLineEdit*>(editor);
-        if (line && refusedAt_ == index) {
-            line->setText(refused_);
-            refusedAt_ = QPersistentModelIndex();
-            return;
-        }
-        QStyledItemDelegate::setEditorData(editor, index);
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        auto* line = qobject_cast<QLineEdit*>(editor);
-        if (!line) {
-            QStyledItemDelegate::setModelData(editor, model, index);
-            return;
-        }
-        if (model->setData(index, line->text(), Qt::EditRole))
-            return;
-        refused_ = line->text();
-        refusedAt_ = index;
-        QTimer::singleShot(0, view_, [view = view_, at = refusedAt_] {
-            if (!at.isValid())
-                return;
-            view->setCurrentIndex(at);
-            view->edit(at);
-        });
-    }
-
-private:
-    QAbstractItemView* view_;
-    int length_;
-    mutable QString refused_;
-    mutable QPersistentModelIndex refusedAt_;
-};
-
-} // namespace
 
 GridWindow::GridWindow(const GridWindowSpec& spec, QWidget* parent) : ChildWindow(parent), spec_(spec)
 {

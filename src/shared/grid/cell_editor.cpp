@@ -1,0 +1,49 @@
+#include "cell_editor.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace folivar {
+
+CellEditor::CellEditor(QAbstractItemView* view, int length) : QStyledItemDelegate(view), view_(view), length_(length) {}
+
+QWidget* CellEditor::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && length_ > 0)
+        line->setMaxLength(length_);
+    return editor;
+}
+
+void CellEditor::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line && refusedAt_ == index) {
+        line->setText(refused_);
+        refusedAt_ = QPersistentModelIndex();
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void CellEditor::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    if (model->setData(index, line->text(), Qt::EditRole))
+        return;
+    refused_ = line->text();
+    refusedAt_ = index;
+    QTimer::singleShot(0, view_, [view = view_, at = refusedAt_] {
+        if (!at.isValid())
+            return;
+        view->setCurrentIndex(at);
+        view->edit(at);
+    });
+}
+
+} // namespace folivar
