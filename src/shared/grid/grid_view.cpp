@@ -7,6 +7,31 @@
 
 namespace folivar {
 
+namespace {
+
+// A click on a row's selector makes that row the current one, selected whole,
+// in the column the grid was in (its first shown column when it was in none),
+// and gives the grid the keys: Delete then acts on that row. Qt's own handling
+// selects nothing in a grid that selects one cell at a time.
+void chooseRowsBySelector(QTableView* grid)
+{
+    QObject::connect(grid->verticalHeader(), &QHeaderView::sectionPressed, grid, [grid](int row) {
+        const QAbstractItemModel* model = grid->model();
+        if (!model || row < 0 || row >= model->rowCount())
+            return;
+        int column = grid->currentIndex().column();
+        if (column < 0 || grid->isColumnHidden(column))
+            column = grid->horizontalHeader()->logicalIndexAt(0);
+        if (column < 0)
+            return;
+        grid->setFocus(Qt::MouseFocusReason);
+        grid->selectionModel()->setCurrentIndex(model->index(row, column),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
+}
+
+} // namespace
+
 QTableView* makeWindowGrid(QWidget* window)
 {
     auto* picture1 = new QWidget(window);
@@ -19,6 +44,7 @@ QTableView* makeWindowGrid(QWidget* window)
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grid->verticalHeader()->setDefaultSectionSize(22);
     grid->installEventFilter(window);
+    chooseRowsBySelector(grid);
     return grid;
 }
 

@@ -5,10 +5,11 @@ class QWidget;
 
 namespace folivar {
 
-// The data grid of a grid window (and of any window built like one): "TDBGridS1" in its container "Picture1",
-// one cell selected at a time, edited on a double click or a key, rows 22
-// pixels high, no horizontal scroll bar; the window filters the grid's
-// events.
+// The data grid of a grid window (and of any window built like one):
+// "TDBGridS1" in its container "Picture1", one cell selected at a time (a
+// click on a row's selector makes that row current and selects it whole),
+// edited on a double click or a key, rows 22 pixels high, no horizontal
+// scroll bar; the window filters the grid's events.
 QTableView* makeWindowGrid(QWidget* window);
 
 // Sizes a window to the screen's full width and a share of its height.

@@ -1,0 +1,140 @@
+// The grid windows as a librarian works them: through the real view, its
+// row selectors and its cells' own editors.
+
+#include "platform/clock/clock.h"
+#include "platform/db/sql.h"
+#include "platform/dialogs/scripted_responder.h"
+#include "shared/program_values.h"
+#include "stackhold/parameters/code_table_windows.h"
+#include "stackhold/shell/grid_window.h"
+#include "stackhold/stock/stock_control_window.h"
+#include "support/test_database.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace folivar::test {
+namespace {
+
+using shell::GridWindow;
+
+class GridWindows : public ::testing::TestWithParam<db::Engine> {
+protected:
+    TestDatabase fixture{GetParam()};
+    const db::Database& db = fixture.db();
+    ProgramScope scope;
+    dialogs::ScriptedResponder responder;
+    FixedClock clock{QDateTime(QDate(2026, 12, 17), QTime(10, 0))};
+
+    void SetUp() override
+    {
+        setClock(&clock);
+        g().gDB = db;
+    }
+    void TearDown() override { setClock(nullptr); }
+
+    int count(const QString& sql, const QVariantList& values = {}) const
+    {
+        return db::scalar(db, sql, values).toInt();
+    }
+
+    // The stock window on a title with the copies given.
+    std::unique_ptr<GridWindow> stockWindowWith(const QStringList& copies)
+    {
+        db::execute(db, QStringLiteral("INSERT INTO PUBS (BRN, PubType, ISBD) VALUES ('00000001', 'BK', 'A title')"));
+        for (const QString& accNo : copies)
+            db::execute(db, QStringLiteral("INSERT INTO STOCK (AccNo, BRN) VALUES (?, '00000001')"), {accNo});
+        auto window = std::make_unique<stock::StockControl>(stock::StockControl::Variant::Stock,
+                                                            stock::StockWindowServices{nullptr, [] { return false; }});
+        window->show();
+        auto* key = window->findChild<QLineEdit*>(QStringLiteral("Text1(0)"));
+        key->setText(QStringLiteral("00000001"));
+        QTest::keyClick(key, Qt::Key_Return);
+        return window;
+    }
+};
+
+// Clicks the record selector (the vertical header) of a row.
+void clickSelector(QTableView* grid, int row)
+{
+    QHeaderView* selectors = grid->verticalHeader();
+    const QPoint middle(selectors->width() / 2, selectors->sectionViewportPosition(row) + selectors->sectionSize(row) / 2);
+    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {}, middle);
+}
+
+// A click on the second row's selector makes that row the one Delete acts on
+// and names, in a code window, the stock grid and a window with a delete
+// guard. The first row is current before the click; deleting it would show
+// (Locations: the guard's count of copies) or remove another key.
+TEST_P(GridWindows, DeleteActsOnTheRowWhoseSelectorWasClicked)
+{
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<GridWindow>()> open;
+        const char* table;
+        const char* key;
+        QStringList told;
+    } cases[] = {
+        {"languages",
+         [this] {
+             db::execute(db, QStringLiteral("DELETE FROM TYPELANG"));
+             db::execute(db, QStringLiteral("INSERT INTO TYPELANG (LangType, Description) VALUES "
+                                            "('aaa', 'One'), ('bbb', 'Two'), ('ccc', 'Three')"));
+             return std::unique_ptr<GridWindow>(parameters::MaintLanguages());
+         },
+         "TYPELANG", "LangType", {}},
+        {"locations",
+         [this] {
+             db::execute(db, QStringLiteral("INSERT INTO LOCATIONS (Locn, Name) VALUES "
+                                            "('MAIN', 'Main'), ('BRANCH', 'Branch'), ('ANNEX', 'Annex')"));
+             db::execute(db, QStringLiteral("INSERT INTO STOCK (AccNo, Locn) VALUES ('X1', 'MAIN'), ('X2', 'MAIN')"));
+             return std::unique_ptr<GridWindow>(parameters::MaintLocations());
+         },
+         "LOCATIONS", "Locn", {QStringLiteral("Are you sure you want to delete this location ?")}},
+        {"stock",
+         [this] { return stockWindowWith({QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")}); },
+         "STOCK", "AccNo",
+         {QStringLiteral("Delete Acc/No :A2"), QStringLiteral("Stock Transferred to Stock Audit File")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        responder.clear();
+        std::unique_ptr<GridWindow> window = c.open();
+        window->show();
+        QTableView* grid = window->grid();
+        EditableGridModel& model = window->model();
+        ASSERT_EQ(model.dataRowCount(), 3);
+        const QString key = QLatin1String(c.key);
+        const QString chosen = model.value(1, key).toString();
+        const QString table = QLatin1String(c.table);
+        const QString rows = QStringLiteral("SELECT count(*) FROM %1").arg(table);
+        const int before = count(rows);
+        grid->setCurrentIndex(model.index(0, 1));
+        grid->setFocus();
+
+        clickSelector(grid, 1);
+        EXPECT_EQ(grid->currentIndex().row(), 1);
+        EXPECT_TRUE(grid->selectionModel()->isRowSelected(1));
+        EXPECT_FALSE(grid->selectionModel()->isRowSelected(0));
+        if (!c.told.isEmpty())
+            responder.answer(dialogs::Answer::Yes);
+        QTest::keyClick(grid, Qt::Key_Delete);
+
+        EXPECT_EQ(responder.messageTexts(), c.told);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table, key), {chosen}), 0);
+        EXPECT_EQ(count(rows), before - 1);
+        EXPECT_EQ(model.dataRowCount(), 2);
+    }
+}
+
+FOLIVAR_BOTH_ENGINES(GridWindows);
+
+} // namespace
+} // namespace folivar::test
