@@ -279,6 +279,12 @@ bool EditableGridModel::isChanged(int row) const
     return r.changed.count(true) > 0 || r.isNew || !r.refused.isEmpty();
 }
 
+bool EditableGridModel::keepsRefusedText(const QModelIndex& index) const
+{
+    const int row = index.row();
+    return index.isValid() && row < int(rows_.size()) && rows_[row].refused.contains(index.column());
+}
+
 bool EditableGridModel::isNewRow(int row) const
 {
     return row >= 0 && row < int(rows_.size()) && rows_[row].isNew;

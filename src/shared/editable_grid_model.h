@@ -113,6 +113,9 @@ public:
     // Sets a cell from code: the row counts as changed, nothing is stored.
     void setValue(int row, const QString& field, const QVariant& value);
     bool isChanged(int row) const;
+    // Whether the cell holds a typed text its column refused (too long),
+    // kept there for correction.
+    bool keepsRefusedText(const QModelIndex& index) const;
     bool isNewRow(int row) const;
     int fieldIndex(const QString& field) const;
     const Column& column(int index) const { return columns_.at(index); }

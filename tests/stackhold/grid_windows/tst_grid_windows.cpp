@@ -69,6 +69,32 @@ void clickSelector(QTableView* grid, int row)
     QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {}, middle);
 }
 
+// The editor the view opened on a cell; nullptr when none is open. An
+// editor closed a moment ago may linger hidden until it is deleted.
+QLineEdit* openEditor(QTableView* grid)
+{
+    for (QLineEdit* line : grid->viewport()->findChildren<QLineEdit*>())
+        if (line->isVisible())
+            return line;
+    return nullptr;
+}
+
+// Opens the cell's editor as a key press would, types over what it holds and
+// leaves it with `key`.
+void typeIntoCell(QTableView* grid, const QModelIndex& cell, const QString& text, Qt::Key key)
+{
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    QLineEdit* editor = openEditor(grid);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, key);
+    QCoreApplication::processEvents();  // Enter hands the text over once the key is done
+}
+
 // A click on the second row's selector makes that row the one Delete acts on
 // and names, in a code window, the stock grid and a window with a delete
 // guard. The first row is current before the click; deleting it would show
@@ -131,6 +157,66 @@ TEST_P(GridWindows, DeleteActsOnTheRowWhoseSelectorWasClicked)
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table, key), {chosen}), 0);
         EXPECT_EQ(count(rows), before - 1);
         EXPECT_EQ(model.dataRowCount(), 2);
+    }
+}
+
+// A Yes/No cell takes a first letter Y or N and cancels anything else
+// without a word; a number cell tells once what it cannot take. Either way
+// the editor closes on the old value, and Tab on the last row's refused cell
+// starts no new row.
+TEST_P(GridWindows, AValueACellCannotTakeClosesTheEditorOnTheOldValue)
+{
+    db::execute(db, QStringLiteral("DELETE FROM STOCKSTATUS"));
+    db::execute(db, QStringLiteral("INSERT INTO STOCKSTATUS (Status, Description, AllowIssue) VALUES (?, ?, ?), (?, ?, ?)"),
+                {QStringLiteral("0"), QStringLiteral("On the shelf"), true, QStringLiteral("9"), QStringLiteral("Missing"), true});
+    std::unique_ptr<GridWindow> statuses(parameters::MaintStockStatus());
+    statuses->show();
+    std::unique_ptr<GridWindow> stock = stockWindowWith({QStringLiteral("A1"), QStringLiteral("A2")});
+    db::execute(db, QStringLiteral("UPDATE STOCK SET Price = 38.6"));
+    stock->refresh();
+    const QString allowIssue = QStringLiteral("SELECT AllowIssue FROM STOCKSTATUS WHERE Status = '9'");
+    const QString price = QStringLiteral("SELECT Price FROM STOCK WHERE AccNo = 'A2'");
+    const struct {
+        const char* name;
+        GridWindow* window;
+        int column;
+        const char* typed;
+        Qt::Key key;
+        const char* shown;  // nullptr: the old value stays
+        QStringList told;
+        QString stored;
+        QVariant storedValue;
+    } cases[] = {
+        {"x then Tab", statuses.get(), 3, "x", Qt::Key_Tab, nullptr, {}, allowIssue, true},
+        {"maybe then Enter", statuses.get(), 3, "maybe", Qt::Key_Return, nullptr, {}, allowIssue, true},
+        {"emptied", statuses.get(), 3, "", Qt::Key_Return, nullptr, {}, allowIssue, true},
+        {"n", statuses.get(), 3, "n", Qt::Key_Return, "No", {}, allowIssue, false},
+        {"yes", statuses.get(), 3, "yes", Qt::Key_Tab, "Yes", {}, allowIssue, true},
+        {"abc then Tab", stock.get(), 8, "abc", Qt::Key_Tab, nullptr,
+         {QStringLiteral("The value abc does not fit the column Price")}, price, 38.6},
+        {"abc then Enter", stock.get(), 8, "abc", Qt::Key_Return, nullptr,
+         {QStringLiteral("The value abc does not fit the column Price")}, price, 38.6},
+        {"a price", stock.get(), 8, "12.5", Qt::Key_Return, "12.50", {}, price, 12.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        responder.clear();
+        QTableView* grid = c.window->grid();
+        EditableGridModel& model = c.window->model();
+        const int rows = model.dataRowCount();
+        const QModelIndex cell = model.index(rows - 1, c.column);
+        const QString before = cell.data().toString();
+
+        typeIntoCell(grid, cell, QLatin1String(c.typed), c.key);
+
+        EXPECT_EQ(responder.messageTexts(), c.told);
+        EXPECT_EQ(cell.data().toString(), c.shown ? QLatin1String(c.shown) : before);
+        EXPECT_EQ(db::scalar(db, c.stored), c.storedValue);
+        EXPECT_EQ(model.dataRowCount(), rows);
+        if (!c.shown) {
+            EXPECT_EQ(openEditor(grid), nullptr);
+            EXPECT_EQ(grid->currentIndex(), cell);
+        }
     }
 }
 
