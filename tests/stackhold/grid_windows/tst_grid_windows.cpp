@@ -4,16 +4,25 @@
 #include "platform/clock/clock.h"
 #include "platform/db/sql.h"
 #include "platform/dialogs/scripted_responder.h"
+#include "platform/dialogs/widget_responder.h"
 #include "shared/program_values.h"
 #include "stackhold/parameters/code_table_windows.h"
+#include "stackhold/parameters/register_parameter_windows.h"
 #include "stackhold/shell/grid_window.h"
+#include "stackhold/shell/mdi_parent.h"
+#include "stackhold/shell/window_registry.h"
 #include "stackhold/stock/stock_control_window.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QTableView>
 #include <QTest>
 
@@ -218,6 +227,81 @@ TEST_P(GridWindows, AValueACellCannotTakeClosesTheEditorOnTheOldValue)
             EXPECT_EQ(grid->currentIndex(), cell);
         }
     }
+}
+
+// A child window standing for the main menu: the first control of the main
+// window that takes the keys.
+class MenuStandIn : public shell::ChildWindow {
+public:
+    MenuStandIn() { (new QLineEdit(this))->setObjectName(QStringLiteral("FirstControl")); }
+};
+
+// Answers the box the program shows next, once it shows, the way given.
+void closeTheNextBox(bool byMouse)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, byMouse] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll->deleteLater();
+        poll->stop();
+        if (byMouse)
+            QTest::mouseClick(box->buttons().constFirst(), Qt::LeftButton);
+        else
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    poll->start(10);
+}
+
+// A box raised while a cell is stored (the window's own refusal, the grid's
+// "Please enter ...") gives the keys back to the grid window it came from,
+// whether it was closed with Enter or the mouse: the main menu does not
+// come to the front.
+TEST_P(GridWindows, ARefusalWhileACellIsStoredLeavesTheGridWindowInFront)
+{
+    db::execute(db, QStringLiteral("DELETE FROM TYPELANG"));
+    db::execute(db, QStringLiteral("INSERT INTO TYPELANG (LangType, Description) VALUES ('eng', 'English')"));
+    db::execute(db, QStringLiteral("INSERT INTO MEMBERS (MemberNo, Language) VALUES ('00000001', 'eng')"));
+    db::execute(db, QStringLiteral("INSERT INTO LOCATIONS (Locn, Name) VALUES ('MAIN', 'Main')"));
+    parameters::registerParameterWindows();
+    shell::MDIParent main;
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    main.addChild(new MenuStandIn)->showMaximized();
+    const struct {
+        const char* name;
+        const char* window;
+        int row, column;
+        const char* typed;
+        QString told;
+    } stores[] = {
+        {"a code in use", "MaintLanguages", 0, 1, "xyz",
+         QStringLiteral("The language eng is used by 1 members and cannot be changed.")},
+        {"a new row without its code", "MaintLocations", 1, 2, "Branch", QStringLiteral("Please enter a Locn.")},
+    };
+    dialogs::WidgetResponder boxes;
+    for (const auto& store : stores) {
+        for (const bool byMouse : {false, true}) {
+            SCOPED_TRACE(std::string(store.name) + (byMouse ? ", closed with the mouse" : ", closed with Enter"));
+            auto* window = static_cast<GridWindow*>(main.openWindow(QLatin1String(store.window)));
+            ASSERT_NE(window, nullptr);
+            window->model().cancelRow(store.row);
+            dialogs::setResponder(&boxes);
+            closeTheNextBox(byMouse);
+            typeIntoCell(window->grid(), window->model().index(store.row, store.column), QLatin1String(store.typed),
+                         Qt::Key_Return);
+            dialogs::setResponder(&responder);
+            // The window system gives the keys back to the main window.
+            main.activateWindow();
+            QCoreApplication::processEvents();
+
+            EXPECT_EQ(main.activeChild(), window);
+            EXPECT_TRUE(window->grid()->isAncestorOf(QApplication::focusWidget()) || window->grid()->hasFocus());
+        }
+    }
+    shell::clearRegistry();
 }
 
 FOLIVAR_BOTH_ENGINES(GridWindows);
