@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -299,6 +300,58 @@ TEST_P(GridWindows, ARefusalWhileACellIsStoredLeavesTheGridWindowInFront)
 
             EXPECT_EQ(main.activeChild(), window);
             EXPECT_TRUE(window->grid()->isAncestorOf(QApplication::focusWidget()) || window->grid()->hasFocus());
+        }
+    }
+    shell::clearRegistry();
+}
+
+// The columns of a grid window share its grid's width by their weights, and
+// none is narrower than its caption.
+::testing::AssertionResult columnsShareTheWidth(const QTableView* grid, const QList<int>& weights)
+{
+    const QHeaderView* header = grid->horizontalHeader();
+    int total = 0;
+    for (const int weight : weights)
+        total += weight;
+    const int width = header->sectionViewportPosition(weights.size()) + header->sectionSize(weights.size());
+    for (int column = 1; column <= weights.size(); ++column) {
+        const int expected = width * weights.at(column - 1) / total;
+        const int caption = header->fontMetrics().horizontalAdvance(
+            grid->model()->headerData(column, Qt::Horizontal).toString());
+        if (std::abs(header->sectionSize(column) - expected) > 2 || header->sectionSize(column) < caption)
+            return ::testing::AssertionFailure() << "column " << column << " is " << header->sectionSize(column)
+                                                 << " pixels wide of a grid " << grid->viewport()->width();
+    }
+    if (width < grid->viewport()->width() * 9 / 10)
+        return ::testing::AssertionFailure() << "the columns take " << width << " of " << grid->viewport()->width();
+    return ::testing::AssertionSuccess();
+}
+
+// Going to another child window and back, or opening a window that fell
+// behind, lays the columns out again at the window's full size.
+TEST_P(GridWindows, ColumnsKeepTheirShareWhenTheWindowComesBackToTheFront)
+{
+    parameters::registerParameterWindows();
+    shell::MDIParent main;
+    main.resize(1280, 800);
+    main.show();
+    main.addChild(new MenuStandIn)->showMaximized();
+    const struct {
+        const char* name;
+        QList<int> weights;
+    } windows[] = {{"MaintLanguages", {2, 8}}, {"MaintStockStatus", {2, 10, 2}}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        auto* window = static_cast<GridWindow*>(main.openWindow(QLatin1String(w.name)));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(columnsShareTheWidth(window->grid(), w.weights));
+        for (int away = 0; away < 2; ++away) {
+            main.area()->activateNextSubWindow();
+            QCoreApplication::processEvents();
+            main.openWindow(QLatin1String(w.name));
+            QCoreApplication::processEvents();
+            ASSERT_EQ(main.activeChild(), window);
+            EXPECT_TRUE(columnsShareTheWidth(window->grid(), w.weights)) << "back the " << away + 1 << ". time";
         }
     }
     shell::clearRegistry();
