@@ -542,9 +542,8 @@ bool EditableGridModel::close()
         // A row that cannot be stored is one question: why, and whether to
         // discard it.
         QString why;
-        heldRefusal_ = &why;
-        const bool stored = storeRow(current_);
-        heldRefusal_ = nullptr;
+        bool stored = false;
+        holdRefusals(&why, [this, &stored] { stored = storeRow(current_); });
         if (!stored) {
             const QString discard = QStringLiteral("Discard the changes to this row?");
             const QString question = why.isEmpty() ? discard : why + QStringLiteral("\r\n\r\n") + discard;
@@ -554,6 +553,19 @@ bool EditableGridModel::close()
         }
     }
     return callHook(GridAction::Close, current_);
+}
+
+void EditableGridModel::holdRefusalsDuring(const std::function<void()>& step)
+{
+    QString told;
+    holdRefusals(&told, step);
+}
+
+void EditableGridModel::holdRefusals(QString* into, const std::function<void()>& step)
+{
+    QString* outer = std::exchange(heldRefusal_, into);
+    step();
+    heldRefusal_ = outer;
 }
 
 int EditableGridModel::rowCount(const QModelIndex& parent) const
@@ -610,7 +622,7 @@ bool EditableGridModel::setData(const QModelIndex& index, const QVariant& value,
     // cell as it was.
     const QString refused = refusal(column, typed);
     if (!refused.isEmpty()) {
-        dialogs::msgBox(refused);
+        tellRefusal(refused, dialogs::Icon::None);
         emit valueRefused(row, column);
         if (columnInfo(column)->type != db::ColumnClass::Text)
             return false;

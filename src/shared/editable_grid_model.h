@@ -105,6 +105,10 @@ public:
     // pending row cannot be stored, asks "Discard the changes to this row?":
     // Yes abandons the row and closes, No keeps the grid open (false).
     bool close();
+    // Runs `step` (handing a cell still being edited to its row, as the grid
+    // closes) with our refusals kept back: close asks its one question, which
+    // gives the reason, rather than a box of its own telling it first.
+    void holdRefusalsDuring(const std::function<void()>& step);
 
     int dataRowCount() const { return int(rows_.size()); }
     QVariant value(int row, const QString& field) const;
@@ -161,6 +165,8 @@ private:
     // its captions and values, then the engine's own text.
     QString refusedText(const Row& row, const db::DbError& e) const;
     void tellRefusal(const QString& text, dialogs::Icon icon);
+    // Runs `step` with the refusals told kept in *into (the last one).
+    void holdRefusals(QString* into, const std::function<void()>& step);
     bool writesTo(const Table& table, const Row& row) const;
     void writeRow(const Row& row);
     // " WHERE key IS ? AND ..." for the table's key as the row was read (the

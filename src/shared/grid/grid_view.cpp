@@ -1,5 +1,6 @@
 #include "grid_view.h"
 
+#include <QAbstractItemDelegate>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
@@ -46,6 +47,17 @@ QTableView* makeWindowGrid(QWidget* window)
     grid->installEventFilter(window);
     chooseRowsBySelector(grid);
     return grid;
+}
+
+void endCellEdit(QTableView* grid)
+{
+    const QModelIndex cell = grid->currentIndex();
+    QWidget* editor = grid->indexWidget(cell);
+    QAbstractItemDelegate* delegate = grid->itemDelegateForIndex(cell);
+    if (!editor || !delegate)
+        return;
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void sizeToScreen(QWidget* window, double heightShare)

@@ -12,6 +12,10 @@ namespace folivar {
 // scroll bar; the window filters the grid's events.
 QTableView* makeWindowGrid(QWidget* window);
 
+// Hands the text of the cell being edited to the grid's model and closes its
+// editor, as leaving the cell does; nothing when no cell is being edited.
+void endCellEdit(QTableView* grid);
+
 // Sizes a window to the screen's full width and a share of its height.
 void sizeToScreen(QWidget* window, double heightShare);
 

@@ -207,9 +207,12 @@ void GridWindow::layOutGrid()
 }
 
 // A pending row that cannot be stored is discarded or, when the user keeps
-// it, keeps the window open.
+// it, keeps the window open. A cell still being edited goes to its row
+// first, and what keeps the row from being stored is said in that one
+// question.
 void GridWindow::closeEvent(QCloseEvent* event)
 {
+    model_->holdRefusalsDuring([this] { endCellEdit(grid_); });
     if (!model_->close()) {
         event->ignore();
         return;

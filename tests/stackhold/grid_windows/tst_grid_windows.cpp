@@ -11,6 +11,7 @@
 #include "stackhold/shell/grid_window.h"
 #include "stackhold/shell/mdi_parent.h"
 #include "stackhold/shell/window_registry.h"
+#include "stackhold/stock/serials_window.h"
 #include "stackhold/stock/stock_control_window.h"
 #include "support/test_database.h"
 
@@ -58,15 +59,33 @@ protected:
     // The stock window on a title with the copies given.
     std::unique_ptr<GridWindow> stockWindowWith(const QStringList& copies)
     {
-        db::execute(db, QStringLiteral("INSERT INTO PUBS (BRN, PubType, ISBD) VALUES ('00000001', 'BK', 'A title')"));
+        addTitleWith(copies);
+        return onTheTitle(std::make_unique<stock::StockControl>(stock::StockControl::Variant::Stock, noServices()));
+    }
+    // The serials window on a title without issues.
+    std::unique_ptr<GridWindow> serialsWindow()
+    {
+        addTitleWith({});
+        return onTheTitle(std::make_unique<stock::Serials>(noServices()));
+    }
+
+private:
+    void addTitleWith(const QStringList& copies)
+    {
+        if (count(QStringLiteral("SELECT count(*) FROM PUBS WHERE BRN = '00000001'")) == 0)
+            db::execute(db, QStringLiteral("INSERT INTO PUBS (BRN, PubType, ISBD) VALUES ('00000001', 'BK', 'A title')"));
         for (const QString& accNo : copies)
             db::execute(db, QStringLiteral("INSERT INTO STOCK (AccNo, BRN) VALUES (?, '00000001')"), {accNo});
-        auto window = std::make_unique<stock::StockControl>(stock::StockControl::Variant::Stock,
-                                                            stock::StockWindowServices{nullptr, [] { return false; }});
+    }
+    static stock::StockWindowServices noServices() { return {nullptr, [] { return false; }}; }
+    // The window shown with the title typed into its key box.
+    std::unique_ptr<GridWindow> onTheTitle(std::unique_ptr<GridWindow> window)
+    {
         window->show();
         auto* key = window->findChild<QLineEdit*>(QStringLiteral("Text1(0)"));
         key->setText(QStringLiteral("00000001"));
         QTest::keyClick(key, Qt::Key_Return);
+        responder.clear();
         return window;
     }
 };
@@ -355,6 +374,60 @@ TEST_P(GridWindows, ColumnsKeepTheirShareWhenTheWindowComesBackToTheFront)
         }
     }
     shell::clearRegistry();
+}
+
+// Leaving a window over a new row that cannot be stored asks one question,
+// in one box, which says why: with the row's cell accepted or still being
+// edited, and in Serials too, which stores its pending edits as it closes.
+// No keeps the window and what was typed, Yes lets both go.
+TEST_P(GridWindows, LeavingARowThatCannotBeStoredAsksOneQuestion)
+{
+    const QString discard = QStringLiteral("\r\n\r\nDiscard the changes to this row?");
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<GridWindow>()> open;
+        int column;
+        const char* table;
+        QString why;
+    } cases[] = {
+        {"locations", [] { return std::unique_ptr<GridWindow>(parameters::MaintLocations()); }, 2, "LOCATIONS",
+         QStringLiteral("Please enter a Locn.")},
+        {"serials", [this] { return serialsWindow(); }, 4, "STOCK", QStringLiteral("Please enter an AccNo.")},
+    };
+    for (const auto& c : cases)
+    for (const bool accepted : {true, false}) {
+        SCOPED_TRACE(std::string(c.name) + (accepted ? ", the cell accepted" : ", the cell being edited"));
+        std::unique_ptr<GridWindow> window = c.open();
+        window->show();
+        QTableView* grid = window->grid();
+        const QString rows = QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(c.table));
+        const int before = count(rows);
+        const QModelIndex cell = window->model().index(window->model().dataRowCount(), c.column);
+        if (accepted) {
+            typeIntoCell(grid, cell, QStringLiteral("12"), Qt::Key_Return);
+        } else {
+            grid->setFocus();
+            grid->setCurrentIndex(cell);
+            grid->edit(cell);
+            QLineEdit* editor = openEditor(grid);
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClicks(editor, QStringLiteral("12"));
+        }
+
+        responder.clear();
+        responder.answer(dialogs::Answer::No);
+        EXPECT_FALSE(window->close());
+        EXPECT_EQ(responder.messageTexts(), QStringList{c.why + discard});
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->model().value(window->model().currentRow(), window->model().column(c.column).field).toString(),
+                  QStringLiteral("12"));
+
+        responder.clear();
+        responder.answer(dialogs::Answer::Yes);
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(responder.messageTexts(), QStringList{c.why + discard});
+        EXPECT_EQ(count(rows), before);
+    }
 }
 
 FOLIVAR_BOTH_ENGINES(GridWindows);
