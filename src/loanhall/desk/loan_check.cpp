@@ -8,6 +8,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "shared/program_values.h"
 #include "shared/secrets.h"
+#include "shared/stock_status.h"
 #include "shared/text_helpers.h"
 
 namespace folivar::loanhall {
@@ -157,8 +158,7 @@ private:
         if (!row)
             refuse(QStringLiteral("The stock status \"%1\" of this item is not in the stock status table.").arg(status),
                    Icon::Critical, AfterRefusal::ClearItem);
-        const QVariant allow = row->value(QStringLiteral("AllowIssue"));
-        if (allow.isNull() || allow.toString().isEmpty() || allow.toBool())
+        if (StatusAllowsIssue(row->value(QStringLiteral("AllowIssue"))))
             return;
         dialogs::msgBox(QStringLiteral("Stock status does not allow this item to be issued"));
         const auto typed = dialogs::askPassword(QStringLiteral("Override Password"), QStringLiteral("Override password"));
