@@ -18,11 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <functional>
-#include <utility>
-
 using namespace folivar;
 using folivar::test::Desk;
+using folivar::test::WhileTheFirstBoxIsUp;
 
 namespace {
 
@@ -108,30 +106,6 @@ TEST_P(Desk, TheActionsWorkForTheMemberAndCopyTheyWereArmedFor)
     EXPECT_FALSE(enabled("IssueButton"));
     EXPECT_EQ(box("AccNumber")->text(), QString());
 }
-
-// Answers the boxes through the test's script, and the first time a box is
-// up does what the assistant does meanwhile.
-class WhileTheFirstBoxIsUp final : public dialogs::Responder {
-public:
-    WhileTheFirstBoxIsUp(dialogs::Responder& script, std::function<void()> meanwhile)
-        : script_(script), meanwhile_(std::move(meanwhile))
-    {
-        dialogs::setResponder(this);
-    }
-    ~WhileTheFirstBoxIsUp() override { dialogs::setResponder(&script_); }
-    dialogs::Answer message(const dialogs::Message& box) override
-    {
-        if (auto act = std::exchange(meanwhile_, nullptr))
-            act();
-        return script_.message(box);
-    }
-    std::optional<QString> input(const dialogs::Input& box) override { return script_.input(box); }
-    QString file(const dialogs::FileChoice& box) override { return script_.file(box); }
-
-private:
-    dialogs::Responder& script_;
-    std::function<void()> meanwhile_;
-};
 
 TEST_P(Desk, RenewAllKeepsItsMemberWhateverIsClickedOrScannedDuringItsBoxes)
 {

@@ -126,6 +126,58 @@ TEST_P(LoanChecks, ACopyOnLoanToAnotherMemberSwitchesToTheBorrowerWhenConfirmed)
     EXPECT_EQ(gone.refusal, AfterRefusal::ClearMember);
 }
 
+TEST_P(LoanChecks, AfterTheSwitchOnlyAnOpenLoanOfTheMemberShownIsHeld)
+{
+    // While the switch is asked, another desk returns the copy and may lend
+    // it again.
+    const db::Database otherDesk = fixture.connectAgain();
+    const QString scanAgain = QStringLiteral("This item was returned or issued again at another desk meanwhile. "
+                                             "Please scan it again.");
+    const struct {
+        const char* name;
+        const char* lentAgainTo;
+        Armed armed;
+    } cases[] = {
+        {"lent to a third member", "789", Armed::Nothing},
+        {"returned", nullptr, Armed::Nothing},
+        {"lent to the borrower again", "456", Armed::ReturnAndRenew},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::execute(db, QStringLiteral("DELETE FROM ISSUES"));
+        lend(QStringLiteral("A1"), QStringLiteral("456"), QDate(2024, 3, 6));
+        boxes.clear();
+        boxes.answer(dialogs::Answer::Ok);
+        std::optional<loanhall::LoanCheck> result;
+        {
+            test::WhileTheFirstBoxIsUp meanwhile(boxes, [&] {
+                db::execute(otherDesk, QStringLiteral("UPDATE ISSUES SET DateReturned = ? WHERE AccNo = 'A1'"),
+                            {fixed.now()});
+                if (c.lentAgainTo)
+                    db::execute(otherDesk,
+                                QStringLiteral("INSERT INTO ISSUES (MemberNo, AccNo, BRN, DateIssued, DateDue) "
+                                               "VALUES (?, 'A1', '1', ?, ?)"),
+                                {QString::fromLatin1(c.lentAgainTo), fixed.now(), QDate(2024, 3, 20)});
+            });
+            result = check(QStringLiteral("123"), QStringLiteral("A1"), [this](const QString& no) { return member(no); });
+        }
+        EXPECT_EQ(boxes.messageTexts().first(),
+                  QStringLiteral("Item issued to another member (456). Switching to this new member"));
+        EXPECT_EQ(result->armed, c.armed);
+        EXPECT_EQ(result->memberNo(), QStringLiteral("456"));
+        if (c.armed == Armed::Nothing) {
+            EXPECT_EQ(result->refusal, AfterRefusal::ClearItem);
+            EXPECT_EQ(boxes.lastMessage().text, scanAgain);
+            EXPECT_FALSE(result->loan.has_value());
+        } else {
+            ASSERT_TRUE(result->loan.has_value());
+            EXPECT_EQ(result->loan->value(QStringLiteral("MemberNo")).toString(), QStringLiteral("456"));
+            EXPECT_EQ(result->returnDate.date(), QDate(2024, 3, 20));
+            EXPECT_EQ(boxes.messages().size(), 1);
+        }
+    }
+}
+
 TEST_P(LoanChecks, WithoutPrivilegesACopyOnLoanCanOnlyBeReturnedAndNoneIssued)
 {
     const QString noPrivileges = QStringLiteral("No lending privileges are specified for this member");
