@@ -101,7 +101,7 @@ TEST_P(SideWindows, FinesWithoutUnpaidFinesRefuseAReceipt)
     EXPECT_EQ(text("FineDue"), QStringLiteral("0.00"));
     EXPECT_EQ(text("FinePaid"), QStringLiteral("0.00"));
     EXPECT_EQ(text("MemberName"), QStringLiteral("Reader, Ann"));
-    EXPECT_EQ(text("MemberAddress"), QStringLiteral("1 High St, , , , "));
+    EXPECT_EQ(text("MemberAddress"), QStringLiteral("1 High St"));
     EXPECT_TRUE(in<QLineEdit>(QStringLiteral("MemberNumber"))->isReadOnly());
     for (int i = 0; i < 3; ++i)
         press(QStringLiteral("PayAllButton(%1)").arg(i));

@@ -1,5 +1,7 @@
 #include "desk_fixture.h"
 
+#include "loanhall/desk/loan_history.h"
+
 #include "shared/secrets.h"
 
 using namespace folivar;
@@ -31,9 +33,35 @@ TEST_P(DeskLookups, FindsAMemberByNumberBarCodeOrIdNumberExactlyAsTyped)
     const auto details = loanhall::DetailsOf(*reader.member);
     EXPECT_EQ(details.name, QStringLiteral("Reader, Ann"));
     EXPECT_EQ(details.type, QStringLiteral("Adult"));
-    EXPECT_EQ(details.address, QStringLiteral("1 High St, , "));
+    EXPECT_EQ(details.address, QStringLiteral("1 High St"));
     // A member whose type has no TYPEMEMBERS row is found, with no type.
     EXPECT_EQ(loanhall::DetailsOf(*member(QStringLiteral("555"))).type, QString());
+}
+
+TEST_P(DeskLookups, AddressesJoinOnlyThePartsThatHoldText)
+{
+    const struct {
+        const char* parts[5];  // Addr1 to Addr4, AddrCode
+        const char* desk;      // the desk's box: the first three lines
+        const char* sideWindows;
+    } cases[] = {
+        {{"Cape Town", "", "", "", "7009"}, "Cape Town", "Cape Town, 7009"},
+        {{"1 High St", " ", "Rondebosch", nullptr, nullptr}, "1 High St, Rondebosch", "1 High St, Rondebosch"},
+        {{"", "Flat 2", "", "Wynberg", "7800"}, "Flat 2", "Flat 2, Wynberg, 7800"},
+        {{nullptr, nullptr, nullptr, nullptr, nullptr}, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sideWindows);
+        QVariantList values;
+        for (const char* part : c.parts)
+            values << (part ? QVariant(QString::fromLatin1(part)) : QVariant());
+        db::execute(db, QStringLiteral("UPDATE MEMBERS SET Addr1 = ?, Addr2 = ?, Addr3 = ?, Addr4 = ?, AddrCode = ? "
+                                       "WHERE MemberNo = '456'"),
+                    values);
+        const QSqlRecord found = *member(QStringLiteral("456"));
+        EXPECT_EQ(loanhall::DetailsOf(found).address, QString::fromLatin1(c.desk));
+        EXPECT_EQ(loanhall::MemberAddressLine(found), QString::fromLatin1(c.sideWindows));
+    }
 }
 
 TEST_P(DeskLookups, ReadsThePhotographOfTheMemberFound)
