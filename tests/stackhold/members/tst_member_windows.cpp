@@ -277,7 +277,7 @@ TEST_P(MemberWindows, BoxesShowDatesAndAmountsAsTheGridsAndHoldWhatTheColumnHold
                 {QDate(2027, 9, 30)});
     enter(QStringLiteral("00000123"));
     EXPECT_EQ(box("ExpiryDate")->text(), QStringLiteral("30 Sep 2027"));
-    EXPECT_EQ(box("Balance")->text(), QStringLiteral("0.12"));
+    EXPECT_EQ(box("Balance")->text(), QStringLiteral("0.1234"));  // all its decimals: it reads back as itself
 
     auto* reason = box<QPlainTextEdit>("DefaultReason");
     reason->setFocus();
