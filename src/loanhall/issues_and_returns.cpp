@@ -208,6 +208,9 @@ QWidget* IssuesandReturns::buildButtonRow()
         button->setAutoDefault(false);
         buttons->addWidget(button);
     }
+    // Enter presses a focused action button: a scanner ends each scan with it.
+    for (const char* action : {"IssueButton", "ReturnButton", "ReNewButton"})
+        row->findChild<QPushButton*>(QString::fromLatin1(action))->setAutoDefault(true);
     return row;
 }
 

@@ -88,8 +88,11 @@ private:
     void checkItem(const StockItem& item, bool recompute);
     void applyCheck(const LoanCheck& check);
     void disarm();
+    // Empties the title, barcode and the two date pickers.
+    void clearCopyBoxes();
 
-    // The actions. After each, the desk is ready for the next scan; a copy
+    // The actions. After each, the desk is ready for the next scan with the
+    // copy's boxes emptied (a renewed copy shows its new loan); a copy
     // another desk changed meanwhile is checked again.
     void afterAction(LoanWrite outcome, const StockItem& item);
     void issueClicked();

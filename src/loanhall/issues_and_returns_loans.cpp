@@ -157,12 +157,21 @@ void IssuesandReturns::applyCheck(const LoanCheck& check)
     button("ReturnButton")->setFocus();
 }
 
+void IssuesandReturns::clearCopyBoxes()
+{
+    title_->clear();
+    barcode_->clear();
+    for (QDateTimeEdit* picker : {returnDate_, dueDate_})
+        picker->setDateTime(picker->minimumDateTime());
+}
+
 void IssuesandReturns::afterAction(LoanWrite outcome, const StockItem& item)
 {
     accNumber_->setFocus(Qt::OtherFocusReason);
     disarm();
     accNumber_->setStyleSheet(QString());
     accNumber_->clear();
+    clearCopyBoxes();
     if (outcome == LoanWrite::Stale) {
         // Another desk acted on the copy: show it as it now stands.
         accNumber_->setText(item.accNo());
@@ -181,7 +190,6 @@ void IssuesandReturns::issueClicked()
     const LoanWrite outcome = IssueBook(g().gDB, check, due);
     if (outcome == LoanWrite::Written)
         setStatus(QStringLiteral("Book Issued : Due ") + DueDateText(due), "blue");
-    title_->clear();
     afterAction(outcome, check.item);
 }
 
@@ -202,10 +210,19 @@ void IssuesandReturns::renewClicked()
         return;
     LoanCheck check = *armed_;
     check.dueDate = dueDate_->date();
-    const LoanWrite outcome = ReNewBook(g().gDB, tables_, check, [this](const QDate& due) {
+    QDate renewedTo;
+    const LoanWrite outcome = ReNewBook(g().gDB, tables_, check, [&](const QDate& due) {
         setStatus(QStringLiteral("Book Issued : Due ") + DueDateText(due), "blue");
+        renewedTo = due;
     });
     afterAction(outcome, check.item);
+    if (outcome == LoanWrite::Stale || !renewedTo.isValid())
+        return;
+    // The copy stays with the member: its boxes show the new loan.
+    title_->setPlainText(check.item.title());
+    barcode_->setText(check.item.barCode().isEmpty() ? QStringLiteral("(none)") : check.item.barCode());
+    returnDate_->setDate(renewedTo);
+    dueDate_->setDate(renewedTo);
 }
 
 void IssuesandReturns::renewAllClicked()

@@ -179,6 +179,7 @@ void IssuesandReturns::memberEnter()
     }
     stockFrame_->setVisible(true);
     accNumber_->clear();
+    clearCopyBoxes();
     accNumber_->setReadOnly(false);
     enableMemberButtons(true);
     button("SSCommand2")->setEnabled(true);
@@ -289,6 +290,7 @@ void IssuesandReturns::findMember()
     QString number = memberNumber_->text();
     if (lookupMember(number)) {
         memberNumber_->setText(number);
+        clearCopyBoxes();
         stockFrame_->setVisible(true);
         memberFrame_->setVisible(true);
         accNumber_->setReadOnly(false);
@@ -322,7 +324,7 @@ void IssuesandReturns::nextMember()
     button("FindButton")->setEnabled(true);
     for (int i : {0, 1, 2, 3, 5, 7})
         detail(i)->clear();
-    barcode_->clear();
+    clearCopyBoxes();
     accNumber_->setStyleSheet(QString());
     grid_->setVisible(false);
     memberNumber_->setReadOnly(false);

@@ -17,12 +17,11 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <functional>
-#include <utility>
+#include <QTextEdit>
 
 using namespace folivar;
 using folivar::test::Desk;
+using folivar::test::WhileTheFirstBoxIsUp;
 
 namespace {
 
@@ -108,30 +107,6 @@ TEST_P(Desk, TheActionsWorkForTheMemberAndCopyTheyWereArmedFor)
     EXPECT_FALSE(enabled("IssueButton"));
     EXPECT_EQ(box("AccNumber")->text(), QString());
 }
-
-// Answers the boxes through the test's script, and the first time a box is
-// up does what the assistant does meanwhile.
-class WhileTheFirstBoxIsUp final : public dialogs::Responder {
-public:
-    WhileTheFirstBoxIsUp(dialogs::Responder& script, std::function<void()> meanwhile)
-        : script_(script), meanwhile_(std::move(meanwhile))
-    {
-        dialogs::setResponder(this);
-    }
-    ~WhileTheFirstBoxIsUp() override { dialogs::setResponder(&script_); }
-    dialogs::Answer message(const dialogs::Message& box) override
-    {
-        if (auto act = std::exchange(meanwhile_, nullptr))
-            act();
-        return script_.message(box);
-    }
-    std::optional<QString> input(const dialogs::Input& box) override { return script_.input(box); }
-    QString file(const dialogs::FileChoice& box) override { return script_.file(box); }
-
-private:
-    dialogs::Responder& script_;
-    std::function<void()> meanwhile_;
-};
 
 TEST_P(Desk, RenewAllKeepsItsMemberWhateverIsClickedOrScannedDuringItsBoxes)
 {
@@ -401,6 +376,83 @@ TEST_P(Desk, ThePhotographKeepsItsShapeWhenTheCopyPanelAppears)
     EXPECT_GT(photo->height(), 100);
     EXPECT_NEAR(photo->width(), photo->height() * 2 / 3, 1);
     EXPECT_LT(photo->height(), find<QWidget>("Picture2")->height() + 1);
+}
+
+TEST_P(Desk, EnterOnTheFocusedActionButtonActsAsAScannerExpects)
+{
+    lend(QStringLiteral("A1"), QStringLiteral("123"), QDate(2024, 3, 8));
+    lend(QStringLiteral("A3"), QStringLiteral("123"), QDate(2024, 3, 8));
+    enter("MemberNumber", QStringLiteral("123"));
+    const struct {
+        const char* copy;
+        const char* button;
+        const char* loansAfter;  // the copy's open loans, by due date
+    } cases[] = {
+        {"A1", "ReturnButton", ""},
+        {"A2", "IssueButton", "2024-03-18"},
+        {"A3", "ReNewButton", "2024-03-18"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        fixed.advance(60);
+        enter("AccNumber", QString::fromLatin1(c.copy));
+        auto* button = find<QPushButton>(c.button);
+        ASSERT_TRUE(button->isEnabled());
+        // The check focuses Issue or Return; Renew is a tab further on.
+        if (button->objectName() == QStringLiteral("ReNewButton"))
+            button->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(startup.desk()->focusWidget(), button);
+        QTest::keyClick(button, Qt::Key_Return);
+        QStringList dues;
+        for (const QSqlRecord& r : db::rows(db, QStringLiteral("SELECT DateDue FROM ISSUES WHERE AccNo = ? AND "
+                                                               "DateReturned IS NULL"),
+                                            {QString::fromLatin1(c.copy)}))
+            dues << db::readDate(r.value(0)).toString(Qt::ISODate);
+        EXPECT_EQ(dues.join(u','), QString::fromLatin1(c.loansAfter));
+        EXPECT_FALSE(button->isEnabled());
+    }
+}
+
+TEST_P(Desk, AfterEachActionTheCopysBoxesShowItsNewStateOrNothing)
+{
+    lend(QStringLiteral("A1"), QStringLiteral("123"), QDate(2024, 3, 8));
+    lend(QStringLiteral("A3"), QStringLiteral("123"), QDate(2024, 3, 8));
+    enter("MemberNumber", QStringLiteral("123"));
+    const auto shownDate = [this](const char* name) {
+        auto* picker = find<QDateTimeEdit>(name);
+        return picker->dateTime() == picker->minimumDateTime() ? QDate() : picker->date();
+    };
+    const struct {
+        const char* copy;
+        const char* button;
+        const char* title;
+        const char* barcode;
+        QDate dates;
+    } cases[] = {
+        {"A1", "ReturnButton", "", "", QDate()},
+        {"A2", "IssueButton", "", "", QDate()},
+        {"A3", "ReNewButton", "Second title", "(none)", QDate(2024, 3, 18)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        fixed.advance(60);
+        enter("AccNumber", QString::fromLatin1(c.copy));
+        ASSERT_NE(find<QTextEdit>("Text1(4)")->toPlainText(), QString());
+        click(c.button);
+        EXPECT_EQ(box("AccNumber")->text(), QString());
+        EXPECT_EQ(find<QTextEdit>("Text1(4)")->toPlainText(), QString::fromLatin1(c.title));
+        EXPECT_EQ(box("Text2")->text(), QString::fromLatin1(c.barcode));
+        EXPECT_EQ(shownDate("ReturnDate"), c.dates);
+        EXPECT_EQ(shownDate("DueDate"), c.dates);
+    }
+
+    // Next and another member: nothing of the last copy is left.
+    enter("AccNumber", QStringLiteral("A2"));
+    click("NextButton");
+    enter("MemberNumber", QStringLiteral("456"));
+    EXPECT_EQ(find<QTextEdit>("Text1(4)")->toPlainText(), QString());
+    EXPECT_EQ(box("Text2")->text(), QString());
+    EXPECT_FALSE(shownDate("DueDate").isValid());
 }
 
 FOLIVAR_BOTH_ENGINES(Desk);

@@ -20,6 +20,11 @@ namespace {
 
 const QString NoPrivileges = QStringLiteral("No lending privileges are specified for this member");
 
+QString borrowerOf(const QSqlRecord& loan)
+{
+    return TrimNull(loan.value(QStringLiteral("MemberNo")));
+}
+
 // A check that cannot go on: its message is shown, nothing is armed.
 struct Refused {
     AfterRefusal after;
@@ -46,17 +51,24 @@ public:
             else
                 notOnLoan();
         } catch (const Refused& r) {
-            result_.armed = Armed::Nothing;
-            result_.refusal = r.after;
+            disarm(r.after);
         } catch (const db::DbError& e) {
             TellDeskDatabaseError(scan_.db, e);
-            result_.armed = Armed::Nothing;
-            result_.refusal = AfterRefusal::ClearItem;
+            disarm(AfterRefusal::ClearItem);
         }
         return result_;
     }
 
 private:
+    // A check that armed nothing holds no loan.
+    void disarm(AfterRefusal after)
+    {
+        result_.armed = Armed::Nothing;
+        result_.refusal = after;
+        result_.loan.reset();
+        result_.openLoanIds.clear();
+    }
+
     QString memberType() const { return TrimNull(result_.member.value(QStringLiteral("MemberType"))); }
 
     [[noreturn]] void refuse(const QString& text, Icon icon, AfterRefusal after, const QString& title = {})
@@ -91,8 +103,7 @@ private:
 
     void onLoan()
     {
-        const QSqlRecord& loan = *result_.loan;
-        const QString borrower = TrimNull(loan.value(QStringLiteral("MemberNo")));
+        const QString borrower = borrowerOf(*result_.loan);
         if (borrower != result_.memberNo()) {
             const auto answer = dialogs::msgBox(QStringLiteral("Item issued to another member (") + borrower
                                                     + QStringLiteral("). Switching to this new member"),
@@ -104,11 +115,14 @@ private:
                 throw Refused{AfterRefusal::ClearMember};
             result_.member = *member;
             result_.switchedMember = true;
-            // Showing the borrower's loans may have moved on: read the copy's
-            // loan again.
+            // While the question was up another desk may have returned the
+            // copy, and lent it again: only a loan of the member now shown
+            // is held.
             readOpenLoans();
-            if (!result_.loan)
-                throw Refused{AfterRefusal::ClearItem};
+            if (!result_.loan || borrowerOf(*result_.loan) != result_.memberNo())
+                refuse(QStringLiteral("This item was returned or issued again at another desk meanwhile. "
+                                      "Please scan it again."),
+                       Icon::Exclamation, AfterRefusal::ClearItem);
         }
         const QDateTime now = clock().now();
         const QDate due = db::readDate(result_.loan->value(QStringLiteral("DateDue")));

@@ -288,11 +288,9 @@ void RMTransaction::addTransaction()
 {
     if (!memberShown(true))
         return;
-    const std::optional<Money> typed = leadingAmount(amount_->text());
-    if (!typed) {
-        const QString text = amount_->text();
-        dialogs::msgBox(Money::isTooLarge(text) ? Money::tooLargeMessage(text) : QStringLiteral("Please enter an amount"),
-                        dialogs::Buttons::Ok, dialogs::Icon::Information);
+    const TypedAmount typed = readTypedAmount(amount_->text());
+    if (!typed.amount) {
+        dialogs::msgBox(typed.refusal, dialogs::Buttons::Ok, dialogs::Icon::Information);
         amount_->setFocus();
         return;
     }
@@ -304,10 +302,17 @@ void RMTransaction::addTransaction()
     const QString memberNo = memberBox();
     const QString description = description_->text();
     Money amount;
+    QString outOfRange;
     try {
-        amount = ManualPostingAmount(g().gDB, type, *typed);
+        amount = ManualPostingAmount(g().gDB, type, *typed.amount);
+        outOfRange = BalanceOutOfRange(g().gDB, memberNo, amount);
     } catch (const db::DbError& e) {
         tellDatabaseError(e);
+        return;
+    }
+    if (!outOfRange.isEmpty()) {
+        dialogs::msgBox(outOfRange, dialogs::Buttons::Ok, dialogs::Icon::Exclamation);
+        amount_->setFocus();
         return;
     }
     if (!postNumbered(g().gDB, type, [&](qint64 docNumber) {

@@ -277,7 +277,7 @@ TEST_P(MemberWindows, BoxesShowDatesAndAmountsAsTheGridsAndHoldWhatTheColumnHold
                 {QDate(2027, 9, 30)});
     enter(QStringLiteral("00000123"));
     EXPECT_EQ(box("ExpiryDate")->text(), QStringLiteral("30 Sep 2027"));
-    EXPECT_EQ(box("Balance")->text(), QStringLiteral("0.12"));
+    EXPECT_EQ(box("Balance")->text(), QStringLiteral("0.1234"));  // all its decimals: it reads back as itself
 
     auto* reason = box<QPlainTextEdit>("DefaultReason");
     reason->setFocus();
@@ -410,7 +410,16 @@ TEST_P(MemberWindows, IssuesShowsTheLoansNewestFirstForReadingOnly)
         const int returned = loans.fieldIndex(QStringLiteral("DateReturned"));
         EXPECT_EQ(loans.data(loans.index(0, accNo)).toString(), QStringLiteral("A2"));
         EXPECT_EQ(loans.data(loans.index(0, returned)).toString(), QString());
-        EXPECT_FALSE(loans.data(loans.index(1, returned)).toString().isEmpty());
+        // Dates in the one form of every window, without the time of day.
+        const struct {
+            int row;
+            const char* field;
+            const char* shown;
+        } dates[] = {{0, "DateIssued", "1 Dec 2026"}, {0, "DateDue", "15 Dec 2026"}, {1, "DateReturned", "10 Nov 2026"}};
+        for (const auto& d : dates)
+            EXPECT_EQ(loans.data(loans.index(d.row, loans.fieldIndex(QString::fromLatin1(d.field)))).toString(),
+                      QString::fromLatin1(d.shown))
+                << d.field;
         for (int column = 0; column < loans.columnCount(); ++column) {
             EXPECT_FALSE(loans.flags(loans.index(0, column)) & Qt::ItemIsEditable) << column;
             EXPECT_FALSE(loans.setData(loans.index(0, column), QStringLiteral("x"))) << column;
