@@ -174,6 +174,31 @@ TEST_P(FastCat, AHeadingIsMatchedWithoutRegardToCaseTakingTheLowestARN)
 }
 
 TEST_P(FastCat, BarcodeAndAccessionNumbersOfOtherCopies)
+// An author slot finds the authority whose heading its surname and forename
+// make, however the comma was typed.
+TEST_P(FastCat, AnAuthorIsMatchedByTheHeadingItsNameWouldBuild)
+{
+    addAuthority(QStringLiteral("PERS"), QStringLiteral("00000050"),
+                 {{QStringLiteral("a"), QStringLiteral("Brown")}, {QStringLiteral("b"), QStringLiteral("Emma")}});
+    addAuthority(QStringLiteral("PERS"), QStringLiteral("00000060"), {{QStringLiteral("a"), QStringLiteral("Plato")}});
+    const struct {
+        const char* typed;
+        const char* linked;
+    } cases[] = {{"Brown,Emma", "00000050"}, {"Brown, Emma", "00000050"}, {"Brown,   Emma", "00000050"},
+                 {"brown,emma", "00000050"}, {",Plato", "00000060"}, {"Plato", "00000060"}};
+    for (const auto& c : cases) {
+        enter(QStringLiteral("123"));
+        screen.combo[3] = QString::fromLatin1(c.typed);
+        screen.link[3].clear();
+        session.next();
+        EXPECT_EQ(lines(QStringLiteral("SELECT DISTINCT KeyValue FROM CAT WHERE BRN = '00000123' AND MARC = '700'")),
+                  QStringList{QString::fromLatin1(c.linked)})
+            << c.typed;
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM AUTHORITIES WHERE ARNType = 'PERS'")), 2);
+    EXPECT_EQ(counter("NextARN"), 123);
+}
+
 {
     addRecord(QStringLiteral("00000042"), QStringLiteral("Other"));
     addCopy(QStringLiteral("X1"), QStringLiteral("00000042"), QStringLiteral("SHARED"));
