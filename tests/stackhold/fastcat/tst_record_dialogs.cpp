@@ -214,7 +214,7 @@ TEST_P(CopyRecord, AnExistingTargetIsToldAndLeftAsItWas)
     CopyRecordForm form(db);
     EXPECT_FALSE(form.accept(QStringLiteral("00000007"), QStringLiteral("123")));
     EXPECT_EQ(g().gCurrentBRN, QString());
-    expectFailureTold("There was an error copying a BRN ...", "This may have caused a database integrity error");
+    expectInUseTold("BRN 00000123 is already in use: nothing was copied.");
     EXPECT_EQ(lines(QStringLiteral("SELECT PubType, ISBD FROM PUBS WHERE BRN = '00000123'")), QStringList{QStringLiteral("01|Mine")});
     EXPECT_EQ(subfields(QStringLiteral("00000123")), QStringList{QStringLiteral("300|0|a|<null>|Keep|<null>")});
 }
@@ -304,7 +304,7 @@ TEST_P(NewAuthority, ANumberTheTypeHasIsToldAndGivesNothing)
     form.open();
     EXPECT_FALSE(form.accept(QStringLiteral("123"), QStringLiteral("Smith")));
     EXPECT_EQ(g().gCreatedARN, QString());
-    expectFailureTold("There was an error creating a new authority record", "Check to see if the ARN is not already in use");
+    expectInUseTold("ARN 00000123 is already in use for PERS: no authority was created.");
     EXPECT_EQ(lines(QStringLiteral("SELECT ARNValue FROM AUTHORITIES WHERE ARN = '00000123'")), QStringList{QStringLiteral("Other")});
 }
 
