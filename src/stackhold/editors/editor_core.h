@@ -192,7 +192,7 @@ private:
     bool searchCatalogue();
     void saveAndShowAgain(const QString& brn);
     bool checkDelete(int row);
-    void save(const QString& brn, const HeaderValues* header, bool dropEmptyUnlinked);
+    void save(const QString& brn, const HeaderValues* header);
     void saveSteps(const QString& brn, const HeaderValues* header);
     void writeHeaderFields(const QString& brn, const HeaderValues& header);
     // The Data2 write-back: the header boxes into the record they were read

@@ -46,7 +46,7 @@ void EditorCore::saveSteps(const QString& brn, const HeaderValues* header)
 {
     const bool server = serverMode(db_);
     step(brn + QStringLiteral(": Updating ISBD.."));
-    if (kind_.dropsEmptyValues && !server)
+    if (kind_.dropsEmptyValues)
         db::tryExecute(db_, dropEmptyValuesSql(), {brn});
     UpdateRecordDescription(db_, brn);
     if (header)
@@ -63,17 +63,13 @@ void EditorCore::saveSteps(const QString& brn, const HeaderValues* header)
         step(brn + QStringLiteral(": Loading .."));
 }
 
-void EditorCore::save(const QString& brn, const HeaderValues* header, bool dropEmptyUnlinked)
+void EditorCore::save(const QString& brn, const HeaderValues* header)
 {
     if (kind_.savesOnlyStoredRecords
         && (brn.isEmpty() || !db::scalar(db_, QStringLiteral("SELECT 1 FROM PUBS WHERE BRN = ?"), {brn}).isValid()))
         return;
     {
         db::Transaction transaction(db_);
-        if (dropEmptyUnlinked)
-            db::tryExecute(db_, QStringLiteral("DELETE FROM CAT WHERE BRN = ? AND (KeyValue IS NULL OR KeyValue = '') "
-                                               "AND (CATValue IS NULL OR CATValue = '')"),
-                           {brn});
         if (brn == headerBRN_)
             storeHeader();
         saveSteps(brn, kind_.writesHeaderOnSave ? header : nullptr);
@@ -87,13 +83,13 @@ void EditorCore::saveRecord(const QString& brn)
 {
     if (brn == shownBRN_)
         storePendingRow();
-    save(brn, brn == headerBRN_ ? &header_ : nullptr, false);
+    save(brn, brn == headerBRN_ ? &header_ : nullptr);
 }
 
 void EditorCore::saveLoadedRecords()
 {
     for (const QString& brn : loaded_)
-        save(brn, brn == headerBRN_ ? &header_ : nullptr, true);
+        save(brn, brn == headerBRN_ ? &header_ : nullptr);
 }
 
 bool EditorCore::saveTelling(const QString& brn)

@@ -68,10 +68,11 @@ TEST_P(NewRecord, CreatesTheRecordFromItsTypesTemplate)
               QStringList{QStringLiteral("05|{new}| |Admin|<null>|<null>|<null>|<null>|<null>")});
     EXPECT_EQ(db::readDateTime(db::scalar(db, QStringLiteral("SELECT CatDate FROM PUBS WHERE BRN = '00000123'"))),
               QDateTime(QDate(2004, 3, 5), QTime(14, 7)));
-    // Default values go over exactly as the template holds them.
+    // A default value goes over as the template holds it; a blank one is no
+    // value and gives an empty one.
     EXPECT_EQ(catRows(QStringLiteral("00000123")),
               (QStringList{QStringLiteral("101|a|0|0|eng| "), QStringLiteral("200|a|0|0|<null>| "),
-                           QStringLiteral("210|c|0|0| | "), QStringLiteral("215|a|0|0|| ")}));
+                           QStringLiteral("210|c|0|0|| "), QStringLiteral("215|a|0|0|| ")}));
     EXPECT_TRUE(responder.asked().isEmpty());
 }
 
