@@ -35,7 +35,7 @@ const QString authoritySubfield = QStringLiteral(
 
 const QString& dropEmptyValuesSql()
 {
-    static const QString sql = QStringLiteral("DELETE FROM CAT WHERE BRN = ? AND trim(coalesce(CATValue, '')) = ''");
+    static const QString sql = QStringLiteral("DELETE FROM CAT WHERE BRN = ? AND +CATValue = ''");
     return sql;
 }
 

@@ -33,11 +33,10 @@ private:
     db::Statement insert_;
 };
 
-// Deletes a record's CAT rows without a value: Null, empty or blanks only
-// (one value: the BRN). Such a row would put its area's punctuation into the
-// description with nothing after it. The rows are found through the
-// record's key; an index on the values would visit every empty value of the
-// catalogue for each record.
+// Deletes a record's CAT rows whose value is an empty text (one value: the
+// BRN). The rows are found through the record's key ("+" keeps the values'
+// index out): through that index every empty value of the catalogue would
+// be visited for each record.
 const QString& dropEmptyValuesSql();
 
 // Rewrites the reverse THESAURUS rows of an authority from its own relations

@@ -24,6 +24,12 @@ bool serverMode(const db::Database& db)
     return db.engine() == db::Engine::PostgreSQL;
 }
 
+// A record's rows without a value: Null, empty or blanks only. Such a row
+// would put its area's punctuation into the description with nothing after
+// it. Found through the record's key.
+const QString dropValuelessRowsSql =
+    QStringLiteral("DELETE FROM CAT WHERE BRN = ? AND trim(coalesce(CATValue, '')) = ''");
+
 } // namespace
 
 // The header fields the easy save writes: in file mode trimmed, with the
@@ -47,7 +53,7 @@ void EditorCore::saveSteps(const QString& brn, const HeaderValues* header)
     const bool server = serverMode(db_);
     step(brn + QStringLiteral(": Updating ISBD.."));
     if (kind_.dropsEmptyValues)
-        db::tryExecute(db_, dropEmptyValuesSql(), {brn});
+        db::tryExecute(db_, dropValuelessRowsSql, {brn});
     UpdateRecordDescription(db_, brn);
     if (header)
         writeHeaderFields(brn, *header);
