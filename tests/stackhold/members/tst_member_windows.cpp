@@ -5,6 +5,7 @@
 #include "shared/grid/date_box.h"
 #include "search/engine/windows/catalogue_search.h"
 #include "stackhold/members/member_details.h"
+#include "stackhold/members/member_engine.h"
 #include "stackhold/members/members_window.h"
 #include "stackhold/members/register_member_windows.h"
 #include "stackhold/shell/mdi_parent.h"
@@ -155,6 +156,42 @@ TEST_P(MemberWindows, TheCounterRowIsFreeWhileTheNewMemberPromptIsOpen)
     EXPECT_EQ(other.taken, nextBrn);
     EXPECT_EQ(shownMember(), QStringLiteral("8"));
     EXPECT_EQ(nextMemberNo().toInt(), 42);
+}
+
+// Answers the "&New" prompt with its proposal after another workstation has
+// created the member the prompt proposed.
+class ProposalTakingResponder final : public dialogs::Responder {
+public:
+    explicit ProposalTakingResponder(db::Database other) : other_(std::move(other)) {}
+    dialogs::Answer message(const dialogs::Message& box) override
+    {
+        told << box.text;
+        return dialogs::defaultAnswer(box);
+    }
+    std::optional<QString> input(const dialogs::Input& box) override
+    {
+        const QString taken = members::takeAnsweredMemberNo(other_, box.defaultText, box.defaultText);
+        members::addNewMember(other_, taken, test::Today);
+        return box.defaultText;
+    }
+    QString file(const dialogs::FileChoice&) override { return {}; }
+    QStringList told;
+
+private:
+    db::Database other_;
+};
+
+TEST_P(MemberWindows, TwoNewPromptsShowingOneProposalGiveTwoMembers)
+{
+    ProposalTakingResponder other(fixture.connectAgain());
+    dialogs::setResponder(&other);
+    click("SSCommand2");
+    dialogs::setResponder(&responder);
+    EXPECT_TRUE(other.told.isEmpty()) << other.told.join(u'/').toStdString();
+    EXPECT_EQ(members(QStringLiteral("00000041")), 1);
+    EXPECT_EQ(shownMember(), QStringLiteral("00000042"));
+    EXPECT_EQ(members(QStringLiteral("00000042")), 1);
+    EXPECT_EQ(nextMemberNo().toInt(), 43);
 }
 
 TEST_P(MemberWindows, TheMemberBoxFindsANumberAsTypedThenABarcode)
