@@ -61,6 +61,8 @@ DateBox::DateBox(QWidget* parent, Emptiness emptiness, Reading reading)
     if (emptiness_ == Emptiness::Allowed)
         setToolTip(QStringLiteral("Delete empties the date"));
     setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2026")) + 3 * fontMetrics().height());
+    // As wide as a date where a row has room to spare; form rows still widen it.
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
 }
 
 QString DateBox::shown(const QDate& date)
