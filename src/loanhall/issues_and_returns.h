@@ -11,7 +11,6 @@
 #include <functional>
 #include <optional>
 
-class QDateTimeEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -20,6 +19,10 @@ class QStandardItemModel;
 class QStatusBar;
 class QTableView;
 class QTextEdit;
+
+namespace folivar {
+class DateBox;
+}
 
 namespace folivar::bespeaks {
 class Bespeaks;
@@ -109,8 +112,8 @@ private:
     QLineEdit* accNumber_ = nullptr;
     QLineEdit* barcode_ = nullptr;
     QTextEdit* title_ = nullptr;
-    QDateTimeEdit* returnDate_ = nullptr;
-    QDateTimeEdit* dueDate_ = nullptr;
+    DateBox* returnDate_ = nullptr;
+    DateBox* dueDate_ = nullptr;
     QLabel* status_ = nullptr;
     QStandardItemModel* loans_ = nullptr;
     QFrame* stockFrame_ = nullptr;

@@ -6,11 +6,11 @@
 #include "desk/loan_actions.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
+#include "shared/grid/date_box.h"
 #include "shared/program_values.h"
 #include "shared/status_label.h"
 
 #include <QApplication>
-#include <QDateTimeEdit>
 #include <QEvent>
 #include <QFrame>
 #include <QLineEdit>
@@ -143,7 +143,7 @@ void IssuesandReturns::applyCheck(const LoanCheck& check)
     }
     armed_ = check;
     accNumber_->setText(check.item.accNo());
-    returnDate_->setDateTime(check.returnDate);
+    returnDate_->setDate(check.returnDate.date());
     dueDate_->setDate(check.dueDate);
     if (check.armed == Armed::Issue) {
         button("IssueButton")->setEnabled(true);

@@ -14,11 +14,11 @@
 #include "platform/report/show_report.h"
 #include "search/engine/windows/catalogue_search.h"
 #include "bespeaks/bespeaks_window.h"
+#include "shared/grid/date_box.h"
 #include "shared/member_helpers.h"
 #include "shared/program_values.h"
 
 #include <QApplication>
-#include <QDateTimeEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
@@ -184,7 +184,7 @@ void IssuesandReturns::memberEnter()
     enableMemberButtons(true);
     button("SSCommand2")->setEnabled(true);
     memberNumber_->setText(text);
-    returnDate_->setDateTime(clock().now());
+    returnDate_->setDate(clock().today());
     if (g().gShowIssues)
         showCurrentLoans();
     if (ExpiresWithinMonth(*member_, clock().now()))

@@ -2,6 +2,7 @@
 
 #include "platform/report/report_form.h"
 #include "shared/grid/date_box.h"
+#include "support/date_typing.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -313,16 +314,23 @@ TEST_P(SideWindows, HistoryListsEveryLoanNewestFirstAndReportsFromThePickersDay)
     auto* since = in<DateBox>(QStringLiteral("DTPicker1"));
     EXPECT_EQ(since->date(), QDate(2023, 3, 4));
     EXPECT_EQ(since->text(), QStringLiteral("4 Mar 2023"));
-    // A day typed over the whole date, as the librarian reads it.
-    since->setFocus();
-    since->selectAll();
-    QTest::keyClicks(since, QStringLiteral("24/05/2023"));
-    QTest::keyClick(since, Qt::Key_Return);
-    EXPECT_EQ(since->text(), QStringLiteral("24 May 2023"));
-    press(QStringLiteral("SSCommand1(0)"));
-    ASSERT_NE(report::ReportForm::current(), nullptr);
-    EXPECT_EQ(report::ReportForm::current()->formula(),
-              QStringLiteral("{ISSUES.MemberNo}='00000123' AND {ISSUES.DateIssued} >=date(2023,05,24)"));
+    // A day typed over the whole date, as the librarian reads it; anything
+    // else is refused once by the picker's caption and the day stays.
+    for (const char* typed : {"24 May 2023", "24/05/2023", "2023-05-24", "31/02/2023"}) {
+        SCOPED_TRACE(typed);
+        since->setDate(QDate(2023, 3, 4));
+        boxes.clear();
+        test::typeIntoBox(since, QLatin1String(typed));
+        const bool refused = QLatin1String(typed) == QLatin1String("31/02/2023");
+        EXPECT_EQ(boxes.messageTexts(), refused ? QStringList{DateBox::notADate(QStringLiteral("Limit issues to after"),
+                                                                                 QLatin1String(typed))}
+                                                : QStringList());
+        press(QStringLiteral("SSCommand1(0)"));
+        ASSERT_NE(report::ReportForm::current(), nullptr);
+        EXPECT_EQ(report::ReportForm::current()->formula(),
+                  QStringLiteral("{ISSUES.MemberNo}='00000123' AND {ISSUES.DateIssued} >=date(%1)")
+                      .arg(QLatin1String(refused ? "2023,03,04" : "2023,05,24")));
+    }
     // The member box changes the report's member, not the rows.
     in<QLineEdit>(QStringLiteral("MemberNumber"))->setText(QStringLiteral("456"));
     press(QStringLiteral("SSCommand1(0)"));

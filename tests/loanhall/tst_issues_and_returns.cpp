@@ -5,10 +5,11 @@
 #include "loanhall/loanhall_startup.h"
 #include "platform/report/report_form.h"
 #include "search/engine/windows/catalogue_search.h"
+#include "shared/grid/date_box.h"
+#include "support/date_typing.h"
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDateTimeEdit>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +107,40 @@ TEST_P(Desk, TheActionsWorkForTheMemberAndCopyTheyWereArmedFor)
     EXPECT_EQ(find<QLabel>("StatusBar")->text(), QStringLiteral("Book Issued : Due Monday, Mar 18 2024"));
     EXPECT_FALSE(enabled("IssueButton"));
     EXPECT_EQ(box("AccNumber")->text(), QString());
+}
+
+// "Return Date" before an issue and "Renew" before a renewal take a date
+// typed over the one the check put there, in any of its forms, and the loan
+// is due that day; anything else is refused once by the picker's caption and
+// the checked date stays.
+TEST_P(Desk, TheDatePickersTakeADateTypedOverTheCheckedOne)
+{
+    const QDate checked(2024, 3, 18);  // the due date of a loan made today
+    const struct {
+        const char* picker;
+        const char* caption;
+        const char* action;
+    } pickers[] = {{"ReturnDate", "Return Date", "IssueButton"}, {"DueDate", "Renew", "ReNewButton"}};
+    for (const auto& p : pickers)
+        for (const char* typed : {"20 Mar 2024", "20/03/2024", "2024-03-20", "31/02/2024"}) {
+            SCOPED_TRACE(testing::Message() << p.caption << ", " << typed);
+            db::execute(db, QStringLiteral("DELETE FROM ISSUES"));
+            if (QLatin1String(p.action) == QLatin1String("ReNewButton"))
+                lend(QStringLiteral("A2"), QStringLiteral("123"), QDate(2024, 3, 11));
+            enter("MemberNumber", QStringLiteral("123"));
+            enter("AccNumber", QStringLiteral("A2"));
+            auto* picker = find<DateBox>(p.picker);
+            ASSERT_EQ(picker->date(), checked);
+            boxes.clear();
+            test::typeIntoBox(picker, QLatin1String(typed));
+            const bool refused = QLatin1String(typed) == QLatin1String("31/02/2024");
+            EXPECT_EQ(boxes.messageTexts(),
+                      refused ? QStringList{DateBox::notADate(QLatin1String(p.caption), QLatin1String(typed))} : QStringList());
+            click(p.action);
+            EXPECT_EQ(db::readDate(db::scalar(db, QStringLiteral("SELECT DateDue FROM ISSUES WHERE DateReturned IS NULL"))),
+                      refused ? checked : QDate(2024, 3, 20));
+            click("NextButton");
+        }
 }
 
 TEST_P(Desk, RenewAllKeepsItsMemberWhateverIsClickedOrScannedDuringItsBoxes)
@@ -339,16 +374,16 @@ TEST_P(Desk, AConnectionTheServerEndedIsToldWithTheAdviceToRestart)
 
 TEST_P(Desk, NextClearsEveryDetailAndNoDateShowsBeforeACheck)
 {
-    auto* renew = find<QDateTimeEdit>("DueDate");
+    auto* renew = find<DateBox>("DueDate");
     EXPECT_EQ(renew->text().trimmed(), QString());
     enter("MemberNumber", QStringLiteral("123"));
     EXPECT_EQ(renew->text().trimmed(), QString());
-    EXPECT_FALSE(find<QDateTimeEdit>("ReturnDate")->text().contains(u':'));
+    EXPECT_EQ(find<DateBox>("ReturnDate")->text(), QStringLiteral("4 Mar 2024"));
     enter("AccNumber", QStringLiteral("A2"));
     ASSERT_TRUE(enabled("IssueButton"));
     // The desk's one date format: the loans grid's.
-    EXPECT_EQ(renew->text(), QLocale().toString(QDate(2024, 3, 18), QLocale::ShortFormat));
-    EXPECT_EQ(find<QDateTimeEdit>("ReturnDate")->text(), renew->text());
+    EXPECT_EQ(renew->text(), QStringLiteral("18 Mar 2024"));
+    EXPECT_EQ(find<DateBox>("ReturnDate")->text(), renew->text());
     click("NextButton");
     for (int detail : {0, 1, 2, 3, 5, 7})
         EXPECT_EQ(box(QStringLiteral("Text1(%1)").arg(detail).toLatin1().constData())->text(), QString()) << detail;

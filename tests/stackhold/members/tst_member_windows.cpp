@@ -1,7 +1,6 @@
 #include "member_fixture.h"
 
 #include "platform/db/counters.h"
-#include "shared/column_fit.h"
 #include "shared/grid/date_box.h"
 #include "search/engine/windows/catalogue_search.h"
 #include "stackhold/members/member_details.h"
@@ -330,47 +329,40 @@ TEST_P(MemberWindows, BoxesShowDatesAndAmountsAsTheGridsAndHoldWhatTheColumnHold
     EXPECT_EQ(stored[0].value(2).toString(), QString(50, u'r'));
 }
 
-// A box whose text its column refuses stops the save and what asked for it:
-// nothing of the member is written, the typed texts stay, the member stays.
-TEST_P(MemberWindows, ARefusedBoxStopsTheSaveAndKeepsWhatWasTyped)
+// A date box holding a text that is no date says so once, by its label, and
+// shows the date it had; what else was typed is saved with the member, and
+// what asked for the save goes on.
+TEST_P(MemberWindows, ADateThatIsNoDateIsSaidOnceAndTheRestIsSaved)
 {
-    db::execute(db, QStringLiteral("UPDATE MEMBERS SET ExpiryDate = ? WHERE MemberNo = '00000123'"), {QDate(2026, 1, 31)});
-    const QString refused = QStringLiteral("The value 31/02/2000 does not fit the column Date of Birth");
-    const std::function<void()> actions[] = {
-        [&] { enter(QStringLiteral("123")); },
-        [&] { click("SSCommand2"); },  // New
-        [&] { EXPECT_FALSE(window->close()); },
+    const QString refused = DateBox::notADate(QStringLiteral("Date of Birth"), QStringLiteral("31/02/2000"));
+    const struct {
+        const char* name;
+        std::function<void()> action;
+    } actions[] = {
+        {"another member", [&] { enter(QStringLiteral("123")); }},
+        {"New", [&] { click("SSCommand2"); }},
+        {"close", [&] { window->close(); }},
     };
-    enter(QStringLiteral("00000123"));
-    box("DateOfBirth")->setText(QStringLiteral("31/02/2000"));
-    box("ExpiryDate")->setText(QStringLiteral("15/03/2027"));
-    box("Addr1")->setText(QStringLiteral("2 Long Street"));
-    for (const auto& action : actions) {
+    for (const auto& a : actions) {
+        SCOPED_TRACE(a.name);
+        db::execute(db, QStringLiteral("UPDATE MEMBERS SET DateOfBirth = NULL, ExpiryDate = ?, Addr1 = NULL "
+                                       "WHERE MemberNo = '00000123'"),
+                    {QDate(2026, 1, 31)});
+        enter(QStringLiteral("00000123"));
         QCoreApplication::processEvents();  // each action is a click or key of its own
+        box("DateOfBirth")->setText(QStringLiteral("31/02/2000"));
+        box("ExpiryDate")->setText(QStringLiteral("15/03/2027"));
+        box("Addr1")->setText(QStringLiteral("2 Long Street"));
         responder.clear();
-        action();
-        EXPECT_EQ(responder.messageTexts(), QStringList{refused});
+        a.action();
+        EXPECT_EQ(responder.messageTexts().value(0), refused);
+        EXPECT_EQ(responder.messageTexts().count(refused), 1);
         const auto stored = db::rows(db, QStringLiteral("SELECT DateOfBirth, ExpiryDate, Addr1 FROM MEMBERS "
                                                         "WHERE MemberNo = '00000123'"));
         EXPECT_TRUE(stored[0].value(0).isNull());
-        EXPECT_EQ(db::readDate(stored[0].value(1)), QDate(2026, 1, 31));
-        EXPECT_TRUE(stored[0].value(2).isNull());
-        EXPECT_EQ(box("DateOfBirth")->text(), QStringLiteral("31/02/2000"));
-        EXPECT_EQ(parseTypedDate(box("ExpiryDate")->text()), QDate(2027, 3, 15));  // taken, not yet saved
-        EXPECT_EQ(box("Addr1")->text(), QStringLiteral("2 Long Street"));
-        EXPECT_EQ(shownMember(), QStringLiteral("00000123"));
-        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(db::readDate(stored[0].value(1)), QDate(2027, 3, 15));
+        EXPECT_EQ(stored[0].value(2).toString(), QStringLiteral("2 Long Street"));
     }
-
-    responder.clear();
-    box("DateOfBirth")->setText(QStringLiteral("28/02/2000"));
-    enter(QStringLiteral("123"));
-    EXPECT_TRUE(responder.messageTexts().isEmpty());
-    const auto stored = db::rows(db, QStringLiteral("SELECT DateOfBirth, ExpiryDate, Addr1 FROM MEMBERS WHERE MemberNo = '00000123'"));
-    EXPECT_EQ(db::readDate(stored[0].value(0)), QDate(2000, 2, 28));
-    EXPECT_EQ(db::readDate(stored[0].value(1)), QDate(2027, 3, 15));
-    EXPECT_EQ(stored[0].value(2).toString(), QStringLiteral("2 Long Street"));
-    EXPECT_EQ(shownMember(), QStringLiteral("123"));
 }
 
 TEST_P(MemberWindows, TheTreeOpensTypesAndCategoriesOnDemand)

@@ -1,6 +1,7 @@
 #include "member_fixture.h"
 
 #include "platform/report/report_form.h"
+#include "shared/grid/date_box.h"
 #include "stackhold/members/member_account.h"
 #include "stackhold/members/register_member_windows.h"
 #include "stackhold/members/rm_transaction.h"
@@ -254,7 +255,7 @@ TEST_P(MembersTransactions, RenewalStartsFromAFeeDueDateTypedIntoItsBox)
     } cases[] = {
         {"2026-12-31", "31 Dec 2027", QDate(2027, 12, 31), 1},
         {"30 Sep 2026", "30 Sep 2027", QDate(2027, 9, 30), 1},
-        {"not a date", "not a date", QVariant(), 0},
+        {"not a date", "", QVariant(), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -263,7 +264,6 @@ TEST_P(MembersTransactions, RenewalStartsFromAFeeDueDateTypedIntoItsBox)
         enter(QStringLiteral("00000123"));
         responder.clear();
         control("Text6(1)")->setText(QString::fromLatin1(c.typed));
-        control("Text6(1)")->setModified(true);
         control<QPushButton>("SSCommand5")->click();
         EXPECT_EQ(control("Text6(1)")->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(db::readDate(db::scalar(db, QStringLiteral("SELECT FeesDueDate FROM MEMBERS WHERE MemberNo = '00000123'"))),
@@ -271,8 +271,10 @@ TEST_P(MembersTransactions, RenewalStartsFromAFeeDueDateTypedIntoItsBox)
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RMTRANSACTIONS WHERE MemberNo = '00000123' AND TrxType = 'FEES'")),
                   c.fees);
         if (c.fees == 0) {
-            ASSERT_EQ(responder.messages().size(), 1);
-            EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::Critical);
+            // Said once, by the box's caption, and the renewal waits.
+            EXPECT_EQ(responder.messageTexts(),
+                      QStringList{DateBox::notADate(QStringLiteral("Next Expiry Date"), QLatin1String(c.typed))});
+            EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::Exclamation);
         }
     }
 }
@@ -342,12 +344,13 @@ TEST_P(MembersTransactions, HeaderButtonsListInTheirOrders)
     window->headerClicked(6);
     EXPECT_EQ(gridColumn(1), (QStringList{"CASH", "FINES", "FINES"}));
 
-    // A fee date that cannot be saved is told, and the list waits.
+    // A fee date that is no date is told, its box shows the date it had,
+    // and the list waits.
+    const QString shownBefore = control("Text6(1)")->text();
     control("Text6(1)")->setText(QStringLiteral("not a date"));
-    control("Text6(1)")->setModified(true);
     EXPECT_FALSE(window->headerClicked(2));
-    EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::Critical);
-    EXPECT_EQ(control("Text6(1)")->text(), QStringLiteral("not a date"));
+    EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::Exclamation);
+    EXPECT_EQ(control("Text6(1)")->text(), shownBefore);
 }
 
 TEST_P(MembersTransactions, DeleteMemberRefusesWithLoansOutAndDeletesTheMemberLoaded)
