@@ -161,8 +161,8 @@ void IssuesandReturns::clearCopyBoxes()
 {
     title_->clear();
     barcode_->clear();
-    for (QDateTimeEdit* picker : {returnDate_, dueDate_})
-        picker->setDateTime(picker->minimumDateTime());
+    returnDate_->clearDate();
+    dueDate_->clearDate();
 }
 
 void IssuesandReturns::afterAction(LoanWrite outcome, const StockItem& item)

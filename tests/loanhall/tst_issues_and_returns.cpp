@@ -454,8 +454,9 @@ TEST_P(Desk, AfterEachActionTheCopysBoxesShowItsNewStateOrNothing)
     lend(QStringLiteral("A3"), QStringLiteral("123"), QDate(2024, 3, 8));
     enter("MemberNumber", QStringLiteral("123"));
     const auto shownDate = [this](const char* name) {
-        auto* picker = find<QDateTimeEdit>(name);
-        return picker->dateTime() == picker->minimumDateTime() ? QDate() : picker->date();
+        auto* picker = find<DateBox>(name);
+        EXPECT_EQ(picker->text().isEmpty(), !picker->date().isValid()) << name;
+        return picker->date();
     };
     const struct {
         const char* copy;

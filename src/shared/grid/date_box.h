@@ -52,6 +52,9 @@ public:
     // An invalid date empties an optional box and is ignored by one that
     // must hold a date.
     void setDate(const QDate& date);
+    // Shows no date, as when the box was made, whether or not it may be
+    // emptied by the librarian: for a window that empties it between records.
+    void clearDate() { store(QDate()); }
     bool isEmpty() const { return !date().isValid(); }
     // Whether the text now in the box reads as a date (an empty one does not).
     bool readsAsDate() const;
