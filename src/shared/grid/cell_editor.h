@@ -14,6 +14,7 @@ namespace folivar {
 // editor after the model's message. Tab and Shift+Tab move on only when the
 // cell took what was typed. A cell that takes no more than a number of
 // characters cuts off what is typed or pasted beyond them (0: no limit).
+// Dates are edited as every date is (date_cell.h).
 class CellEditor : public QStyledItemDelegate {
 public:
     CellEditor(QAbstractItemView* view, int length);

@@ -1,5 +1,7 @@
 #include "grid_view.h"
 
+#include "date_cell.h"
+
 #include <QAbstractItemDelegate>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -44,6 +46,7 @@ QTableView* makeWindowGrid(QWidget* window)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grid->verticalHeader()->setDefaultSectionSize(22);
+    grid->setItemDelegate(new DateCellDelegate(grid));
     grid->installEventFilter(window);
     chooseRowsBySelector(grid);
     return grid;

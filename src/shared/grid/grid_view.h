@@ -8,8 +8,8 @@ namespace folivar {
 // The data grid of a grid window (and of any window built like one):
 // "TDBGridS1" in its container "Picture1", one cell selected at a time (a
 // click on a row's selector makes that row current and selects it whole),
-// edited on a double click or a key, rows 22 pixels high, no horizontal
-// scroll bar; the window filters the grid's events.
+// edited on a double click or a key (dates in a DateBox), rows 22 pixels
+// high, no horizontal scroll bar; the window filters the grid's events.
 QTableView* makeWindowGrid(QWidget* window);
 
 // Hands the text of the cell being edited to the grid's model and closes its
