@@ -22,6 +22,26 @@ int recordSelectorWidth(const QTableView* grid)
     return std::min(width, selectors->maximumWidth());
 }
 
+// Widens the columns narrower than their caption to it, taking the width
+// they gain from the columns wider than theirs, each in proportion to what
+// it has beyond its caption, so the grid still fits `available` when it can.
+QList<int> keepCaptionsInView(QList<int> widths, const QList<int>& least, int available)
+{
+    int total = 0;
+    int spare = 0;
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        widths[i] = std::max(widths.at(i), least.at(i));
+        total += widths.at(i);
+        spare += widths.at(i) - least.at(i);
+    }
+    const int over = std::min(total - available, spare);
+    if (over <= 0)
+        return widths;
+    for (qsizetype i = 0; i < widths.size(); ++i)
+        widths[i] -= int(qint64(over) * (widths.at(i) - least.at(i)) / spare);
+    return widths;
+}
+
 } // namespace
 
 GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
@@ -84,14 +104,16 @@ void GridHeader::shareWidth()
     for (const GridColumn& c : std::as_const(m_columns))
         totalWeight += float(std::max<qint16>(c.Weight, 0));
     QList<int> widths;
+    QList<int> least;
     for (int i = 1; i <= n; ++i) {
         const float share = totalWeight > 0
             ? float(std::max<qint16>(m_columns.at(i - 1).Weight, 0)) * available / totalWeight
             : available / float(n);
-        const int caption = i < count() ? sectionSizeFromContents(i).width() : 0;
-        widths << (share > 0 ? std::max(qRound(share), caption) : 0);
+        const int caption = share > 0 && i < count() ? sectionSizeFromContents(i).width() : 0;
+        widths << qRound(share);
+        least << caption;
     }
-    setColumnWidths(widths);
+    setColumnWidths(keepCaptionsInView(widths, least, qRound(available)));
 
     m_shareWhenShown = !grid->isVisible();
     if (m_shareWhenShown)

@@ -27,7 +27,7 @@ public:
     void setColumnWidths(const QList<int>& widths);
     // Shares the grid's width among the data columns by weight, as
     // LayoutGrid tells, none narrower than its caption (but a column of no
-    // weight). A grid that is not shown may not have its final size yet: it
+    // weight): the wider columns give up what that takes. A grid that is not shown may not have its final size yet: it
     // shares its width again as it is shown, unless a column was given a
     // width in between.
     void shareWidth();
