@@ -563,10 +563,15 @@ bool EditableGridModel::close()
     return callHook(GridAction::Close, current_);
 }
 
-void EditableGridModel::holdRefusalsDuring(const std::function<void()>& step)
+QString EditableGridModel::holdRefusalsDuring(const std::function<void()>& step)
 {
     QString told;
+    bool valueRefused = false;
+    const QMetaObject::Connection watch =
+        connect(this, &EditableGridModel::valueRefused, this, [&valueRefused] { valueRefused = true; });
     holdRefusals(&told, step);
+    disconnect(watch);
+    return valueRefused ? told : QString();
 }
 
 void EditableGridModel::holdRefusals(QString* into, const std::function<void()>& step)

@@ -110,7 +110,9 @@ public:
     // Runs `step` (handing a cell still being edited to its row, as the grid
     // closes) with our refusals kept back: close asks its one question, which
     // gives the reason, rather than a box of its own telling it first.
-    void holdRefusalsDuring(const std::function<void()>& step);
+    // Returns the refusal of a value a cell could not take, for the caller
+    // to tell; empty when every value was taken.
+    QString holdRefusalsDuring(const std::function<void()>& step);
 
     int dataRowCount() const { return int(rows_.size()); }
     QVariant value(int row, const QString& field) const;

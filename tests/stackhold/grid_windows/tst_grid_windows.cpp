@@ -108,18 +108,27 @@ QLineEdit* openEditor(QTableView* grid)
     return nullptr;
 }
 
-// Opens the cell's editor as a key press would, types over what it holds and
-// leaves it with `key`.
-void typeIntoCell(QTableView* grid, const QModelIndex& cell, const QString& text, Qt::Key key)
+// Opens the cell's editor as a key press would and types over what it holds;
+// the editor stays open (nullptr when none opened).
+QLineEdit* typeOverCell(QTableView* grid, const QModelIndex& cell, const QString& text)
 {
     grid->setFocus();
     grid->setCurrentIndex(cell);
     grid->edit(cell);
     QLineEdit* editor = openEditor(grid);
+    if (editor) {
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, text);
+    }
+    return editor;
+}
+
+// Types over the cell and leaves it with `key`.
+void typeIntoCell(QTableView* grid, const QModelIndex& cell, const QString& text, Qt::Key key)
+{
+    QLineEdit* editor = typeOverCell(grid, cell, text);
     ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClick(editor, Qt::Key_Backspace);
-    QTest::keyClicks(editor, text);
     QTest::keyClick(editor, key);
     QCoreApplication::processEvents();  // Enter hands the text over once the key is done
 }
@@ -403,16 +412,10 @@ TEST_P(GridWindows, LeavingARowThatCannotBeStoredAsksOneQuestion)
         const QString rows = QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(c.table));
         const int before = count(rows);
         const QModelIndex cell = window->model().index(window->model().dataRowCount(), c.column);
-        if (accepted) {
+        if (accepted)
             typeIntoCell(grid, cell, QStringLiteral("12"), Qt::Key_Return);
-        } else {
-            grid->setFocus();
-            grid->setCurrentIndex(cell);
-            grid->edit(cell);
-            QLineEdit* editor = openEditor(grid);
-            ASSERT_NE(editor, nullptr);
-            QTest::keyClicks(editor, QStringLiteral("12"));
-        }
+        else
+            ASSERT_NE(typeOverCell(grid, cell, QStringLiteral("12")), nullptr);
 
         responder.clear();
         responder.answer(dialogs::Answer::No);
@@ -428,6 +431,28 @@ TEST_P(GridWindows, LeavingARowThatCannotBeStoredAsksOneQuestion)
         EXPECT_EQ(responder.messageTexts(), QStringList{c.why + discard});
         EXPECT_EQ(count(rows), before);
     }
+}
+
+// A value the cell being edited cannot take, as the window is left, is told
+// in one box and keeps the window open with the cell as it was; leaving
+// again then asks nothing.
+TEST_P(GridWindows, LeavingOverAValueTheCellCannotTakeTellsItAndStays)
+{
+    std::unique_ptr<GridWindow> stock = stockWindowWith({QStringLiteral("A1")});
+    db::execute(db, QStringLiteral("UPDATE STOCK SET Price = 38.6"));
+    stock->refresh();
+    const QModelIndex price = stock->model().index(0, 8);
+    ASSERT_NE(typeOverCell(stock->grid(), price, QStringLiteral("abc")), nullptr);
+
+    EXPECT_FALSE(stock->close());
+    EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("The value abc does not fit the column Price")});
+    EXPECT_TRUE(stock->isVisible());
+    EXPECT_EQ(price.data().toString(), QStringLiteral("38.60"));
+
+    responder.clear();
+    EXPECT_TRUE(stock->close());
+    EXPECT_EQ(responder.messageTexts(), QStringList{});
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT Price FROM STOCK")), QVariant(38.6));
 }
 
 FOLIVAR_BOTH_ENGINES(GridWindows);
