@@ -284,9 +284,9 @@ void closeTheNextBox(bool byMouse)
 }
 
 // A box raised while a cell is stored (the window's own refusal, the grid's
-// "Please enter ...") gives the keys back to the grid window it came from,
-// whether it was closed with Enter or the mouse: the main menu does not
-// come to the front.
+// "Please enter ...") gives the keys back to the grid window and the cell it
+// came from, whether it was closed with Enter or the mouse: the main menu
+// does not come to the front.
 TEST_P(GridWindows, ARefusalWhileACellIsStoredLeavesTheGridWindowInFront)
 {
     db::execute(db, QStringLiteral("DELETE FROM TYPELANG"));
@@ -319,8 +319,8 @@ TEST_P(GridWindows, ARefusalWhileACellIsStoredLeavesTheGridWindowInFront)
             window->model().cancelRow(store.row);
             dialogs::setResponder(&boxes);
             closeTheNextBox(byMouse);
-            typeIntoCell(window->grid(), window->model().index(store.row, store.column), QLatin1String(store.typed),
-                         Qt::Key_Return);
+            const QModelIndex cell = window->model().index(store.row, store.column);
+            typeIntoCell(window->grid(), cell, QLatin1String(store.typed), Qt::Key_Return);
             dialogs::setResponder(&responder);
             // The window system gives the keys back to the main window.
             main.activateWindow();
@@ -328,6 +328,7 @@ TEST_P(GridWindows, ARefusalWhileACellIsStoredLeavesTheGridWindowInFront)
 
             EXPECT_EQ(main.activeChild(), window);
             EXPECT_TRUE(window->grid()->isAncestorOf(QApplication::focusWidget()) || window->grid()->hasFocus());
+            EXPECT_EQ(window->grid()->currentIndex(), cell);
         }
     }
     shell::clearRegistry();
