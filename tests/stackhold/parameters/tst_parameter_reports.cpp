@@ -106,11 +106,12 @@ TEST_P(ParameterReports, PrivilegesListEveryPairWhateverTheFilterAndPublicationT
 TEST_P(ParameterReports, TemplatesListTheGeneratedTemplateUnderItsType)
 {
     db::execute(db, QStringLiteral("DELETE FROM PUBMARCS WHERE PubType = '05'"));
+    responder.answer(dialogs::Answer::Ok);
     const QString templates = previewAsPdf(
         [] {
             auto* window = new parameters::MaintPubMARCS;
             window->selectPublication(QStringLiteral("05"));
-            window->generate();  // the question answered OK
+            window->generate();
             return window;
         },
         QStringLiteral("templates"));
