@@ -2,6 +2,7 @@
 #include "platform/db/sql.h"
 #include "platform/dialogs/scripted_responder.h"
 #include "platform/report/print_chooser.h"
+#include "platform/report/report_page_view.h"
 #include "platform/report/report_form.h"
 #include "platform/report/show_report.h"
 #include "platform/report/template_locator.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QScrollBar>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -244,6 +247,39 @@ TEST_P(ReportViewer, SavesTheReportAsPdf)
     ASSERT_EQ(boxes.asked().size(), 1);
     EXPECT_EQ(boxes.asked().front().file.kind, dialogs::FileChoice::Kind::Save);
     EXPECT_GT(QFileInfo(file + QStringLiteral(".pdf")).size(), 0);
+}
+
+// Whatever the zoom and the window's size, the scroll bar reaches the foot of
+// the last page.
+TEST_P(ReportViewer, EveryZoomScrollsToTheFootOfTheLastPage)
+{
+    for (int i = 0; i < 150; ++i)
+        db::execute(fixture.db(), QStringLiteral("INSERT INTO MEMBERS (MemberNo, Surname, MemberType) VALUES (?, ?, 'A')"),
+                    {QStringLiteral("M%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Reader %1").arg(i)});
+    ShowReport(QStringLiteral("reports\\members.rpt"), QString(), false);
+    auto* view = control<ReportPageView>("CRViewer1");
+    auto* zoom = control<QComboBox>("Zoom");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(zoom, nullptr);
+    const int pages = int(ReportForm::current()->document()->pages.size());
+    ASSERT_GT(pages, 2);
+    for (const QSize size : {QSize(), QSize(700, 420), QSize(1000, 760)}) {
+        if (size.isValid()) {
+            viewer()->showNormal();
+            viewer()->resize(size);
+        }
+        for (int choice = 0; choice < zoom->count(); ++choice) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2x%3").arg(zoom->itemText(choice)).arg(size.width()).arg(size.height()).toStdString());
+            zoom->setCurrentIndex(choice);
+            emit zoom->activated(choice);
+            QCoreApplication::processEvents();
+            view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+            const QRectF last = view->pageRect(pages - 1);
+            EXPECT_LE(last.bottom(), view->viewport()->height());
+            EXPECT_GE(last.bottom(), view->viewport()->height() - 40);  // and no further than the desk's margin
+            EXPECT_EQ(view->currentPage(), pages - 1);
+        }
+    }
 }
 
 FOLIVAR_BOTH_ENGINES(ReportViewer);
