@@ -1,6 +1,7 @@
 #include "platform/clock/clock.h"
 #include "platform/db/sql.h"
 #include "platform/dialogs/scripted_responder.h"
+#include "platform/report/pdf_file_name.h"
 #include "platform/report/print_chooser.h"
 #include "platform/report/report_page_view.h"
 #include "platform/report/report_form.h"
@@ -13,8 +14,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QScrollBar>
+#include <QDir>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -28,12 +30,15 @@ using folivar::test::TestDatabase;
 
 namespace {
 
-// Answers the print dialog: prints to a PDF file, or cancels.
+// Answers the print dialog: prints to a PDF file, or cancels; or stands for
+// a computer without a printer.
 class PrintToFile final : public PrintChooser {
 public:
     QString file;
     bool accept = true;
+    bool printers = true;
     int asked = 0;
+    bool hasPrinter() const override { return printers; }
     bool choose(QPrinter& printer, QWidget*) override
     {
         ++asked;
@@ -238,15 +243,55 @@ TEST_P(ReportViewer, PrintShowsTheReportThenAsksWhereToPrint)
     EXPECT_EQ(printer.asked, 2);
 }
 
-TEST_P(ReportViewer, SavesTheReportAsPdf)
+// PDF, and Print on a computer without a printer, write the report into the
+// working folder under its title, as the program's other PDFs go there, and
+// say so; nothing asks for a file name.
+TEST_P(ReportViewer, WritesItsPdfIntoTheWorkingFolderUnderItsTitle)
 {
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(out.path()));
+    PrintToFile printer;
+    printer.printers = false;
+    setPrintChooser(&printer);
     ShowReport(QStringLiteral("reports\\StockStatus.rpt"), QString(), false);
-    const QString file = out.filePath(QStringLiteral("statuses"));
-    boxes.pickFile(file);
-    QTest::mouseClick(control<QToolButton>("SavePdfButton"), Qt::LeftButton);
-    ASSERT_EQ(boxes.asked().size(), 1);
-    EXPECT_EQ(boxes.asked().front().file.kind, dialogs::FileChoice::Kind::Save);
-    EXPECT_GT(QFileInfo(file + QStringLiteral(".pdf")).size(), 0);
+    const QString file = QDir(out.path()).absoluteFilePath(QStringLiteral("Stock Statuses.pdf"));
+    for (const char* button : {"SavePdfButton", "PrintButton"}) {
+        SCOPED_TRACE(button);
+        QFile::remove(file);
+        boxes.clear();
+        QTest::mouseClick(control<QToolButton>(button), Qt::LeftButton);
+        EXPECT_GT(QFileInfo(file).size(), 0);
+        ASSERT_EQ(boxes.asked().size(), 1);
+        EXPECT_EQ(boxes.lastMessage().text, QStringLiteral("The report has been saved as ") + QDir::toNativeSeparators(file));
+        EXPECT_EQ(boxes.lastMessage().icon, dialogs::Icon::Information);
+    }
+    EXPECT_EQ(printer.asked, 0);
+    QDir::setCurrent(before);
+}
+
+TEST(ReportPdfName, IsTheTitleWithWhatAFileNameCannotHoldReplaced)
+{
+    const QList<QPair<QString, QString>> cases{
+        {QStringLiteral("Interests by Member"), QStringLiteral("Interests by Member.pdf")},
+        {QStringLiteral("Loans 1/2: \"late\" <all>"), QStringLiteral("Loans 1_2_ _late_ _all_.pdf")},
+        {QStringLiteral("..\\..\\etc"), QStringLiteral("_.._etc.pdf")},
+        {QStringLiteral("Stock\tlist"), QStringLiteral("Stock_list.pdf")},
+        {QStringLiteral("  "), QStringLiteral("Report.pdf")},
+        {QString(), QStringLiteral("Report.pdf")},
+    };
+    for (const auto& [title, name] : cases)
+        EXPECT_EQ(pdfFileName(title), name) << title.toStdString();
+}
+
+TEST_P(ReportViewer, EscClosesTheViewerFromTheFormulaBoxOrThePages)
+{
+    for (const char* from : {"Option(0)", "CRViewer1"}) {
+        ShowReport(QStringLiteral("reports\\members.rpt"), QString(), false);
+        ASSERT_NE(viewer(), nullptr);
+        QTest::keyClick(control<QWidget>(from), Qt::Key_Escape);
+        EXPECT_EQ(viewer(), nullptr) << from;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // Whatever the zoom and the window's size, the scroll bar reaches the foot of
