@@ -82,6 +82,13 @@ void makeRoomForTitle(QMessageBox& dialog)
                       grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// An empty title would give the window the program's name, which the manager
+// then cuts to the box's width; a blank leaves its title bar empty.
+QString shownTitle(const QString& title)
+{
+    return title.isEmpty() ? QStringLiteral(" ") : title;
+}
+
 } // namespace
 
 Answer WidgetResponder::message(const Message& box)
@@ -89,7 +96,7 @@ Answer WidgetResponder::message(const Message& box)
     // The system's texts break lines with a carriage return alone.
     QString text = box.text;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-    QMessageBox dialog(messageIcon(box.icon), box.title, text, standardButtons(box.buttons),
+    QMessageBox dialog(messageIcon(box.icon), shownTitle(box.title), text, standardButtons(box.buttons),
                        QApplication::activeWindow());
     dialog.setDefaultButton(standardButton(defaultAnswer(box)));
     makeRoomForTitle(dialog);
@@ -102,7 +109,7 @@ Answer WidgetResponder::message(const Message& box)
 std::optional<QString> WidgetResponder::input(const Input& box)
 {
     QInputDialog dialog(QApplication::activeWindow());
-    dialog.setWindowTitle(box.title);
+    dialog.setWindowTitle(shownTitle(box.title));
     dialog.setLabelText(box.prompt);
     dialog.setTextEchoMode(box.hidden ? QLineEdit::Password : QLineEdit::Normal);
     dialog.setTextValue(box.defaultText);
