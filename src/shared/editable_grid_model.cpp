@@ -555,7 +555,8 @@ bool EditableGridModel::close()
         if (!stored) {
             const QString discard = QStringLiteral("Discard the changes to this row?");
             const QString question = why.isEmpty() ? discard : why + QStringLiteral("\r\n\r\n") + discard;
-            if (dialogs::msgBox(question, dialogs::Buttons::YesNo, dialogs::Icon::Question) != dialogs::Answer::Yes)
+            if (dialogs::msgBox(question, dialogs::Buttons::YesNo, dialogs::Icon::Question, dialogs::Answer::No)
+                != dialogs::Answer::Yes)
                 return false;
             cancelRow(current_);
         }

@@ -84,6 +84,13 @@ void makeRoomForTitle(QMessageBox& dialog)
                       grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// An empty title would give the window the program's name, which the manager
+// then cuts to the box's width; a blank leaves its title bar empty.
+QString shownTitle(const QString& title)
+{
+    return title.isEmpty() ? QStringLiteral(" ") : title;
+}
+
 } // namespace
 
 Answer WidgetResponder::message(const Message& box)
@@ -92,7 +99,7 @@ Answer WidgetResponder::message(const Message& box)
     QString text = box.text;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
     const FocusReturn keys;
-    QMessageBox dialog(messageIcon(box.icon), box.title, text, standardButtons(box.buttons),
+    QMessageBox dialog(messageIcon(box.icon), shownTitle(box.title), text, standardButtons(box.buttons),
                        QApplication::activeWindow());
     dialog.setDefaultButton(standardButton(defaultAnswer(box)));
     makeRoomForTitle(dialog);
@@ -106,7 +113,7 @@ std::optional<QString> WidgetResponder::input(const Input& box)
 {
     const FocusReturn keys;
     QInputDialog dialog(QApplication::activeWindow());
-    dialog.setWindowTitle(box.title);
+    dialog.setWindowTitle(shownTitle(box.title));
     dialog.setLabelText(box.prompt);
     dialog.setTextEchoMode(box.hidden ? QLineEdit::Password : QLineEdit::Normal);
     dialog.setTextValue(box.defaultText);

@@ -177,7 +177,7 @@ bool Serials::hook(GridAction action, int row)
     case GridAction::DeleteRow: {
         const QString accNo = model().value(row, QStringLiteral("AccNo")).toString();
         if (dialogs::msgBox(QStringLiteral("Delete Sequence No :") + accNo, dialogs::Buttons::YesNo,
-                            dialogs::Icon::Question)
+                            dialogs::Icon::Question, dialogs::Answer::No)
             != dialogs::Answer::Yes)
             return false;
         try {
