@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
 #include <QSet>
 
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -301,4 +305,66 @@ TEST(FileDatabase, AReadOnlyOpeningWritesNothing)
     Database reader = Database::openFile(fixture.location(), true);
     EXPECT_GT(scalar(reader, QStringLiteral("SELECT count(*) FROM MARC")).toInt(), 0);
     EXPECT_THROW(execute(reader, QStringLiteral("UPDATE GLOBAL SET CompanyName = 'x'")), DbError);
+}
+
+namespace {
+
+// The write-ahead log's length in pages and how many of them are copied back
+// into the file, from the wal-index header of the "-shm" file (mxFrame at
+// byte 16, nBackfill at byte 96, in the machine's byte order).
+struct LogState {
+    quint32 pages = 0;
+    quint32 copied = 0;
+};
+
+LogState logState(const QString& file)
+{
+    QFile shm(file + QStringLiteral("-shm"));
+    if (!shm.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray header = shm.read(100);
+    if (header.size() < 100)
+        return {};
+    LogState state;
+    std::memcpy(&state.pages, header.constData() + 16, sizeof state.pages);
+    std::memcpy(&state.copied, header.constData() + 96, sizeof state.copied);
+    return state;
+}
+
+// Writes about `pages` pages in one transaction.
+void writePages(const Database& db, int pages)
+{
+    Transaction tx(db);
+    for (int i = 0; i < pages; ++i)
+        execute(db, QStringLiteral("INSERT INTO scratch (b) VALUES (randomblob(3900))"));
+    tx.commit();
+}
+
+} // namespace
+
+TEST(FileDatabase, ACheckpointOffTheCommitsStillCopiesTheLogBack)
+{
+    TestDatabase fixture(Engine::SQLite);
+    execute(fixture.db(), QStringLiteral("CREATE TABLE scratch (b BLOB)"));
+    Database desk = fixture.connectAgain();
+    desk.checkpointOffCommits();
+    EXPECT_EQ(scalar(desk, QStringLiteral("PRAGMA wal_autocheckpoint")).toInt(), 0) << "the commits checkpoint";
+
+    writePages(desk, 1200);
+    const LogState written = logState(fixture.location());
+    EXPECT_GE(written.pages, 1200u);
+    QElapsedTimer waited;
+    waited.start();
+    LogState now = written;
+    while (now.copied < now.pages && waited.elapsed() < 30000) {
+        QThread::msleep(10);
+        now = logState(fixture.location());
+    }
+    EXPECT_EQ(now.copied, now.pages) << "the log is never copied back";
+
+    // Closing while a checkpoint may be under way loses nothing.
+    writePages(desk, 3000);
+    desk.close();
+    EXPECT_EQ(scalar(fixture.db(), QStringLiteral("SELECT count(*) FROM scratch")).toInt(), 4200);
+    EXPECT_EQ(scalar(fixture.db(), QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
