@@ -8,9 +8,11 @@
 #include "platform/db/procedures.h"
 #include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
+#include "shared/stock_status.h"
 #include "shared/text_helpers.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace folivar::search {
 
@@ -67,9 +69,14 @@ void addCopies(ResultTree& tree, ResultNode* node, const QString& brn, const Exp
         return;
     }
     QHash<QString, QString> statuses;
-    for (const QSqlRecord& s : db::rows(db, QStringLiteral("SELECT Status, Description FROM STOCKSTATUS")))
+    QSet<QString> notForIssue;
+    for (const QSqlRecord& s : db::rows(db, QStringLiteral("SELECT Status, Description, AllowIssue FROM STOCKSTATUS"))) {
+        const QString status = AsciiUpper(s.value(0).toString());
         if (!TrimNull(s.value(1)).isEmpty())
-            statuses.insert(AsciiUpper(s.value(0).toString()), s.value(1).toString());
+            statuses.insert(status, s.value(1).toString());
+        if (!StatusAllowsIssue(s.value(2)))
+            notForIssue.insert(status);
+    }
     QHash<QString, QVariant> dueDates;  // the first open loan of each copy
     for (const QSqlRecord& loan : db::rows(db, QStringLiteral("SELECT AccNo, DateDue FROM ISSUES WHERE DateReturned IS NULL "
                                                               "AND AccNo IN (SELECT AccNo FROM STOCK WHERE BRN = ?) "
@@ -91,12 +98,18 @@ void addCopies(ResultTree& tree, ResultNode* node, const QString& brn, const Exp
             + TrimNull(JoinedOrNull(QStringLiteral("Location:"), copy.value(QStringLiteral("Locn")), QStringLiteral(":")))
             + twoBlanks
             + TrimNull(JoinedOrNull(QStringLiteral("Collection:"), copy.value(QStringLiteral("Collection")), QStringLiteral(":")))
-            + twoBlanks + TrimNull(JoinedOrNull(QStringLiteral("Shelf:"), copy.value(QStringLiteral("Shelf")), QString()))
-            + QStringLiteral(" (") + statuses.value(AsciiUpper(copy.value(QStringLiteral("Status")).toString()), QStringLiteral("?"))
-            + QStringLiteral(") ") + volume;
+            + twoBlanks + TrimNull(JoinedOrNull(QStringLiteral("Shelf:"), copy.value(QStringLiteral("Shelf")), QString()));
+        const QString status = AsciiUpper(copy.value(QStringLiteral("Status")).toString());
+        const QString statusText = statuses.value(status, QStringLiteral("?"));
+        text += QStringLiteral(" (") + statusText + QStringLiteral(") ") + volume;
+        // On loan: the due date; else a status that forbids issue names itself.
         const auto loan = dueDates.constFind(AsciiUpper(accNo));
-        text += loan == dueDates.constEnd() ? QStringLiteral(" Available ")
-                                            : QStringLiteral(" Not Available - Due: ") + DueDateText(*loan);
+        if (loan != dueDates.constEnd())
+            text += QStringLiteral(" Not Available - Due: ") + DueDateText(*loan);
+        else if (notForIssue.contains(status))
+            text += QStringLiteral(" Not Available - ") + statusText + u' ';
+        else
+            text += QStringLiteral(" Available ");
         tree.add(node, QStringLiteral("S") + accNo + QStringLiteral("..") + node->key, text, kCopy, kCopy);
     }
 }

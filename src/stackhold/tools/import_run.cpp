@@ -213,7 +213,7 @@ void runMarcImport(const db::Database& db, const ImportHooks& hooks)
     }
     const ExchangeRecords read = checkExchangeRecords(QByteArrayView(bytes, bytes ? file.size() : 0));
     if (!read.fault.isEmpty()) {
-        dialogs::msgBox(read.fault);
+        dialogs::msgBox(read.fault + QStringLiteral(".\r\nNothing was imported."));
         return;
     }
 
