@@ -84,6 +84,13 @@ void copyServerDatabase(const db::ServerAddress& address, const QString& copy)
     db.close();
 }
 
+void renameServerDatabase(const db::ServerAddress& address, const QString& to)
+{
+    db::Database db = openMaintenance(address);
+    db::execute(db, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedName(address.database), quotedName(to)));
+    db.close();
+}
+
 void dropServerDatabase(const db::ServerAddress& address)
 {
     db::Database db = openMaintenance(address);

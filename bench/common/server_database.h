@@ -38,6 +38,9 @@ void createServerDatabase(const db::ServerAddress& address);
 // address's database, which no connection may hold.
 void copyServerDatabase(const db::ServerAddress& address, const QString& copy);
 
+// Gives the address's database, which no connection may hold, the name `to`.
+void renameServerDatabase(const db::ServerAddress& address, const QString& to);
+
 // Drops the address's database when it exists.
 void dropServerDatabase(const db::ServerAddress& address);
 

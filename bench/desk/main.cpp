@@ -69,14 +69,36 @@ QString takeOption(QStringList& args, const QString& name, const QString& absent
     return value;
 }
 
-// The generated file library in `folder`, made when it has none.
+// The generated file library in `folder`, made when it has none. It is made
+// beside it and takes its name only when whole, so that a run stopped while
+// generating leaves no half library to be timed later.
 void ensureFileLibrary(const QString& folder, const bench::CatalogueOptions& catalogue)
 {
-    const QString file = QDir(folder).filePath(QStringLiteral("data/Folivar.db"));
-    if (QFile::exists(file))
+    if (QFile::exists(QDir(folder).filePath(QStringLiteral("data/Folivar.db"))))
         return;
-    createFileLibrary(folder, std::nullopt);
-    bench::GenerateCatalogue(db::Database::openFile(file), catalogue);
+    const QString partial = folder + QStringLiteral(".partial");
+    QDir(partial).removeRecursively();
+    createFileLibrary(partial, std::nullopt);
+    bench::GenerateCatalogue(db::Database::openFile(QDir(partial).filePath(QStringLiteral("data/Folivar.db"))), catalogue);
+    QDir(folder).removeRecursively();
+    if (!QDir().rename(partial, folder))
+        throw std::runtime_error("cannot rename " + partial.toStdString());
+}
+
+// The generated server library in `address`'s database, made when there is
+// none; as for the file, under another name until it is whole.
+void ensureServerLibrary(const db::ServerAddress& address, const QString& photosFolder,
+                         const bench::CatalogueOptions& catalogue)
+{
+    if (bench::serverDatabaseExists(address))
+        return;
+    db::ServerAddress partial = address;
+    partial.database += QStringLiteral("_partial");
+    bench::dropServerDatabase(partial);
+    bench::createServerDatabase(partial);
+    createServerLibrary(bench::connectString(partial), photosFolder, std::nullopt);
+    bench::GenerateCatalogue(db::Database::openServer(partial), catalogue);
+    bench::renameServerDatabase(partial, address.database);
 }
 
 // The library files of `from` copied into `to`.
@@ -153,11 +175,7 @@ int main(int argc, char** argv)
 
         if (arguments->server) {
             const db::ServerAddress generated = *arguments->server;
-            if (!bench::serverDatabaseExists(generated)) {
-                bench::createServerDatabase(generated);
-                createServerLibrary(bench::connectString(generated), work.filePath(QStringLiteral("photos")), std::nullopt);
-                bench::GenerateCatalogue(db::Database::openServer(generated), catalogue);
-            }
+            ensureServerLibrary(generated, work.filePath(QStringLiteral("photos")), catalogue);
             db::ServerAddress copy = generated;
             copy.database += QStringLiteral("_desk");
             bench::copyServerDatabase(generated, copy.database);
