@@ -145,6 +145,13 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The offscreen platform says at every window it raises that it cannot;
+    // the figures stay readable without.
+    static const QtMessageHandler shown = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (!text.startsWith(QLatin1String("This plugin does not support")))
+            shown(type, context, text);
+    });
     QStringList args = QCoreApplication::arguments();
     const int operations = takeOption(args, QStringLiteral("--operations"), QStringLiteral("500")).toInt();
     QTemporaryDir work;
