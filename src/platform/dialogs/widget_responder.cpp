@@ -1,5 +1,7 @@
 #include "widget_responder.h"
 
+#include "focus_return.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -89,6 +91,7 @@ Answer WidgetResponder::message(const Message& box)
     // The system's texts break lines with a carriage return alone.
     QString text = box.text;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    const FocusReturn keys;
     QMessageBox dialog(messageIcon(box.icon), box.title, text, standardButtons(box.buttons),
                        QApplication::activeWindow());
     dialog.setDefaultButton(standardButton(defaultAnswer(box)));
@@ -101,6 +104,7 @@ Answer WidgetResponder::message(const Message& box)
 
 std::optional<QString> WidgetResponder::input(const Input& box)
 {
+    const FocusReturn keys;
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(box.title);
     dialog.setLabelText(box.prompt);
@@ -117,6 +121,7 @@ std::optional<QString> WidgetResponder::input(const Input& box)
 
 QString WidgetResponder::file(const FileChoice& box)
 {
+    const FocusReturn keys;
     if (box.kind == FileChoice::Kind::Save)
         return QFileDialog::getSaveFileName(QApplication::activeWindow(), box.title, box.directory, box.filter);
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), box.title, box.directory, box.filter);
