@@ -4,6 +4,7 @@
 //   bench_cataloguing generate --file FOLDER | --server HOST PORT USER DATABASE [--titles N]
 //   bench_cataloguing run --file FOLDER | --server HOST PORT USER DATABASE [--titles N]
 //
+// Times the logic behind the windows, not the windows: the output says so.
 // The library holds N titles (500,000 unless given), two copies each and two
 // returned loans a copy besides the open ones. The file library is
 // FOLDER/data/Folivar.db; the server database is created when it does not
@@ -11,6 +12,7 @@
 #include "cataloguing/editor_timings.h"
 #include "cataloguing/fastcat_timings.h"
 #include "common/catalogue_generator.h"
+#include "common/run_conditions.h"
 #include "common/server_database.h"
 
 #include "newlibrary/new_library.h"
@@ -100,6 +102,10 @@ int main(int argc, char** argv)
         g().gDB = openLibrary(*arguments);
         g().gODBC = g().gDB.engine() == db::Engine::PostgreSQL;
         ReadGlobalRow();
+        bench::printRunConditions(g().gDB);
+        std::printf("timed: the logic behind the easy editor and Fast Cataloging (EditorCore, FastCatSession) with the "
+                    "search windows and record dialogs left unshown; left out: the windows themselves (their drawing, "
+                    "the copying of boxes to and from the screen, their events)\n");
         bench::MeasureEditors(g().gDB, arguments->titles);
         bench::MeasureFastCat(g().gDB, arguments->titles);
     } catch (const db::DbError& e) {

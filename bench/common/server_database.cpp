@@ -6,6 +6,11 @@ namespace folivar::bench {
 
 namespace {
 
+QString quotedName(const QString& database)
+{
+    return u'"' + QString(database).remove(u'"') + u'"';
+}
+
 db::Database openMaintenance(const db::ServerAddress& address)
 {
     db::ServerAddress maintenance = address;
@@ -64,7 +69,32 @@ bool serverDatabaseExists(const db::ServerAddress& address)
 void createServerDatabase(const db::ServerAddress& address)
 {
     db::Database db = openMaintenance(address);
-    db::execute(db, QStringLiteral("CREATE DATABASE \"%1\"").arg(QString(address.database).remove(u'"')));
+    db::execute(db, QStringLiteral("CREATE DATABASE %1").arg(quotedName(address.database)));
+    db.close();
+}
+
+void copyServerDatabase(const db::ServerAddress& address, const QString& copy)
+{
+    db::Database db = openMaintenance(address);
+    db::execute(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quotedName(copy)));
+    // The files copied whole: far quicker for a large database than the
+    // default, which writes every page through the log.
+    db::execute(db, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
+                        .arg(quotedName(copy), quotedName(address.database)));
+    db.close();
+}
+
+void renameServerDatabase(const db::ServerAddress& address, const QString& to)
+{
+    db::Database db = openMaintenance(address);
+    db::execute(db, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(quotedName(address.database), quotedName(to)));
+    db.close();
+}
+
+void dropServerDatabase(const db::ServerAddress& address)
+{
+    db::Database db = openMaintenance(address);
+    db::execute(db, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quotedName(address.database)));
     db.close();
 }
 

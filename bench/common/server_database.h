@@ -34,4 +34,14 @@ bool serverDatabaseExists(const db::ServerAddress& address);
 // Creates the address's database on its server.
 void createServerDatabase(const db::ServerAddress& address);
 
+// Makes the database `copy` on the address's server anew as a copy of the
+// address's database, which no connection may hold.
+void copyServerDatabase(const db::ServerAddress& address, const QString& copy);
+
+// Gives the address's database, which no connection may hold, the name `to`.
+void renameServerDatabase(const db::ServerAddress& address, const QString& to);
+
+// Drops the address's database when it exists.
+void dropServerDatabase(const db::ServerAddress& address);
+
 } // namespace folivar::bench

@@ -42,4 +42,14 @@ void printTimings(const char* what, const std::vector<double>& ms, double aimMs)
     std::fflush(stdout);
 }
 
+void printTimings(const char* what, const std::vector<double>& ms, double p95AimMs, double slowestAimMs)
+{
+    const double p95 = percentile(ms, 0.95);
+    const double slowest = percentile(ms, 1.0);
+    std::printf("%-40s n=%4zu  p50 %8.2f ms  p95 %8.2f ms  slowest %8.2f ms  (aims p95 %.0f ms, slowest %.0f ms)%s%s\n",
+                what, ms.size(), percentile(ms, 0.5), p95, slowest, p95AimMs, slowestAimMs,
+                p95 > p95AimMs ? "  p95 MISSED" : "", slowest > slowestAimMs ? "  slowest MISSED" : "");
+    std::fflush(stdout);
+}
+
 } // namespace folivar::bench

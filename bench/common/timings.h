@@ -16,5 +16,7 @@ double percentile(std::vector<double> ms, double p);
 // One line: the runs, their p50, p95 and slowest, and whether the p95 met
 // the aim.
 void printTimings(const char* what, const std::vector<double>& ms, double aimMs);
+// The same judged by the p95 and by the slowest run.
+void printTimings(const char* what, const std::vector<double>& ms, double p95AimMs, double slowestAimMs);
 
 } // namespace folivar::bench

@@ -1,5 +1,7 @@
 #include "desk_timings.h"
 
+#include "common/timings.h"
+
 #include "loanhall/issues_and_returns.h"
 #include "loanhall/loanhall_startup.h"
 #include "platform/clock/clock.h"
@@ -16,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
@@ -40,16 +41,11 @@ public:
         QCoreApplication::processEvents();
         ms_.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    void print(const char* mode, double aim) const
+    // Judged by the desk's aims: p95 within 20 ms, none over 100 ms.
+    void print(const char* mode) const
     {
-        std::vector<double> sorted = ms_;
-        std::sort(sorted.begin(), sorted.end());
-        const auto at = [&](double p) {
-            return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, std::size_t(p * double(sorted.size() - 1) + 0.5))];
-        };
-        std::printf("%-6s %-22s n=%4zu  p50 %7.1f ms  p95 %7.1f ms  max %7.1f ms  aim %3.0f ms %s\n", mode, name_,
-                    sorted.size(), at(0.5), at(0.95), sorted.empty() ? 0.0 : sorted.back(), aim,
-                    at(0.95) <= aim ? "met" : "MISSED");
+        const QByteArray what = QStringLiteral("%1 %2").arg(QLatin1String(mode), -6).arg(QLatin1String(name_)).toUtf8();
+        printTimings(what.constData(), ms_, 20, 100);
     }
 
 private:
@@ -57,9 +53,10 @@ private:
     std::vector<double> ms_;
 };
 
+// Drives the controls of one window by their names.
 class DeskDriver {
 public:
-    explicit DeskDriver(loanhall::IssuesandReturns* desk) : desk_(desk) {}
+    explicit DeskDriver(QWidget* window) : window_(window) {}
 
     // A scanner acting as a keyboard: the characters, then Enter.
     void wedge(const char* box, const QString& text)
@@ -80,13 +77,22 @@ public:
 private:
     template <class T> T* find(const char* name)
     {
-        T* child = desk_->findChild<T*>(QString::fromLatin1(name));
+        T* child = window_->findChild<T*>(QString::fromLatin1(name));
         if (!child)
-            throw std::runtime_error(std::string("the desk has no ") + name);
+            throw std::runtime_error(window_->objectName().toStdString() + " has no " + name);
         return child;
     }
-    loanhall::IssuesandReturns* desk_;
+    QWidget* window_;
 };
+
+// The open window of that name.
+QWidget* openWindow(const char* name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String(name) && window->isVisible())
+            return window;
+    throw std::runtime_error(std::string(name) + " did not open");
+}
 
 } // namespace
 
@@ -107,10 +113,9 @@ void TimeDesk(const char* mode, const QString& commandLine, const QString& worki
     startup.desk()->show();
     QCoreApplication::processEvents();
     DeskDriver desk(startup.desk());
-    const double aim = commandLine.isEmpty() ? 100 : 250;
 
     Operation member("member entry"), scan("item scan to armed"), issue("issue"), giveBack("return (2 postings)"),
-        renew("renew");
+        receipt("fine receipt"), renew("renew");
     const int n = int(work.overdueCopies.size());
     for (int i = 0; i < n; ++i) {
         // Each step a second later: a loan row is unique to the second.
@@ -128,6 +133,14 @@ void TimeDesk(const char* mode, const QString& commandLine, const QString& worki
         desk.click("NextButton");
         desk.wedge("MemberNumber", work.overdueCopies[i]);
         giveBack.time([&] { desk.click("ReturnButton"); });
+        // The borrower pays the fine the return charged.
+        desk.click("FinesButton");
+        QWidget* finesWindow = openWindow("IssuesAndReturnsFines");
+        DeskDriver fines(finesWindow);
+        fines.click("PayAllButton(0)");
+        receipt.time([&] { fines.click("ReceiptButton"); });
+        finesWindow->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         fixed.advance(1);
         desk.click("NextButton");
@@ -135,15 +148,17 @@ void TimeDesk(const char* mode, const QString& commandLine, const QString& worki
         renew.time([&] { desk.click("ReNewButton"); });
         boxes.clear();
     }
-    for (const Operation* op : {&member, &scan, &issue, &giveBack, &renew})
-        op->print(mode, aim);
-    // Each return and each renewal of an overdue loan posts a fine and a fee.
-    std::printf("%-6s desk postings: %lld \"FINES\", %lld \"LEND\" (expected %d each)\n", mode,
-                db::scalar(g().gDB, QStringLiteral("SELECT count(*) FROM RMTRANSACTIONS WHERE TrxType = 'FINES' AND DocDate >= ?"),
-                           {QDateTime(QDate(2026, 12, 17), QTime(9, 0))})
-                    .toLongLong(),
-                db::scalar(g().gDB, QStringLiteral("SELECT count(*) FROM RMTRANSACTIONS WHERE TrxType = 'LEND'")).toLongLong(),
-                2 * n);
+    for (const Operation* op : {&member, &scan, &issue, &giveBack, &receipt, &renew})
+        op->print(mode);
+    // Each return and each renewal of an overdue loan posts a fine and a fee;
+    // each receipt a payment.
+    const auto postedToday = [](const char* type) {
+        return db::scalar(g().gDB, QStringLiteral("SELECT count(*) FROM RMTRANSACTIONS WHERE TrxType = ? AND DocDate >= ?"),
+                          {QString::fromLatin1(type), QDateTime(QDate(2026, 12, 17), QTime(0, 0))})
+            .toLongLong();
+    };
+    std::printf("%-6s desk postings: %lld \"FINES\", %lld \"LEND\" (expected %d each), %lld \"CASH\" (expected %d)\n",
+                mode, postedToday("FINES"), postedToday("LEND"), 2 * n, postedToday("CASH"), n);
     std::fflush(stdout);
     setClock(nullptr);
 }

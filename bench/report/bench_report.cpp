@@ -1,7 +1,10 @@
 // Times the report engine on 10,000 copies: reading the rows, laying out the
-// pages and writing the PDF, for a plain list and a grouped list with totals.
+// pages and writing the PDF, for a plain list and a grouped list with totals,
+// three runs each, every one printed, the first (cold) one among them.
 // Usage: bench_report [connect string of an empty PostgreSQL database]
 // Without an argument it runs on a new SQLite file.
+
+#include "common/run_conditions.h"
 
 #include "platform/db/connect_string.h"
 #include "platform/db/money.h"
@@ -17,7 +20,6 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 
 using namespace folivar;
@@ -50,30 +52,25 @@ void fill(const db::Database& db)
     tx.commit();
 }
 
+// Three runs of one report, each printed: the first is cold (the template,
+// the fonts and the database's pages are read for the first time).
 void time(const db::Database& db, const char* file, const QString& pdf)
 {
     const report::ReportTemplate t = report::openTemplate(report::reportsFolder(), QStringLiteral("reports\\") + QLatin1String(file));
-    qint64 best[4] = {0, 0, 0, 0};
-    std::size_t rows = 0;
-    std::size_t pages = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int run = 1; run <= 3; ++run) {
         QElapsedTimer clock;
         clock.start();
         const std::vector<report::ReportRow> selected = report::selectRows(db, t, {});
-        const qint64 read = clock.nsecsElapsed();
+        const double read = clock.nsecsElapsed() / 1e6;
         const report::ReportDocument document =
             report::layoutReport(t, selected, report::readGlobalRow(db), QDateTime::currentDateTime());
-        const qint64 laid = clock.nsecsElapsed();
+        const double laid = clock.nsecsElapsed() / 1e6;
         report::writePdf(document, pdf);
-        const qint64 written = clock.nsecsElapsed();
-        const qint64 times[4] = {read, laid - read, written - laid, written};
-        for (int i = 0; i < 4; ++i)
-            best[i] = round == 0 ? times[i] : std::min(best[i], times[i]);
-        rows = selected.size();
-        pages = document.pages.size();
+        const double written = clock.nsecsElapsed() / 1e6;
+        std::printf("%-20s run %d%-7s %6zu rows %4zu pages  read %6.0f ms  layout %6.0f ms  pdf %6.0f ms  total %6.0f ms  (%lld KB)\n",
+                    file, run, run == 1 ? " (cold)" : "", selected.size(), document.pages.size(), read, laid - read,
+                    written - laid, written, QFileInfo(pdf).size() / 1024);
     }
-    std::printf("%-20s %6zu rows %4zu pages  read %6.0f ms  layout %6.0f ms  pdf %6.0f ms  total %6.0f ms  (%lld KB)\n", file, rows,
-                pages, best[0] / 1e6, best[1] / 1e6, best[2] / 1e6, best[3] / 1e6, QFileInfo(pdf).size() / 1024);
 }
 
 } // namespace
@@ -88,7 +85,8 @@ int main(int argc, char** argv)
                                : db::Database::createFile(folder.filePath(QStringLiteral("Folivar.db")));
     createMainDatabase(db);
     fill(db);
-    std::printf("%s, %d copies (best of three runs)\n", argc > 1 ? "PostgreSQL" : "SQLite", Copies);
+    std::printf("%s, %d copies, every run\n", argc > 1 ? "PostgreSQL" : "SQLite", Copies);
+    bench::printRunConditions(db);
     time(db, "StockByAccNo.rpt", folder.filePath(QStringLiteral("accno.pdf")));
     time(db, "StockbyLocation.rpt", folder.filePath(QStringLiteral("location.pdf")));
     return 0;

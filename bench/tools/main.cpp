@@ -13,14 +13,19 @@
 // data of the records the import made, as Update BRNs does, and imports the
 // same records once more through the staged import's phase II (staged as
 // SA MARC rows first, untimed). Prints records
-// per second, for the import also the rates of its first and last 10,000
-// records, and the process's peak resident memory (getrusage) and its
-// anonymous resident memory at each quarter of every run: the peak grows
-// with the part of the library file SQLite maps into memory; the anonymous
-// part, our own memory and SQLite's page cache (64 MiB at most as
-// shipped), stays flat. The machine's cores and load average are printed
-// with the figures. When yaz-marcdump is on the path, it reads the same
-// file for comparison.
+// per second, for the imports also the rates of the first and last 10,000
+// records they write (from the first record written), and the process's
+// peak resident memory (getrusage) and its anonymous resident memory at each
+// quarter of every run: the peak grows with the part of the library file
+// SQLite maps into memory and with the exchange file the import maps; the
+// anonymous part, our own memory and SQLite's page cache (64 MiB at most as
+// shipped), stays flat. The machine's cores and load average, and a server's
+// settings, are printed with the figures. The import's read of the file
+// (mapped, every record cut and checked in one pass) is timed apart and,
+// when yaz-marcdump is on the path, set against its reading the same file:
+// the aim is no longer than yaz-marcdump. The mapping of the records to
+// catalogue rows, which the import does as it writes each, is timed apart
+// too.
 #include "common/bench_responder.h"
 #include "common/catalogue_generator.h"
 #include "common/run_conditions.h"
@@ -28,7 +33,10 @@
 
 #include "newlibrary/new_library.h"
 #include "platform/db/sql.h"
+#include "shared/marc_tables.h"
+#include "stackhold/tools/exchange_file_check.h"
 #include "stackhold/tools/export_run.h"
+#include "stackhold/tools/import_mapping.h"
 #include "stackhold/tools/import_run.h"
 #include "stackhold/tools/iso2709/iso2709_reader.h"
 #include "stackhold/tools/record_rebuild.h"
@@ -123,23 +131,27 @@ QString highestBrn(const db::Database& db)
     return db::scalar(db, QStringLiteral("SELECT max(BRN) FROM PUBS")).toString();
 }
 
-// The time at every 10,000th record of a run, for the rates of its first
-// and its last 10,000 records.
+// The time at every 10,000th record written, for the rates of the first and
+// the last 10,000 records a run writes: the clock starts when the first
+// record is written, so the reading and checking of the file before it and
+// the run's start count in neither.
 class TenThousands {
 public:
-    TenThousands() { clock_.start(); }
     void step()
     {
-        if (++done_ % kStep == 0)
-            marks_.append(clock_.elapsed());
+        if (done_++ == 0)
+            clock_.start();
+        else if (done_ % kStep == 0)
+            marks_.append(clock_.nsecsElapsed() / 1e6);
     }
     QString text() const
     {
         if (marks_.size() < 2)
             return QStringLiteral("fewer than 20,000 records");
-        const double first = kStep * 1000.0 / qMax<qint64>(1, marks_.front());
-        const double last = kStep * 1000.0 / qMax<qint64>(1, marks_.back() - marks_[marks_.size() - 2]);
-        return QStringLiteral("first 10,000 at %1 records/s, last 10,000 at %2 records/s: first/last %3")
+        // The first mark comes 9,999 records after the clock started.
+        const double first = (kStep - 1) * 1000.0 / qMax(0.001, marks_.front());
+        const double last = kStep * 1000.0 / qMax(0.001, marks_.back() - marks_[marks_.size() - 2]);
+        return QStringLiteral("written: first 10,000 at %1 records/s, last 10,000 at %2 records/s: first/last %3")
             .arg(first, 0, 'f', 0)
             .arg(last, 0, 'f', 0)
             .arg(first / last, 0, 'f', 2);
@@ -149,12 +161,65 @@ private:
     static constexpr qint64 kStep = 10000;
     QElapsedTimer clock_;
     qint64 done_ = 0;
-    QList<qint64> marks_;
+    QList<double> marks_;
 };
 
 void printLoad()
 {
     std::printf("       (%s)\n", qPrintable(bench::machineConditions()));
+}
+
+// The import's read of its file, timed apart: the file mapped and every
+// record cut and checked, in one pass. Then, not part of the read, the
+// records mapped to their catalogue rows as the import maps each before it
+// writes it. Answers the read in ms.
+double timeImportRead(const db::Database& db, const QString& path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QFile file(path);
+    const uchar* bytes = file.open(QIODevice::ReadOnly) ? file.map(0, file.size()) : nullptr;
+    if (!bytes)
+        throw std::runtime_error(file.errorString().toStdString());
+    const tools::ExchangeRecords read = tools::checkExchangeRecords(QByteArrayView(bytes, file.size()));
+    const double readMs = timer.nsecsElapsed() / 1e6;
+    const auto records = static_cast<long long>(read.records.size());
+    std::printf("import read   %8lld records %9.3f s %9.0f records/s  (mapped, cut and checked in one pass)%s\n", records,
+                readMs / 1000, records * 1000.0 / qMax(0.001, readMs),
+                read.fault.isEmpty() ? "" : qPrintable(QStringLiteral("  ") + read.fault));
+    const tools::MarcCodeMap codes(ReadMARCCodes(db));
+    timer.restart();
+    qsizetype rows = 0;
+    for (const QByteArrayView record : read.records)
+        rows += tools::mapRecord(record, codes).rows.size();
+    const double mapMs = timer.nsecsElapsed() / 1e6;
+    std::printf("import map    %8lld records %9.3f s %9.0f records/s  (to %lld catalogue rows, as each is written)\n",
+                records, mapMs / 1000, records * 1000.0 / qMax(0.001, mapMs), static_cast<long long>(rows));
+    return readMs;
+}
+
+// yaz-marcdump reading the same file, when it is installed; prints whether
+// the import's read (readMs) took no longer than the faster of its two runs.
+void compareWithYaz(const QString& file, qint64 records, double readMs)
+{
+    const QString yaz = QStandardPaths::findExecutable(QStringLiteral("yaz-marcdump"));
+    if (yaz.isEmpty())
+        return;
+    double fastest = 0;
+    for (const char* output : {"marc", "line"}) {
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer timer;
+        timer.start();
+        process.start(yaz, {QStringLiteral("-i"), QStringLiteral("marc"), QStringLiteral("-o"), QString::fromLatin1(output), file});
+        process.waitForFinished(-1);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        fastest = fastest > 0 ? qMin(fastest, ms) : ms;
+        std::printf("yaz-marcdump -o %-4s %8lld records %9.3f s %9.0f records/s  (exit %d)\n", output,
+                    static_cast<long long>(records), ms / 1000.0, records * 1000.0 / qMax(0.001, ms), process.exitCode());
+    }
+    std::printf("import read / faster yaz-marcdump: %.2f  (aim at most 1) %s\n", readMs / fastest,
+                readMs <= fastest ? "met" : "MISSED");
 }
 
 // Exports the first `records` records of the library to `folder`/USMARC.TXT
@@ -173,7 +238,11 @@ void exchange(const char* mode, const std::function<db::Database()>& open, qint6
     printRun(mode, "export", exportPeaks.done(), timer.elapsed(), exportPeaks, responder.lastText);
     printLoad();
 
-    responder.pick = QDir(folder).filePath(tools::ExchangeFileName);
+    const QString exported = QDir(folder).filePath(tools::ExchangeFileName);
+    std::printf("USMARC.TXT: %.1f MiB\n", QFileInfo(exported).size() / 1048576.0);
+    compareWithYaz(exported, records, timeImportRead(open(), exported));
+
+    responder.pick = exported;
     responder.boxes = 0;
     QuarterPeaks importPeaks(records);
     TenThousands rates;
@@ -256,25 +325,6 @@ void stagedImport(const char* mode, const std::function<db::Database()>& open, c
     printLoad();
 }
 
-// yaz-marcdump reading the same file, when it is installed.
-void compareWithYaz(const QString& file, qint64 records)
-{
-    const QString yaz = QStandardPaths::findExecutable(QStringLiteral("yaz-marcdump"));
-    if (yaz.isEmpty())
-        return;
-    for (const char* output : {"marc", "line"}) {
-        QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer timer;
-        timer.start();
-        process.start(yaz, {QStringLiteral("-i"), QStringLiteral("marc"), QStringLiteral("-o"), QString::fromLatin1(output), file});
-        process.waitForFinished(-1);
-        const qint64 ms = timer.elapsed();
-        std::printf("yaz-marcdump -o %-4s %8lld records %9.3f s %9.0f records/s  (exit %d)\n", output,
-                    static_cast<long long>(records), ms / 1000.0, ms > 0 ? records * 1000.0 / ms : 0, process.exitCode());
-    }
-}
-
 // The server library at the address, created and filled when the database
 // does not exist yet.
 void ensureServerLibrary(const db::ServerAddress& address, const QString& photosFolder, const bench::CatalogueOptions& catalogue)
@@ -308,8 +358,6 @@ void measure(const char* mode, const std::function<db::Database()>& open, qint64
     QDir().mkpath(folder);
     exchange(mode, open, records, folder);
     const QString exported = QDir(folder).filePath(tools::ExchangeFileName);
-    std::printf("USMARC.TXT: %.1f MiB\n", QFileInfo(exported).size() / 1048576.0);
-    compareWithYaz(exported, records);
     rebuild(mode, open(), firstNew);
     stagedImport(mode, open, exported, records);
 }

@@ -27,6 +27,8 @@ bool LoanhallStartup::run(const QString& commandLine, const QString& workingFold
 {
     try {
         OpenMainDatabase(commandLine, workingFolder, false, DirectConnection::Required);
+        // No scan at the desk waits while the file's log is copied back.
+        g().gDB.checkpointOffCommits();
         if (!g().gODBC)
             OpenPhotosDatabase(workingFolder);
         ReadGlobalRow();

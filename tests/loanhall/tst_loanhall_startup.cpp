@@ -65,6 +65,9 @@ TEST_P(LoanhallStart, OpensTheDeskInItsMainWindowWithTheMemberBoxReady)
     EXPECT_EQ(QApplication::focusWidget(), startup.desk()->memberNumber());
     // The fixture has no photos database; a server desk never opens one.
     EXPECT_FALSE(g().gPhotosAvailable);
+    // The desk's commits leave the file's log to a checkpoint of its own.
+    if (!serverMode())
+        EXPECT_EQ(db::scalar(g().gDB, QStringLiteral("PRAGMA wal_autocheckpoint")).toInt(), 0);
 
     EXPECT_FALSE(desk<QWidget>(QStringLiteral("StockFrame"))->isVisible());
     EXPECT_FALSE(desk<QTableView>(QStringLiteral("TDBGridS1"))->isVisible());

@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "log_checkpointer.h"
 #include "text_form.h"
 
 #include <sqlite3.h>
@@ -20,9 +21,11 @@ struct Database::State {
     Engine engine = Engine::SQLite;
     QString path;
     int transactionDepth = 0;
+    std::unique_ptr<LogCheckpointer> checkpointer;
 
     ~State()
     {
+        checkpointer.reset();
         if (!name.isEmpty()) {
             QSqlDatabase::database(name, false).close();
             QSqlDatabase::removeDatabase(name);
@@ -31,6 +34,9 @@ struct Database::State {
 };
 
 namespace {
+
+// How long a statement waits for a file another connection holds.
+constexpr int kBusyTimeoutMs = 15000;
 
 QString newConnectionName()
 {
@@ -58,12 +64,16 @@ void foldedUpper(sqlite3_context* context, int, sqlite3_value** arguments)
     sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
-void addFunctions(QSqlDatabase& handle)
+sqlite3* nativeConnection(const QSqlDatabase& handle)
 {
     const QVariant native = handle.driver()->handle();
-    sqlite3* connection = native.isValid() && qstrcmp(native.typeName(), "sqlite3*") == 0
-        ? *static_cast<sqlite3* const*>(native.constData())
-        : nullptr;
+    return native.isValid() && qstrcmp(native.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(native.constData())
+                                                                          : nullptr;
+}
+
+void addFunctions(QSqlDatabase& handle)
+{
+    sqlite3* connection = nativeConnection(handle);
     if (!connection || sqlite3_create_function_v2(connection, "folivar_upper", 1,
                                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                                   foldedUpper, nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -101,7 +111,7 @@ Database Database::openSqlite(const QString& path, bool readOnly, bool mustExist
     state->path = path;
     QSqlDatabase handle = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), state->name);
     handle.setDatabaseName(path);
-    const QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000");
+    const QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
     handle.setConnectOptions(options);
     if (!handle.open())
         throw DbError::fromSql(Engine::SQLite, handle.lastError());
@@ -189,9 +199,18 @@ QString Database::path() const
     return d ? d->path : QString();
 }
 
+void Database::checkpointOffCommits()
+{
+    if (!d || d->engine != Engine::SQLite || d->checkpointer)
+        return;
+    if (sqlite3* connection = nativeConnection(handle()))
+        d->checkpointer = std::make_unique<LogCheckpointer>(connection, d->path, kBusyTimeoutMs);
+}
+
 void Database::close()
 {
     if (d) {
+        d->checkpointer.reset();
         QSqlDatabase::database(d->name, false).close();
         d->transactionDepth = 0;
     }

@@ -42,6 +42,11 @@ public:
     QString path() const;  // the file in file mode
     void close();
 
+    // File mode: this connection's commits no longer copy the write-ahead log
+    // back into the file; a thread of their own does (LogCheckpointer), for as
+    // long as the connection is open. Nothing on a server.
+    void checkpointOffCommits();
+
     // Depth of the transactions opened through Transaction on this connection.
     int& transactionDepth() const;
 

@@ -4,22 +4,26 @@
 
 namespace folivar::tools {
 
-QString checkExchangeFile(QIODevice& file)
+ExchangeRecords checkExchangeRecords(QByteArrayView file)
 {
     iso2709::RecordReader reader(file);
+    ExchangeRecords read;
     QString fault;
-    while (const auto record = reader.next()) {
+    while (const auto record = reader.nextView()) {
         fault = iso2709::frameFault(*record);
         if (fault.isEmpty())
             fault = iso2709::textFault(*record);
         if (!fault.isEmpty())
             break;
+        read.records.append(*record);
     }
     if (fault.isEmpty())
         fault = reader.failure();
-    if (fault.isEmpty())
-        return {};
-    return QStringLiteral("Record %1 cannot be read: ").arg(reader.recordNumber()) + fault;
+    if (!fault.isEmpty()) {
+        read.records.clear();
+        read.fault = QStringLiteral("Record %1 cannot be read: ").arg(reader.recordNumber()) + fault;
+    }
+    return read;
 }
 
 } // namespace folivar::tools

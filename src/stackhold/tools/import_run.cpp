@@ -1,7 +1,6 @@
 #include "import_run.h"
 
 #include "exchange_file_check.h"
-#include "stackhold/tools/iso2709/iso2709_reader.h"
 #include "platform/db/counters.h"
 #include "platform/db/sql.h"
 #include "platform/db/write_block.h"
@@ -88,7 +87,7 @@ public:
     // Imports one record into the open block, opening one when none is. A
     // record with messages ends the block before they are shown and is then
     // written alone. Throws DbError when a record fails on its own.
-    void import(const QByteArray& record)
+    void import(QByteArrayView record)
     {
         const ImportedRecord mapped = mapRecord(record, codes_);
         if (!mapped.messages.isEmpty()) {
@@ -127,7 +126,7 @@ public:
 private:
     static constexpr qsizetype kRecordsAStatement = 50;
 
-    void addToBlock(const QByteArray& record, const ImportedRecord& mapped)
+    void addToBlock(QByteArrayView record, const ImportedRecord& mapped)
     {
         block_.open();
         blockRecords_.append(record);
@@ -153,7 +152,7 @@ private:
         numbers_.forget();
         const qsizetype shown = blockRecords_.size() - unshown_.size();
         unshown_.clear();
-        const QList<QByteArray> records = std::exchange(blockRecords_, {});
+        const QList<QByteArrayView> records = std::exchange(blockRecords_, {});
         for (qsizetype i = 0; i < records.size(); ++i)
             importAlone(mapRecord(records[i], codes_), i >= shown);
     }
@@ -176,7 +175,7 @@ private:
     ImportedRecordWriter writer_;
     db::NumberRun numbers_;
     db::WriteBlock block_;
-    QList<QByteArray> blockRecords_;  // the block's records, for a replay
+    QList<QByteArrayView> blockRecords_;  // the block's records, for a replay
     QStringList unshown_;             // the numbers of the records waiting to be written
 };
 
@@ -203,18 +202,18 @@ void runMarcImport(const db::Database& db, const ImportHooks& hooks)
         dialogs::msgBox(QStringLiteral("No file was chosen"));
         return;
     }
+    // The file is read once, mapped into memory: every record is cut and
+    // checked first, so that a bad file writes nothing, and then mapped and
+    // written from the same bytes.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const uchar* bytes = nullptr;
+    if (!file.open(QIODevice::ReadOnly) || (file.size() > 0 && !(bytes = file.map(0, file.size())))) {
         dialogs::msgBox(file.errorString());
         return;
     }
-    const QString fault = checkExchangeFile(file);
-    if (!fault.isEmpty()) {
-        dialogs::msgBox(fault + QStringLiteral(".\r\nNothing was imported."));
-        return;
-    }
-    if (!file.seek(0)) {
-        dialogs::msgBox(file.errorString());
+    const ExchangeRecords read = checkExchangeRecords(QByteArrayView(bytes, bytes ? file.size() : 0));
+    if (!read.fault.isEmpty()) {
+        dialogs::msgBox(read.fault + QStringLiteral(".\r\nNothing was imported."));
         return;
     }
 
@@ -222,9 +221,8 @@ void runMarcImport(const db::Database& db, const ImportHooks& hooks)
         const MarcCodeMap codes(ReadMARCCodes(db));
         const QVariant pubType = db::scalar(db, QStringLiteral("SELECT DefaultPubType FROM GLOBAL"));
         BlockedImport blocks(db, codes, pubType, hooks.showBrn);
-        iso2709::RecordReader reader(file);
-        while (const auto record = reader.next()) {
-            blocks.import(*record);
+        for (const QByteArrayView record : read.records) {
+            blocks.import(record);
             if (!blocks.full())
                 continue;
             blocks.commit();

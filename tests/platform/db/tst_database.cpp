@@ -7,8 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
 #include <QSet>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -301,4 +309,145 @@ TEST(FileDatabase, AReadOnlyOpeningWritesNothing)
     Database reader = Database::openFile(fixture.location(), true);
     EXPECT_GT(scalar(reader, QStringLiteral("SELECT count(*) FROM MARC")).toInt(), 0);
     EXPECT_THROW(execute(reader, QStringLiteral("UPDATE GLOBAL SET CompanyName = 'x'")), DbError);
+}
+
+namespace {
+
+// The write-ahead log's length in pages and how many of them are copied back
+// into the file, from the wal-index header of the "-shm" file (mxFrame at
+// byte 16, nBackfill at byte 96, in the machine's byte order).
+struct LogState {
+    quint32 pages = 0;
+    quint32 copied = 0;
+};
+
+LogState logState(const QString& file)
+{
+    QFile shm(file + QStringLiteral("-shm"));
+    if (!shm.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray header = shm.read(100);
+    if (header.size() < 100)
+        return {};
+    LogState state;
+    std::memcpy(&state.pages, header.constData() + 16, sizeof state.pages);
+    std::memcpy(&state.copied, header.constData() + 96, sizeof state.copied);
+    return state;
+}
+
+// Writes about `pages` pages in one transaction.
+void writePages(const Database& db, int pages)
+{
+    Transaction tx(db);
+    for (int i = 0; i < pages; ++i)
+        execute(db, QStringLiteral("INSERT INTO scratch (b) VALUES (randomblob(3900))"));
+    tx.commit();
+}
+
+// Counts the engine's writes into one file made on the thread that counts:
+// in WAL mode only a checkpoint writes into the database file itself. Takes
+// the place of the engine's pwrite64 while it lives.
+class WritesIntoFile {
+public:
+    explicit WritesIntoFile(const QString& file) : vfs_(sqlite3_vfs_find("unix"))
+    {
+        struct stat about {};
+        if (::stat(QFile::encodeName(file).constData(), &about) == 0)
+            inode_ = about.st_ino;
+        counting_ = this;
+        original_ = vfs_->xGetSystemCall(vfs_, "pwrite64");
+        if (original_)
+            vfs_->xSetSystemCall(vfs_, "pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(&counted));
+    }
+    ~WritesIntoFile()
+    {
+        if (original_)
+            vfs_->xSetSystemCall(vfs_, "pwrite64", original_);
+        counting_ = nullptr;
+    }
+    WritesIntoFile(const WritesIntoFile&) = delete;
+    WritesIntoFile& operator=(const WritesIntoFile&) = delete;
+
+    // Whether the engine writes through pwrite64, which is counted.
+    bool counts() const { return original_ && inode_ != 0; }
+    int onThisThread() const { return here_; }
+
+private:
+    static ssize_t counted(int fd, const void* bytes, size_t size, off64_t at)
+    {
+        WritesIntoFile* self = counting_;
+        struct stat about {};
+        if (std::this_thread::get_id() == self->thread_ && ::fstat(fd, &about) == 0 && about.st_ino == self->inode_)
+            ++self->here_;
+        return reinterpret_cast<ssize_t (*)(int, const void*, size_t, off64_t)>(self->original_)(fd, bytes, size, at);
+    }
+
+    static inline std::atomic<WritesIntoFile*> counting_ = nullptr;
+    sqlite3_vfs* vfs_;
+    sqlite3_syscall_ptr original_ = nullptr;
+    ino_t inode_ = 0;
+    std::thread::id thread_ = std::this_thread::get_id();
+    std::atomic<int> here_ = 0;
+};
+
+} // namespace
+
+TEST(FileDatabase, ADeskCommitAfterABulkJobLeavesTheLogToTheCheckpointThread)
+{
+    TestDatabase fixture(Engine::SQLite);
+    execute(fixture.db(), QStringLiteral("CREATE TABLE scratch (b BLOB)"));
+    Database desk = fixture.connectAgain();
+    desk.checkpointOffCommits();
+    // A bulk job while a window reads: its own checkpoints cannot copy the
+    // log back past the reader, so the log stays long when it ends.
+    Database window = fixture.connectAgain();
+    execute(window, QStringLiteral("BEGIN"));
+    scalar(window, QStringLiteral("SELECT count(*) FROM scratch"));
+    writePages(fixture.db(), 3000);
+    execute(window, QStringLiteral("COMMIT"));
+    const LogState left = logState(fixture.location());
+    ASSERT_GE(left.pages, 3000u);
+    ASSERT_LT(left.copied, left.pages);
+
+    {
+        const WritesIntoFile checkpoints(fixture.location());
+        ASSERT_TRUE(checkpoints.counts());
+        writePages(desk, 1);
+        EXPECT_EQ(checkpoints.onThisThread(), 0) << "the desk's commit copied the log back itself";
+    }
+    QElapsedTimer waited;
+    waited.start();
+    LogState now = logState(fixture.location());
+    while (now.copied < now.pages && waited.elapsed() < 30000) {
+        QThread::msleep(10);
+        now = logState(fixture.location());
+    }
+    EXPECT_EQ(now.copied, now.pages) << "the log is never copied back";
+}
+
+TEST(FileDatabase, ACheckpointOffTheCommitsStillCopiesTheLogBack)
+{
+    TestDatabase fixture(Engine::SQLite);
+    execute(fixture.db(), QStringLiteral("CREATE TABLE scratch (b BLOB)"));
+    Database desk = fixture.connectAgain();
+    desk.checkpointOffCommits();
+    EXPECT_EQ(scalar(desk, QStringLiteral("PRAGMA wal_autocheckpoint")).toInt(), 0) << "the commits checkpoint";
+
+    writePages(desk, 1200);
+    const LogState written = logState(fixture.location());
+    EXPECT_GE(written.pages, 1200u);
+    QElapsedTimer waited;
+    waited.start();
+    LogState now = written;
+    while (now.copied < now.pages && waited.elapsed() < 30000) {
+        QThread::msleep(10);
+        now = logState(fixture.location());
+    }
+    EXPECT_EQ(now.copied, now.pages) << "the log is never copied back";
+
+    // Closing while a checkpoint may be under way loses nothing.
+    writePages(desk, 3000);
+    desk.close();
+    EXPECT_EQ(scalar(fixture.db(), QStringLiteral("SELECT count(*) FROM scratch")).toInt(), 4200);
+    EXPECT_EQ(scalar(fixture.db(), QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }

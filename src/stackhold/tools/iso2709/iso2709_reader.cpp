@@ -3,8 +3,6 @@
 #include "exchange_record.h"
 #include "windows1252.h"
 
-#include <QStringDecoder>
-
 namespace folivar::iso2709 {
 
 namespace {
@@ -60,13 +58,6 @@ qsizetype entryCount(qsizetype length)
     return q < 0 ? 0 : q + 1;
 }
 
-bool isValidUtf8(QByteArrayView bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError();
-}
-
 // A number as upper-case hexadecimal digits, at least `width` of them.
 QString hexDigits(unsigned value, int width)
 {
@@ -80,7 +71,12 @@ qint64 baseAddress(QByteArrayView record)
     return leadingNumber(cut(record, 12, 5));
 }
 
-RecordReader::RecordReader(QIODevice& device) : device_(device) {}
+RecordReader::RecordReader(QIODevice& device) : device_(&device) {}
+
+RecordReader::RecordReader(QByteArrayView bytes)
+    : buffer_(QByteArray::fromRawData(bytes.data(), bytes.size())), atEnd_(true)
+{
+}
 
 bool RecordReader::fill()
 {
@@ -93,7 +89,7 @@ bool RecordReader::fill()
     // Read into the buffer itself: no block of its own is allocated per read.
     const qsizetype held = buffer_.size();
     buffer_.resize(held + kBlock);
-    const qint64 got = device_.read(buffer_.data() + held, kBlock);
+    const qint64 got = device_->read(buffer_.data() + held, kBlock);
     buffer_.resize(held + qMax<qint64>(got, 0));
     if (got <= 0) {
         atEnd_ = true;
@@ -107,7 +103,7 @@ bool RecordReader::skipSeparators()
     bool inComment = false;
     for (;;) {
         while (pos_ < buffer_.size()) {
-            const char c = buffer_[pos_];
+            const char c = buffer_.at(pos_);
             if (inComment) {
                 ++pos_;
                 inComment = c != '\r' && c != '\n';
@@ -127,6 +123,14 @@ bool RecordReader::skipSeparators()
 
 std::optional<QByteArray> RecordReader::next()
 {
+    const std::optional<QByteArrayView> record = nextView();
+    if (!record)
+        return std::nullopt;
+    return record->toByteArray();
+}
+
+std::optional<QByteArrayView> RecordReader::nextView()
+{
     if (!failure_.isEmpty() || !skipSeparators())
         return std::nullopt;
     ++count_;
@@ -139,7 +143,7 @@ std::optional<QByteArray> RecordReader::next()
             return std::nullopt;
         }
         if (end >= 0) {
-            QByteArray record = buffer_.mid(pos_, length);
+            const QByteArrayView record = QByteArrayView(buffer_).sliced(pos_, length);
             pos_ = end + 1;
             return record;
         }
@@ -168,16 +172,16 @@ QString frameFault(QByteArrayView record)
     const qsizetype entries = entryCount(directory);
     for (qsizetype i = 0; i < entries && (i + 1) * kEntry <= directory; ++i) {
         const QByteArrayView entry = record.sliced(kLeader + i * kEntry, kEntry);
-        const QString name = QStringLiteral("directory entry %1 (tag %2)")
-                                 .arg(i + 1)
-                                 .arg(decodeWindows1252(entry.first(3)));
+        const auto name = [&] {
+            return QStringLiteral("directory entry %1 (tag %2)").arg(i + 1).arg(decodeWindows1252(entry.first(3)));
+        };
         if (!allDigits(entry.sliced(3, 4)) || !allDigits(entry.sliced(7, 5)))
-            return name + QStringLiteral(" has a length or start that is not a number");
+            return name() + QStringLiteral(" has a length or start that is not a number");
         const qint64 fieldLength = leadingNumber(entry.sliced(3, 4));
         if (fieldLength == 0)
-            return name + QStringLiteral(" has the length 0");
+            return name() + QStringLiteral(" has the length 0");
         if (base + leadingNumber(entry.sliced(7, 5)) + fieldLength > record.size())
-            return name + QStringLiteral(" runs past the record");
+            return name() + QStringLiteral(" runs past the record");
     }
     return {};
 }
@@ -215,6 +219,9 @@ QString textFault(QByteArrayView record)
     for (qsizetype i = 0; i < record.size(); ++i) {
         const char c = record[i];
         const auto byte = static_cast<unsigned char>(c);
+        // Most bytes are printable ASCII, which both character sets hold.
+        if (byte >= 0x20 && byte < 0x80)
+            continue;
         if (byte == kEscape)
             return QStringLiteral("it holds the escape byte 0x1B of MARC-8 text, which is not read: "
                                   "convert the file to UTF-8 first");
@@ -227,7 +234,7 @@ QString textFault(QByteArrayView record)
                 return QStringLiteral("it holds the control character U+") + hexDigits(next, 4);
         } else if (isUnusedWindows1252Byte(c)) {
             QString why = QStringLiteral("it holds the byte 0x%1, which is no character in Windows-1252").arg(hexDigits(byte, 2));
-            if (isValidUtf8(record))
+            if (record.isValidUtf8())
                 why += QStringLiteral("; its bytes read as UTF-8, but leader position 9 is not \"a\"");
             return why;
         }
@@ -237,7 +244,7 @@ QString textFault(QByteArrayView record)
 
 bool isUtf8Record(QByteArrayView record)
 {
-    return record.size() > 9 && record[9] == 'a' && isValidUtf8(record);
+    return record.size() > 9 && record[9] == 'a' && record.isValidUtf8();
 }
 
 QString decodeValue(QByteArrayView bytes, bool utf8)

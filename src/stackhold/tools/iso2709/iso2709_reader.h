@@ -20,10 +20,17 @@ namespace folivar::iso2709 {
 class RecordReader {
 public:
     explicit RecordReader(QIODevice& device);
+    // Over a file's bytes held whole in memory, which must outlive the reader
+    // and the records it gives.
+    explicit RecordReader(QByteArrayView bytes);
 
     // The next record; nullopt at the end of the file or when the file cannot
     // be read further (failure() then says why).
     std::optional<QByteArray> next();
+    // The same without a copy: the record's bytes where the reader holds
+    // them, until the next call (for a reader over bytes in memory, as long
+    // as they live).
+    std::optional<QByteArrayView> nextView();
     // The position in the file (from 1) of the record last returned, or of
     // the one that could not be read.
     int recordNumber() const { return count_; }
@@ -34,7 +41,7 @@ private:
     bool fill();
     bool skipSeparators();
 
-    QIODevice& device_;
+    QIODevice* device_ = nullptr;
     QByteArray buffer_;
     qsizetype pos_ = 0;
     bool atEnd_ = false;

@@ -5,7 +5,6 @@
 #include "stackhold/tools/exchange_file_check.h"
 #include "stackhold/tools/staged_record.h"
 #include "stackhold/tools/import_mapping.h"
-#include "stackhold/tools/iso2709/iso2709_reader.h"
 
 #include <QBuffer>
 
@@ -16,7 +15,7 @@ namespace folivar::test {
 namespace {
 
 // The same bytes in a buffer of their exact size.
-std::unique_ptr<char[]> exactCopy(const QByteArray& bytes)
+std::unique_ptr<char[]> exactCopy(QByteArrayView bytes)
 {
     auto exact = std::make_unique<char[]>(size_t(bytes.size()));
     std::copy(bytes.cbegin(), bytes.cend(), exact.get());
@@ -37,17 +36,12 @@ int checkAndMapStaged(const QByteArray& record, const tools::MarcCodeMap& codes)
 ReadOutcome readAndMap(const QByteArray& file, const tools::MarcCodeMap& codes)
 {
     ReadOutcome outcome;
-    QBuffer buffer;
-    buffer.setData(file);
-    buffer.open(QIODevice::ReadOnly);
-    outcome.failure = tools::checkExchangeFile(buffer);
-    if (!outcome.failure.isEmpty())
-        return outcome;
-    buffer.seek(0);
-    iso2709::RecordReader reader(buffer);
-    while (const auto record = reader.next()) {
-        const auto exact = exactCopy(*record);
-        tools::mapRecord(QByteArrayView(exact.get(), record->size()), codes);
+    const auto exactFile = exactCopy(file);
+    const tools::ExchangeRecords read = tools::checkExchangeRecords(QByteArrayView(exactFile.get(), file.size()));
+    outcome.failure = read.fault;
+    for (const QByteArrayView record : read.records) {
+        const auto exact = exactCopy(record);
+        tools::mapRecord(QByteArrayView(exact.get(), record.size()), codes);
         ++outcome.records;
     }
     return outcome;
