@@ -20,9 +20,13 @@ struct Database::State {
     Engine engine = Engine::SQLite;
     QString path;
     int transactionDepth = 0;
+    QHash<QString, QSqlQuery> kept;
 
     ~State()
     {
+        // A kept statement frees itself on the server, which it can only do
+        // while the connection is open.
+        kept.clear();
         if (!name.isEmpty()) {
             QSqlDatabase::database(name, false).close();
             QSqlDatabase::removeDatabase(name);
@@ -192,6 +196,7 @@ QString Database::path() const
 void Database::close()
 {
     if (d) {
+        d->kept.clear();
         QSqlDatabase::database(d->name, false).close();
         d->transactionDepth = 0;
     }
@@ -201,6 +206,12 @@ int& Database::transactionDepth() const
 {
     static int none = 0;
     return d ? d->transactionDepth : none;
+}
+
+QHash<QString, QSqlQuery>& Database::keptStatements() const
+{
+    static QHash<QString, QSqlQuery> none;
+    return d ? d->kept : none;
 }
 
 } // namespace folivar::db

@@ -34,7 +34,7 @@ void step(Step&& run)
 // Every row of one of the server's search procedures, on its connection.
 std::vector<QSqlRecord> procedureRows(const ExpansionContext& context, const QString& procedure, const QVariantList& arguments)
 {
-    QSqlQuery q = db::callProcedure(context.server, procedure, arguments);
+    QSqlQuery& q = db::callKeptProcedure(context.server, procedure, arguments);
     std::vector<QSqlRecord> rows;
     while (q.next())
         rows.push_back(q.record());
@@ -48,7 +48,8 @@ QString line(const ExpansionContext& context, const QString& description, const 
 
 QSqlRecord recordRow(const db::Database& db, const QString& brn)
 {
-    const auto found = db::rows(db, QStringLiteral("SELECT * FROM PUBS WHERE BRN = ?"), {brn});
+    const auto found =
+        db::keptRows(db, QStringLiteral("SELECT HyperLink, MasterBRN, ISBD, ISBDPrefix FROM PUBS WHERE BRN = ?"), {brn});
     if (found.empty())
         throw db::DbError(db::ErrorClass::Other, QStringLiteral("The record %1 is no longer in the catalogue.").arg(brn));
     return found.front();
@@ -57,7 +58,7 @@ QSqlRecord recordRow(const db::Database& db, const QString& brn)
 void addCopies(ResultTree& tree, ResultNode* node, const QString& brn, const ExpansionContext& context)
 {
     const db::Database& db = context.db;
-    const auto copies = db::rows(db, QStringLiteral("SELECT AccNo, BarCode, Locn, Collection, Shelf, Status, Volume, VolNo "
+    const auto copies = db::keptRows(db, QStringLiteral("SELECT AccNo, BarCode, Locn, Collection, Shelf, Status, Volume, VolNo "
                                                     "FROM STOCK WHERE BRN = ? ORDER BY %1")
                                          .arg(TextOrder(db.engine(), QStringLiteral("AccNo"))),
                                  {brn});
@@ -67,11 +68,11 @@ void addCopies(ResultTree& tree, ResultNode* node, const QString& brn, const Exp
         return;
     }
     QHash<QString, QString> statuses;
-    for (const QSqlRecord& s : db::rows(db, QStringLiteral("SELECT Status, Description FROM STOCKSTATUS")))
+    for (const QSqlRecord& s : db::keptRows(db, QStringLiteral("SELECT Status, Description FROM STOCKSTATUS"), {}))
         if (!TrimNull(s.value(1)).isEmpty())
             statuses.insert(AsciiUpper(s.value(0).toString()), s.value(1).toString());
     QHash<QString, QVariant> dueDates;  // the first open loan of each copy
-    for (const QSqlRecord& loan : db::rows(db, QStringLiteral("SELECT AccNo, DateDue FROM ISSUES WHERE DateReturned IS NULL "
+    for (const QSqlRecord& loan : db::keptRows(db, QStringLiteral("SELECT AccNo, DateDue FROM ISSUES WHERE DateReturned IS NULL "
                                                               "AND AccNo IN (SELECT AccNo FROM STOCK WHERE BRN = ?) "
                                                               "ORDER BY DateIssued"),
                                            {brn}))
@@ -104,7 +105,7 @@ void addCopies(ResultTree& tree, ResultNode* node, const QString& brn, const Exp
 void addNotes(ResultTree& tree, ResultNode* node, const QString& brn, const ExpansionContext& context)
 {
     const db::Engine engine = context.db.engine();
-    const auto notes = db::rows(context.db,
+    const auto notes = db::keptRows(context.db,
                                 QStringLiteral("SELECT MARC, Seg, Item, CATValue FROM CAT WHERE BRN = ? AND (MARC = '300' OR MARC = '301') "
                                                "ORDER BY %1, length(Seg), %2, %3")
                                     .arg(TextOrder(engine, QStringLiteral("MARC")), TextOrder(engine, QStringLiteral("Seg")),
@@ -123,7 +124,7 @@ void addLinkedAuthorities(ResultTree& tree, ResultNode* node, const QString& brn
 {
     const auto links = context.serverMode
         ? procedureRows(context, QStringLiteral("searchBRNARN"), {brn})
-        : db::rows(context.db,
+        : db::keptRows(context.db,
                    QStringLiteral("SELECT m.ARNType, c.KeyValue AS ARN, coalesce(a.ARNValue, c.CATValue) AS ARNValue "
                                   "FROM CAT c JOIN MARC m ON m.MARC = c.MARC AND m.Item = c.Item "
                                   "LEFT JOIN AUTHORITIES a ON a.ARNType = m.ARNType AND a.ARN = c.KeyValue "
@@ -170,7 +171,7 @@ void expandRecord(ResultTree& tree, ResultNode* node, const ExpansionContext& co
 void expandMasterRecord(ResultTree& tree, ResultNode* node, const ExpansionContext& context)
 {
     step([&] {
-        const auto records = db::rows(context.db, RecordRowsQuery(context.db.engine(), QStringLiteral("p.MasterBRN = ?")),
+        const auto records = db::keptRows(context.db, RecordRowsQuery(context.db.engine(), QStringLiteral("p.MasterBRN = ?")),
                                       {node->key.mid(1, 8)});
         for (const QSqlRecord& row : records)
             ShowBRN(tree, row, node, context);
@@ -184,7 +185,7 @@ void expandAuthority(ResultTree& tree, ResultNode* node, const ExpansionContext&
     step([&] {
         const auto works = context.serverMode
             ? procedureRows(context, QStringLiteral("searchBRN"), {type, arn})
-            : db::rows(context.db,
+            : db::keptRows(context.db,
                        RecordRowsQuery(db::Engine::SQLite, QStringLiteral("p.BRN IN (SELECT k.BRN FROM CAT k WHERE k.KeyValue = ?)")),
                        {arn});
         if (works.empty())
@@ -196,7 +197,7 @@ void expandAuthority(ResultTree& tree, ResultNode* node, const ExpansionContext&
     step([&] {
         const auto relations = context.serverMode
             ? procedureRows(context, QStringLiteral("searchTHS"), {type, arn})
-            : db::rows(context.db,
+            : db::keptRows(context.db,
                        QStringLiteral("SELECT t.ARNType, t.ARN2 AS ARN, t.TermType, a.ARNValue FROM THESAURUS t "
                                       "LEFT JOIN AUTHORITIES a ON a.ARNType = t.ARNType AND a.ARN = t.ARN2 "
                                       "WHERE t.ARNType = ? AND t.ARN = ? ORDER BY t.TermType, t.ARN2"),

@@ -51,7 +51,7 @@ std::vector<QSqlRecord> RecordPages::fetch(int first, int count)
     QHash<QString, QSqlRecord> byNumber;
     const QString sql = catalogueRows(db_.engine(), !location_.isEmpty())
         + QStringLiteral("p.BRN IN (%1)").arg(QStringList(wanted.size(), QStringLiteral("?")).join(u','));
-    for (const QSqlRecord& row : db::rows(db_, sql, values))
+    for (const QSqlRecord& row : db::keptRows(db_, sql, values))
         byNumber.insert(AsciiUpper(row.value(0).toString()), row);
     // A record deleted since the search keeps its place with its number
     // alone, so that the other hits keep theirs.
@@ -102,7 +102,7 @@ SearchHits RecordHits(const db::Database& db, const QString& sql, const QVariant
 SearchHits OrderedRecordHits(const db::Database& db, const QString& sql, const QVariantList& values, const QString& location)
 {
     QStringList brns;
-    QSqlQuery q = db::exec(db, sql, values);
+    QSqlQuery& q = db::runKept(db, sql, values);
     while (q.next())
         brns.append(q.value(0).toString());
     return SearchHits(std::make_shared<RecordPages>(db, std::move(brns), location));

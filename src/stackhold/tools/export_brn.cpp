@@ -145,18 +145,18 @@ CatalogueRecord readCatalogueRecord(const db::Database& db, const QString& brn)
 {
     CatalogueRecord record;
     for (const QSqlRecord& row :
-         db::rows(db, QStringLiteral("SELECT ISBDPrefix, PubType FROM PUBS WHERE BRN = ?"), {brn})) {
+         db::keptRows(db, QStringLiteral("SELECT ISBDPrefix, PubType FROM PUBS WHERE BRN = ?"), {brn})) {
         record.isbdPrefix = row.value(0);
         record.pubType = row.value(1);
     }
-    for (const QSqlRecord& row : db::rows(
+    for (const QSqlRecord& row : db::keptRows(
              db, QStringLiteral("SELECT MARC, Item, Seg, ItemLevel, CATValue FROM CAT WHERE BRN = ?"), {brn})) {
         record.rows.append({row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
                             row.value(3).toString(), row.value(4)});
     }
     const QString copies = QStringLiteral("SELECT Shelf, Volume, BarCode, Price, AccNo FROM STOCK WHERE BRN = ? ORDER BY ")
         + byteOrder(db, QStringLiteral("AccNo"));
-    for (const QSqlRecord& row : db::rows(db, copies, {brn}))
+    for (const QSqlRecord& row : db::keptRows(db, copies, {brn}))
         record.copies.append({row.value(0), row.value(1), row.value(2), row.value(3), row.value(4)});
     return record;
 }
