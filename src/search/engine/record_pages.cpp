@@ -26,8 +26,8 @@ QString catalogueRows(db::Engine engine, bool atLocation)
     return QStringLiteral(
                "SELECT p.BRN, p.ISBD, p.ISBDPrefix, p.HyperLink, p.PubType, c.Shelf AS SHELF, c.Locn AS LOCN, "
                "c.Collection AS COLLECTION FROM PUBS p LEFT JOIN LATERAL (SELECT s.Shelf, s.Locn, s.Collection "
-               "FROM STOCK s WHERE s.BRN = p.BRN%1 ORDER BY folivar_ascii_lower(s.AccNo::text) COLLATE \"C\" LIMIT 1) c "
-               "ON true WHERE ")
+               "FROM STOCK s WHERE upper(s.BRN::text COLLATE \"C\") = upper(p.BRN::text COLLATE \"C\")%1 "
+               "ORDER BY lower(s.AccNo::text COLLATE \"C\") LIMIT 1) c ON true WHERE ")
         .arg(atLocation ? QStringLiteral(" AND folivar_ascii_upper(s.Locn::text) = ?") : QString());
 }
 
