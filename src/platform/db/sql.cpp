@@ -24,10 +24,10 @@ QVariant storable(const Dialect& dialect, const QVariant& value)
     return dialect.bindable(value);
 }
 
-QSqlQuery prepared(const Database& db, const QString& sql, const QVariantList& values)
+QSqlQuery prepared(const Database& db, const QString& sql, const QVariantList& values, bool forwardOnly = true)
 {
     QSqlQuery q(db.handle());
-    q.setForwardOnly(true);
+    q.setForwardOnly(forwardOnly);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!q.prepare(sql))
         throw DbError::fromSql(db.engine(), q.lastError());
@@ -109,8 +109,10 @@ QSqlQuery& runKept(const Database& db, const QString& sql, const QVariantList& v
 {
     QHash<QString, QSqlQuery>& kept = db.keptStatements();
     auto statement = kept.find(sql);
+    // PostgreSQL sends the rows of a forward-only query one message each;
+    // a kept statement takes its rows in one piece.
     if (statement == kept.end())
-        statement = kept.insert(sql, prepared(db, sql, {}));
+        statement = kept.insert(sql, prepared(db, sql, {}, db.engine() == Engine::SQLite));
     bind(db, *statement, values);
     if (!statement->exec())
         throw DbError::fromSql(db.engine(), statement->lastError());

@@ -10,7 +10,6 @@
 #include "platform/dialogs/dialogs.h"
 #include "shared/text_helpers.h"
 
-#include <QHash>
 
 namespace folivar::search {
 
@@ -55,30 +54,34 @@ QSqlRecord recordRow(const db::Database& db, const QString& brn)
     return found.front();
 }
 
+// A copy's status as its line shows it: the status's text, "?" when it has
+// none.
+QString statusText(const QSqlRecord& copy)
+{
+    const QVariant text = copy.value(QStringLiteral("StatusText"));
+    return TrimNull(text).isEmpty() ? QStringLiteral("?") : text.toString();
+}
+
 void addCopies(ResultTree& tree, ResultNode* node, const QString& brn, const ExpansionContext& context)
 {
     const db::Database& db = context.db;
-    const auto copies = db::keptRows(db, QStringLiteral("SELECT AccNo, BarCode, Locn, Collection, Shelf, Status, Volume, VolNo "
-                                                    "FROM STOCK WHERE BRN = ? ORDER BY %1")
-                                         .arg(TextOrder(db.engine(), QStringLiteral("AccNo"))),
-                                 {brn});
+    // Each copy with its status's text and the due date of its first open
+    // loan, in one statement.
+    const auto copies = db::keptRows(
+        db,
+        QStringLiteral("SELECT s.AccNo, s.BarCode, s.Locn, s.Collection, s.Shelf, s.Status, s.Volume, s.VolNo, "
+                       "t.Description AS StatusText, "
+                       "EXISTS (SELECT 1 FROM ISSUES i WHERE i.AccNo = s.AccNo AND i.DateReturned IS NULL) AS OnLoan, "
+                       "(SELECT i.DateDue FROM ISSUES i WHERE i.AccNo = s.AccNo AND i.DateReturned IS NULL "
+                       "ORDER BY i.DateIssued LIMIT 1) AS DateDue "
+                       "FROM STOCK s LEFT JOIN STOCKSTATUS t ON t.Status = s.Status WHERE s.BRN = ? ORDER BY %1")
+            .arg(TextOrder(db.engine(), QStringLiteral("s.AccNo"))),
+        {brn});
     if (copies.empty()) {
         tree.add(node, QStringLiteral("I0") + node->key, QStringLiteral("No details of any Accession Numbers"), kNoCopies,
                  kNoCopies);
         return;
     }
-    QHash<QString, QString> statuses;
-    for (const QSqlRecord& s : db::keptRows(db, QStringLiteral("SELECT Status, Description FROM STOCKSTATUS"), {}))
-        if (!TrimNull(s.value(1)).isEmpty())
-            statuses.insert(AsciiUpper(s.value(0).toString()), s.value(1).toString());
-    QHash<QString, QVariant> dueDates;  // the first open loan of each copy
-    for (const QSqlRecord& loan : db::keptRows(db, QStringLiteral("SELECT AccNo, DateDue FROM ISSUES WHERE DateReturned IS NULL "
-                                                              "AND AccNo IN (SELECT AccNo FROM STOCK WHERE BRN = ?) "
-                                                              "ORDER BY DateIssued"),
-                                           {brn}))
-        if (!dueDates.contains(AsciiUpper(loan.value(0).toString())))
-            dueDates.insert(AsciiUpper(loan.value(0).toString()), loan.value(1));
-
     const QString twoBlanks = QStringLiteral("  ");
     for (const QSqlRecord& copy : copies) {
         const QString accNo = copy.value(QStringLiteral("AccNo")).toString();
@@ -93,11 +96,10 @@ void addCopies(ResultTree& tree, ResultNode* node, const QString& brn, const Exp
             + twoBlanks
             + TrimNull(JoinedOrNull(QStringLiteral("Collection:"), copy.value(QStringLiteral("Collection")), QStringLiteral(":")))
             + twoBlanks + TrimNull(JoinedOrNull(QStringLiteral("Shelf:"), copy.value(QStringLiteral("Shelf")), QString()))
-            + QStringLiteral(" (") + statuses.value(AsciiUpper(copy.value(QStringLiteral("Status")).toString()), QStringLiteral("?"))
-            + QStringLiteral(") ") + volume;
-        const auto loan = dueDates.constFind(AsciiUpper(accNo));
-        text += loan == dueDates.constEnd() ? QStringLiteral(" Available ")
-                                            : QStringLiteral(" Not Available - Due: ") + DueDateText(*loan);
+            + QStringLiteral(" (") + statusText(copy) + QStringLiteral(") ") + volume;
+        text += copy.value(QStringLiteral("OnLoan")).toBool()
+            ? QStringLiteral(" Not Available - Due: ") + DueDateText(copy.value(QStringLiteral("DateDue")))
+            : QStringLiteral(" Available ");
         tree.add(node, QStringLiteral("S") + accNo + QStringLiteral("..") + node->key, text, kCopy, kCopy);
     }
 }
