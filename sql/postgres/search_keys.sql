@@ -4,7 +4,9 @@
 CREATE INDEX IF NOT EXISTS PUBS_BRNKey ON PUBS ((upper(BRN::text COLLATE "C"))) INCLUDE (BRN, ISBD);
 
 -- An authority's works, from the index alone: the records linked to it.
+-- It serves every look-up by link, so the index of links alone goes.
 CREATE INDEX IF NOT EXISTS CAT_KeyValueBRN ON CAT (KeyValue) INCLUDE (BRN);
+DROP INDEX IF EXISTS CAT_KeyValue;
 
 -- A record's lowest-numbered copy with what a result line shows of it, from
 -- the index alone, met by the record's number folded as text.
