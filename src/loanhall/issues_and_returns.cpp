@@ -1,13 +1,13 @@
 #include "issues_and_returns.h"
 
 #include "platform/clock/clock.h"
+#include "shared/grid/date_box.h"
 #include "shared/grid/grid_view.h"
 #include "shared/grid/grid_layout.h"
 #include "shared/program_values.h"
 #include "shared/program_version.h"
 
 #include <QCloseEvent>
-#include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -64,17 +64,12 @@ protected:
     }
 };
 
-// A date picker of the stock frame: the day in the format of the desk's
-// grids, and nothing at all until a check or the member entry sets a date
-// (its earliest date stands for "none").
-QDateTimeEdit* datePicker(QWidget* parent, const QString& name)
+// A date picker of the stock frame: empty until a check or the member entry
+// sets a date, and never emptied again.
+DateBox* datePicker(QWidget* parent, const QString& name)
 {
-    auto* picker = new QDateTimeEdit(parent);
+    auto* picker = new DateBox(parent, DateBox::Emptiness::Refused);
     picker->setObjectName(name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    picker->setSpecialValueText(QStringLiteral(" "));
-    picker->setDateTime(picker->minimumDateTime());
     return picker;
 }
 
@@ -208,6 +203,9 @@ QWidget* IssuesandReturns::buildButtonRow()
         button->setAutoDefault(false);
         buttons->addWidget(button);
     }
+    // Enter presses a focused action button: a scanner ends each scan with it.
+    for (const char* action : {"IssueButton", "ReturnButton", "ReNewButton"})
+        row->findChild<QPushButton*>(QString::fromLatin1(action))->setAutoDefault(true);
     return row;
 }
 

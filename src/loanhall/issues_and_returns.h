@@ -11,7 +11,6 @@
 #include <functional>
 #include <optional>
 
-class QDateTimeEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -20,6 +19,10 @@ class QStandardItemModel;
 class QStatusBar;
 class QTableView;
 class QTextEdit;
+
+namespace folivar {
+class DateBox;
+}
 
 namespace folivar::bespeaks {
 class Bespeaks;
@@ -88,8 +91,11 @@ private:
     void checkItem(const StockItem& item, bool recompute);
     void applyCheck(const LoanCheck& check);
     void disarm();
+    // Empties the title, barcode and the two date pickers.
+    void clearCopyBoxes();
 
-    // The actions. After each, the desk is ready for the next scan; a copy
+    // The actions. After each, the desk is ready for the next scan with the
+    // copy's boxes emptied (a renewed copy shows its new loan); a copy
     // another desk changed meanwhile is checked again.
     void afterAction(LoanWrite outcome, const StockItem& item);
     void issueClicked();
@@ -106,8 +112,8 @@ private:
     QLineEdit* accNumber_ = nullptr;
     QLineEdit* barcode_ = nullptr;
     QTextEdit* title_ = nullptr;
-    QDateTimeEdit* returnDate_ = nullptr;
-    QDateTimeEdit* dueDate_ = nullptr;
+    DateBox* returnDate_ = nullptr;
+    DateBox* dueDate_ = nullptr;
     QLabel* status_ = nullptr;
     QStandardItemModel* loans_ = nullptr;
     QFrame* stockFrame_ = nullptr;

@@ -79,28 +79,34 @@ IssuesAndReturnsFines::IssuesAndReturnsFines(QWidget* parent) : QWidget(parent),
                         {QStringLiteral("DateIssued"), QStringLiteral("Issue Date"), QString(), {}, Format::ShortDate},
                         {FineDue, QStringLiteral("Fine Due"), QString(), {}, Format::Currency},
                         {FinePaid, QStringLiteral("Fine Paid"), issues, {}, Format::Currency},
-                        {QStringLiteral("FineOutstanding"), QStringLiteral("Outstanding"), QString(), {},
+                        {QStringLiteral("FineLeft"), QStringLiteral("Outstanding"), QString(), {},
                          Format::Currency}});
     model_->setTables({{issues, {QStringLiteral("IssueId")}}});
     model_->setStoreRule(EditableGridModel::StoreRule::WhenCellAccepted);
     model_->setAllowAdd(false);
     model_->setAllowDelete(false);
     model_->setStatement(UnpaidFinesStatement(), {memberNo_});
-    connect(model_, &EditableGridModel::rowStored, this, &IssuesAndReturnsFines::showTotals);
+    // An amount typed into "Fine Paid": once its editor has closed, the
+    // rows and totals are read again.
+    connect(model_, &EditableGridModel::rowStored, this, [this] {
+        if (marking_)
+            return;
+        showTotals();
+        QMetaObject::invokeMethod(this, &IssuesAndReturnsFines::readFinesAgain, Qt::QueuedConnection);
+    });
     layout_ = MakeGridLayout(grid_, {{QStringLiteral("Stock No."), 2, QStringLiteral("AccNo")},
                                      {QStringLiteral("Title"), 8, QStringLiteral("ISBD")},
                                      {QStringLiteral("Issue Date"), 2, QStringLiteral("DateIssued")},
                                      {QStringLiteral("Fine Due"), 2, FineDue},
                                      {QStringLiteral("Fine Paid"), 2, FinePaid},
-                                     {QStringLiteral("Outstanding"), 2, QStringLiteral("FineOutstanding")}});
+                                     {QStringLiteral("Outstanding"), 2, QStringLiteral("FineLeft")}});
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LayoutGrid(layout_);
     grid_->setModel(model_);
     connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid() && index.column() != model_->fieldIndex(FinePaid)) {
             switchRow(index.row());
-            model_->requery();
-            showTotals();
+            readFinesAgain();
         }
     });
 
@@ -138,18 +144,19 @@ IssuesAndReturnsFines::IssuesAndReturnsFines(QWidget* parent) : QWidget(parent),
     memberNumber->setText(memberNo_);
     memberName->setText(MemberNameLine(g().gMemberRS));
     memberAddress->setText(MemberAddressLine(g().gMemberRS));
-    loadFines();
-    showTotals();
-}
-
-void IssuesAndReturnsFines::loadFines()
-{
     try {
         model_->select();
     } catch (const db::DbError& e) {
         tellDatabaseError(e);
     }
     grid_->parentWidget()->setVisible(model_->dataRowCount() > 0);
+    showTotals();
+}
+
+void IssuesAndReturnsFines::readFinesAgain()
+{
+    model_->requery();
+    showTotals();
 }
 
 void IssuesAndReturnsFines::showTotals()
@@ -165,8 +172,15 @@ void IssuesAndReturnsFines::showTotals()
 void IssuesAndReturnsFines::switchRow(int row)
 {
     const bool paid = !model_->value(row, FinePaid).isNull();
-    model_->setValue(row, FinePaid, paid ? QVariant() : model_->value(row, FineDue));
+    markRow(row, paid ? QVariant() : model_->value(row, FineDue));
+}
+
+void IssuesAndReturnsFines::markRow(int row, const QVariant& paid)
+{
+    marking_ = true;
+    model_->setValue(row, FinePaid, paid);
     model_->storeRow(row, false);
+    marking_ = false;
 }
 
 void IssuesAndReturnsFines::markFines(int index)
@@ -177,16 +191,14 @@ void IssuesAndReturnsFines::markFines(int index)
     if (index == 1) {
         const int row = std::max(grid_->currentIndex().row(), 0);
         switchRow(row);
+        readFinesAgain();
         const int next = (row + 1) % rows;
         grid_->setCurrentIndex(model_->index(next, model_->fieldIndex(FinePaid)));
-    } else {
-        for (int row = 0; row < rows; ++row) {
-            model_->setValue(row, FinePaid, index == 0 ? model_->value(row, FineDue) : QVariant());
-            model_->storeRow(row, false);
-        }
-        model_->requery();
+        return;
     }
-    showTotals();
+    for (int row = 0; row < rows; ++row)
+        markRow(row, index == 0 ? model_->value(row, FineDue) : QVariant());
+    readFinesAgain();
 }
 
 void IssuesAndReturnsFines::takeReceipt()
@@ -206,7 +218,8 @@ void IssuesAndReturnsFines::takeReceipt()
     } catch (const db::DbError& e) {
         tellDatabaseError(e);
     }
-    loadFines();
+    // The receipted fines drop out; the grid stays, empty when none is left.
+    model_->requery();
     grid_->setEnabled(true);
 }
 

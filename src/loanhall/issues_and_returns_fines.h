@@ -29,11 +29,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void loadFines();
+    // Reads the fines again (FineLeft follows what is marked paid) and
+    // shows their totals.
+    void readFinesAgain();
     void showTotals();
     // Pay All (0), Switch (1), Clear All (2).
     void markFines(int index);
     void switchRow(int row);
+    // Marks one fine paid (or not, with Null) and stores it at once.
+    void markRow(int row, const QVariant& paid);
     void takeReceipt();
     void printStatement();
 
@@ -44,6 +48,7 @@ private:
     QLineEdit* fineDue_ = nullptr;
     QLineEdit* finePaid_ = nullptr;
     QLineEdit* receiptNumber_ = nullptr;
+    bool marking_ = false;  // the window itself is storing marked rows
 };
 
 } // namespace folivar::loanhall

@@ -97,7 +97,9 @@ IssuesAndReturnsHistory::IssuesAndReturnsHistory(QWidget* parent) : QWidget(pare
     preview->setObjectName(QStringLiteral("SSCommand1(0)"));
     preview->setToolTip(QStringLiteral("Preview"));
     preview->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    bottom->addWidget(new QLabel(QStringLiteral("Limit issues to after"), this));
+    auto* sinceLabel = new QLabel(QStringLiteral("Limit issues to after"), this);
+    sinceLabel->setBuddy(since_);
+    bottom->addWidget(sinceLabel);
     bottom->addWidget(since_);
     bottom->addStretch();
     bottom->addWidget(close);

@@ -6,11 +6,11 @@
 #include "desk/loan_actions.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
+#include "shared/grid/date_box.h"
 #include "shared/program_values.h"
 #include "shared/status_label.h"
 
 #include <QApplication>
-#include <QDateTimeEdit>
 #include <QEvent>
 #include <QFrame>
 #include <QLineEdit>
@@ -143,7 +143,7 @@ void IssuesandReturns::applyCheck(const LoanCheck& check)
     }
     armed_ = check;
     accNumber_->setText(check.item.accNo());
-    returnDate_->setDateTime(check.returnDate);
+    returnDate_->setDate(check.returnDate.date());
     dueDate_->setDate(check.dueDate);
     if (check.armed == Armed::Issue) {
         button("IssueButton")->setEnabled(true);
@@ -157,12 +157,21 @@ void IssuesandReturns::applyCheck(const LoanCheck& check)
     button("ReturnButton")->setFocus();
 }
 
+void IssuesandReturns::clearCopyBoxes()
+{
+    title_->clear();
+    barcode_->clear();
+    returnDate_->clearDate();
+    dueDate_->clearDate();
+}
+
 void IssuesandReturns::afterAction(LoanWrite outcome, const StockItem& item)
 {
     accNumber_->setFocus(Qt::OtherFocusReason);
     disarm();
     accNumber_->setStyleSheet(QString());
     accNumber_->clear();
+    clearCopyBoxes();
     if (outcome == LoanWrite::Stale) {
         // Another desk acted on the copy: show it as it now stands.
         accNumber_->setText(item.accNo());
@@ -181,7 +190,6 @@ void IssuesandReturns::issueClicked()
     const LoanWrite outcome = IssueBook(g().gDB, check, due);
     if (outcome == LoanWrite::Written)
         setStatus(QStringLiteral("Book Issued : Due ") + DueDateText(due), "blue");
-    title_->clear();
     afterAction(outcome, check.item);
 }
 
@@ -202,10 +210,19 @@ void IssuesandReturns::renewClicked()
         return;
     LoanCheck check = *armed_;
     check.dueDate = dueDate_->date();
-    const LoanWrite outcome = ReNewBook(g().gDB, tables_, check, [this](const QDate& due) {
+    QDate renewedTo;
+    const LoanWrite outcome = ReNewBook(g().gDB, tables_, check, [&](const QDate& due) {
         setStatus(QStringLiteral("Book Issued : Due ") + DueDateText(due), "blue");
+        renewedTo = due;
     });
     afterAction(outcome, check.item);
+    if (outcome == LoanWrite::Stale || !renewedTo.isValid())
+        return;
+    // The copy stays with the member: its boxes show the new loan.
+    title_->setPlainText(check.item.title());
+    barcode_->setText(check.item.barCode().isEmpty() ? QStringLiteral("(none)") : check.item.barCode());
+    returnDate_->setDate(renewedTo);
+    dueDate_->setDate(renewedTo);
 }
 
 void IssuesandReturns::renewAllClicked()

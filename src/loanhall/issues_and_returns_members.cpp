@@ -14,11 +14,11 @@
 #include "platform/report/show_report.h"
 #include "search/engine/windows/catalogue_search.h"
 #include "bespeaks/bespeaks_window.h"
+#include "shared/grid/date_box.h"
 #include "shared/member_helpers.h"
 #include "shared/program_values.h"
 
 #include <QApplication>
-#include <QDateTimeEdit>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
@@ -179,11 +179,12 @@ void IssuesandReturns::memberEnter()
     }
     stockFrame_->setVisible(true);
     accNumber_->clear();
+    clearCopyBoxes();
     accNumber_->setReadOnly(false);
     enableMemberButtons(true);
     button("SSCommand2")->setEnabled(true);
     memberNumber_->setText(text);
-    returnDate_->setDateTime(clock().now());
+    returnDate_->setDate(clock().today());
     if (g().gShowIssues)
         showCurrentLoans();
     if (ExpiresWithinMonth(*member_, clock().now()))
@@ -289,6 +290,7 @@ void IssuesandReturns::findMember()
     QString number = memberNumber_->text();
     if (lookupMember(number)) {
         memberNumber_->setText(number);
+        clearCopyBoxes();
         stockFrame_->setVisible(true);
         memberFrame_->setVisible(true);
         accNumber_->setReadOnly(false);
@@ -322,7 +324,7 @@ void IssuesandReturns::nextMember()
     button("FindButton")->setEnabled(true);
     for (int i : {0, 1, 2, 3, 5, 7})
         detail(i)->clear();
-    barcode_->clear();
+    clearCopyBoxes();
     accNumber_->setStyleSheet(QString());
     grid_->setVisible(false);
     memberNumber_->setReadOnly(false);

@@ -90,6 +90,14 @@ bool EditableGridModel::showsMoney(int column) const
     return info && info->type == db::ColumnClass::Money;
 }
 
+bool EditableGridModel::holdsDates(int column) const
+{
+    if (columns_.at(column).format == Format::ShortDate)
+        return true;
+    const db::ColumnInfo* info = columnInfo(column);
+    return info && (info->type == db::ColumnClass::Date || info->type == db::ColumnClass::DateTime);
+}
+
 // Values as the grid keeps them, whichever engine read them.
 QVariant EditableGridModel::normalised(int column, const QVariant& value) const
 {
@@ -562,6 +570,8 @@ int EditableGridModel::columnCount(const QModelIndex& parent) const
 
 QVariant EditableGridModel::data(const QModelIndex& index, int role) const
 {
+    if (role == HoldsDatesRole)
+        return index.isValid() && holdsDates(index.column());
     if (!index.isValid() || index.row() >= int(rows_.size()))
         return QVariant();
     const Row& row = rows_[index.row()];

@@ -42,6 +42,8 @@ public:
         WhenCellAcceptedUnchecked,
     };
     enum class Format { Plain, YesNo, Currency, ShortDate };
+    // The data role that answers whether a cell, filled or empty, holds dates.
+    static constexpr int HoldsDatesRole = Qt::UserRole + 0x200;
 
     struct Column {
         QString field;    // the column of the statement's rows
@@ -147,6 +149,7 @@ private:
     // Whether the column holds amounts of money: a currency column, or a
     // money column of its table.
     bool showsMoney(int column) const;
+    bool holdsDates(int column) const;
     QVariant normalised(int column, const QVariant& value) const;
     QVariant displayed(int column, const QVariant& value) const;
     QVariant edited(int column, const QVariant& value) const;

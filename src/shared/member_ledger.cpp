@@ -3,6 +3,7 @@
 #include "program_values.h"
 
 #include "platform/clock/clock.h"
+#include "platform/db/db_error.h"
 #include "platform/db/sql.h"
 
 namespace folivar {
@@ -13,8 +14,22 @@ constexpr int WorkstationWidth = 15;
 
 } // namespace
 
+QString BalanceOutOfRange(const db::Database& db, const QString& memberNo, Money amount)
+{
+    const Money balance = Money::fromVariant(
+        db::scalar(db, QStringLiteral("SELECT SUM(CurrentAmount) FROM RMTRANSACTIONS WHERE MemberNo = ?"), {memberNo}));
+    if ((balance + amount).isStorable())
+        return {};
+    const Money most = Money::fromUnits(Money::MaxAmountUnits);
+    return QStringLiteral("A posting of %1 would take the balance of member %2 (%3) outside the range an account can "
+                          "hold, %4 to %5. Nothing has been posted.")
+        .arg(amount.toDisplay(), memberNo, balance.toDisplay(), (-most).toDisplay(), most.toDisplay());
+}
+
 void PostTransaction(const db::Database& db, const LedgerPosting& posting)
 {
+    if (const QString refusal = BalanceOutOfRange(db, posting.memberNo, posting.amount); !refusal.isEmpty())
+        throw db::DbError(db::ErrorClass::Other, refusal);
     db::execute(db,
                 QStringLiteral("INSERT INTO RMTRANSACTIONS (DocNumber, TrxType, MemberNo, DocDate, OriginalAmount, "
                                "CurrentAmount, Description, Workstation, UserName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),

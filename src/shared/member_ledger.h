@@ -25,9 +25,16 @@ struct LedgerPosting {
     QString description;
 };
 
+// Why a posting of `amount` may not go on the member's account: the balance
+// it would leave lies outside the range of amounts, which no later reading of
+// the account could hold. Empty when it fits. Throws db::DbError when the
+// ledger cannot be read. A posting place asks before it takes its number.
+QString BalanceOutOfRange(const db::Database& db, const QString& memberNo, Money amount);
+
 // Writes one ledger row on db, inside the caller's open transaction if there
 // is one: DocDate now, both amounts the signed amount, the workstation and
-// user of the program cut to their 15 characters. Throws db::DbError.
+// user of the program cut to their 15 characters. A posting that would take
+// the balance out of range writes nothing. Throws db::DbError.
 void PostTransaction(const db::Database& db, const LedgerPosting& posting);
 
 // The sign of a manual posting: the amount as typed when the type's Debit

@@ -3,8 +3,10 @@
 #include "platform/dialogs/scripted_responder.h"
 #include "search/engine/engine.h"
 #include "bespeaks/bespeaks_window.h"
+#include "shared/grid/date_box.h"
 #include "shared/program_values.h"
 #include "shared/search_engine.h"
+#include "support/date_typing.h"
 #include "support/test_database.h"
 
 #include "../search/scripted_search_windows.h"
@@ -172,5 +174,36 @@ TEST_P(BespeaksWindow, GridEditsWriteTheTitleAndDeletesAsk)
 }
 
 } // namespace
+
+// "Reserved On", "From" and "To" take a date typed in any of its forms over
+// the one shown, and refuse anything else once by their caption.
+TEST_P(BespeaksWindow, TheDatesTakeADateTypedOverTheOneShown)
+{
+    auto* view = find<QTableView>("TDBGridS1");
+    const struct {
+        int column;
+        const char* caption;
+        const char* field;
+    } columns[] = {{5, "Reserved On", "DateReserved"}, {6, "From", "DateReservedFrom"}, {7, "To", "DateReservedTo"}};
+    for (const auto& c : columns)
+        for (const char* typed : {"20 Mar 2027", "20/03/2027", "2027-03-20", "31/02/2027"}) {
+            SCOPED_TRACE(testing::Message() << c.caption << ", " << typed);
+            db::execute(db, QStringLiteral("UPDATE RESERVATIONS SET %1 = ?").arg(QLatin1String(c.field)),
+                        {QDate(2027, 1, 15)});
+            enter("Text2", QStringLiteral("M2"));
+            boxes.clear();
+            ASSERT_TRUE(test::typeIntoCell(view, grid()->index(0, c.column), QLatin1String(typed), test::CellEntry::EditKey));
+            const QDate stored =
+                db::readDate(db::scalar(db, QStringLiteral("SELECT %1 FROM RESERVATIONS").arg(QLatin1String(c.field))));
+            if (QLatin1String(typed) == QLatin1String("31/02/2027")) {
+                EXPECT_EQ(boxes.messageTexts(), QStringList{DateBox::notADate(QLatin1String(c.caption), QLatin1String(typed))});
+                EXPECT_EQ(stored, QDate(2027, 1, 15));
+            } else {
+                EXPECT_TRUE(boxes.messageTexts().isEmpty());
+                EXPECT_EQ(stored, QDate(2027, 3, 20));
+                EXPECT_EQ(cell(0, c.column), QStringLiteral("20 Mar 2027"));
+            }
+        }
+}
 
 FOLIVAR_BOTH_ENGINES(BespeaksWindow);

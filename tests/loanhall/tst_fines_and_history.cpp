@@ -2,13 +2,17 @@
 
 #include "platform/report/report_form.h"
 #include "shared/grid/date_box.h"
+#include "support/date_typing.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace folivar;
 using folivar::test::Desk;
@@ -63,6 +67,24 @@ protected:
         return count(QStringLiteral("SELECT MAX(IssueId) FROM ISSUES"));
     }
     QString paidColumn(int row) { return grid()->model()->index(row, 5).data().toString(); }
+    // Types into a cell through its own editor and leaves it with Enter.
+    void typeIntoCell(const QModelIndex& cell, const QString& typed)
+    {
+        grid()->setCurrentIndex(cell);
+        grid()->edit(cell);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* line : grid()->viewport()->findChildren<QLineEdit*>())
+            if (line->isVisible())
+                editor = line;
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The editor hands its text over once the key is done; the window
+        // reads its rows again a turn later.
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
     QString posted(const char* type)
     {
         return Money::fromVariant(db::scalar(db, QStringLiteral("SELECT CurrentAmount FROM RMTRANSACTIONS WHERE "
@@ -80,7 +102,7 @@ TEST_P(SideWindows, FinesWithoutUnpaidFinesRefuseAReceipt)
     EXPECT_EQ(text("FineDue"), QStringLiteral("0.00"));
     EXPECT_EQ(text("FinePaid"), QStringLiteral("0.00"));
     EXPECT_EQ(text("MemberName"), QStringLiteral("Reader, Ann"));
-    EXPECT_EQ(text("MemberAddress"), QStringLiteral("1 High St, , , , "));
+    EXPECT_EQ(text("MemberAddress"), QStringLiteral("1 High St"));
     EXPECT_TRUE(in<QLineEdit>(QStringLiteral("MemberNumber"))->isReadOnly());
     for (int i = 0; i < 3; ++i)
         press(QStringLiteral("PayAllButton(%1)").arg(i));
@@ -109,7 +131,8 @@ TEST_P(SideWindows, PayAllThenReceiptClosesBothFinesUnderOneNumber)
               QStringList{QStringLiteral("Receipt %1 for a total of 7.50").arg(receipt)});
     EXPECT_EQ(text("ReceiptNumber"), QString::number(receipt));
     EXPECT_EQ(text("FinePaid"), QStringLiteral("7.50"));
-    EXPECT_FALSE(gridShown());
+    EXPECT_TRUE(gridShown());
+    EXPECT_EQ(grid()->model()->rowCount(), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ISSUES WHERE FineReceiptNo = ? AND FineOutstanding = 0 "
                                    "AND datefinepaid IS NOT NULL"),
                     {QString::number(receipt)}),
@@ -134,6 +157,49 @@ TEST_P(SideWindows, APartPaymentTypedIsTotalledAndTheRestWaived)
               QStringLiteral("2.00"));
     EXPECT_EQ(posted("CASH"), QStringLiteral("-3.00"));
     EXPECT_EQ(posted("WAIV"), QStringLiteral("-2.00"));
+}
+
+TEST_P(SideWindows, OutstandingShowsWhatTheMarkedPaymentsLeaveAndTheReceiptKeepsTheGrid)
+{
+    fined(QStringLiteral("A1"), "5");
+    fined(QStringLiteral("A2"), "2.5");
+    fined(QStringLiteral("A3"), "1");
+    open("FinesButton", "IssuesAndReturnsFines");
+    const auto outstanding = [this] {
+        QStringList shown;
+        for (int row = 0; row < grid()->model()->rowCount(); ++row)
+            shown << grid()->model()->index(row, 6).data().toString();
+        return shown.join(u'|');
+    };
+    EXPECT_EQ(outstanding(), QStringLiteral("5.00|2.50|1.00"));
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        const char* outstanding;
+        const char* paid;
+    } steps[] = {
+        {"Pay All", [&] { press(QStringLiteral("PayAllButton(0)")); }, "0.00|0.00|0.00", "8.50"},
+        {"Clear All", [&] { press(QStringLiteral("PayAllButton(2)")); }, "5.00|2.50|1.00", "0.00"},
+        {"Switch", [&] { press(QStringLiteral("PayAllButton(1)")); }, "0.00|2.50|1.00", "5.00"},
+        {"typed", [&] { typeIntoCell(grid()->model()->index(1, 5), QStringLiteral("1")); }, "0.00|1.50|1.00", "6.00"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.act();
+        EXPECT_EQ(outstanding(), QString::fromLatin1(step.outstanding));
+        EXPECT_EQ(text("FinePaid"), QString::fromLatin1(step.paid));
+    }
+    // The receipt closes the two marked fines; the grid stays, with the third.
+    press(QStringLiteral("ReceiptButton"));
+    EXPECT_TRUE(gridShown());
+    EXPECT_TRUE(grid()->isEnabled());
+    EXPECT_EQ(shownRows(1), QStringList{QStringLiteral("A3")});
+    EXPECT_EQ(outstanding(), QStringLiteral("1.00"));
+    // The last fine paid: an empty grid, still in its place.
+    press(QStringLiteral("PayAllButton(0)"));
+    press(QStringLiteral("ReceiptButton"));
+    EXPECT_TRUE(gridShown());
+    EXPECT_EQ(grid()->model()->rowCount(), 0);
 }
 
 TEST_P(SideWindows, SwitchAndClearMarkRowByRowAndSwitchWrapsToTheFirst)
@@ -176,7 +242,7 @@ TEST_P(SideWindows, TheFinesButtonsStayAtTheFootOfTheWindowWhenTheReceiptEmpties
     EXPECT_TRUE(nearTheFoot());
     press(QStringLiteral("PayAllButton(0)"));
     press(QStringLiteral("ReceiptButton"));
-    ASSERT_FALSE(gridShown());
+    ASSERT_TRUE(gridShown());
     EXPECT_TRUE(nearTheFoot()) << receipt->mapTo(window, QPoint(0, 0)).y();
 }
 
@@ -248,16 +314,23 @@ TEST_P(SideWindows, HistoryListsEveryLoanNewestFirstAndReportsFromThePickersDay)
     auto* since = in<DateBox>(QStringLiteral("DTPicker1"));
     EXPECT_EQ(since->date(), QDate(2023, 3, 4));
     EXPECT_EQ(since->text(), QStringLiteral("4 Mar 2023"));
-    // A day typed over the whole date, as the librarian reads it.
-    since->setFocus();
-    since->selectAll();
-    QTest::keyClicks(since, QStringLiteral("24/05/2023"));
-    QTest::keyClick(since, Qt::Key_Return);
-    EXPECT_EQ(since->text(), QStringLiteral("24 May 2023"));
-    press(QStringLiteral("SSCommand1(0)"));
-    ASSERT_NE(report::ReportForm::current(), nullptr);
-    EXPECT_EQ(report::ReportForm::current()->formula(),
-              QStringLiteral("{ISSUES.MemberNo}='00000123' AND {ISSUES.DateIssued} >=date(2023,05,24)"));
+    // A day typed over the whole date, as the librarian reads it; anything
+    // else is refused once by the picker's caption and the day stays.
+    for (const char* typed : {"24 May 2023", "24/05/2023", "2023-05-24", "31/02/2023"}) {
+        SCOPED_TRACE(typed);
+        since->setDate(QDate(2023, 3, 4));
+        boxes.clear();
+        test::typeIntoBox(since, QLatin1String(typed));
+        const bool refused = QLatin1String(typed) == QLatin1String("31/02/2023");
+        EXPECT_EQ(boxes.messageTexts(), refused ? QStringList{DateBox::notADate(QStringLiteral("Limit issues to after"),
+                                                                                 QLatin1String(typed))}
+                                                : QStringList());
+        press(QStringLiteral("SSCommand1(0)"));
+        ASSERT_NE(report::ReportForm::current(), nullptr);
+        EXPECT_EQ(report::ReportForm::current()->formula(),
+                  QStringLiteral("{ISSUES.MemberNo}='00000123' AND {ISSUES.DateIssued} >=date(%1)")
+                      .arg(QLatin1String(refused ? "2023,03,04" : "2023,05,24")));
+    }
     // The member box changes the report's member, not the rows.
     in<QLineEdit>(QStringLiteral("MemberNumber"))->setText(QStringLiteral("456"));
     press(QStringLiteral("SSCommand1(0)"));

@@ -5,10 +5,11 @@
 #include "loanhall/loanhall_startup.h"
 #include "platform/report/report_form.h"
 #include "search/engine/windows/catalogue_search.h"
+#include "shared/grid/date_box.h"
+#include "support/date_typing.h"
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDateTimeEdit>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,12 +18,11 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <functional>
-#include <utility>
+#include <QTextEdit>
 
 using namespace folivar;
 using folivar::test::Desk;
+using folivar::test::WhileTheFirstBoxIsUp;
 
 namespace {
 
@@ -109,29 +109,39 @@ TEST_P(Desk, TheActionsWorkForTheMemberAndCopyTheyWereArmedFor)
     EXPECT_EQ(box("AccNumber")->text(), QString());
 }
 
-// Answers the boxes through the test's script, and the first time a box is
-// up does what the assistant does meanwhile.
-class WhileTheFirstBoxIsUp final : public dialogs::Responder {
-public:
-    WhileTheFirstBoxIsUp(dialogs::Responder& script, std::function<void()> meanwhile)
-        : script_(script), meanwhile_(std::move(meanwhile))
-    {
-        dialogs::setResponder(this);
-    }
-    ~WhileTheFirstBoxIsUp() override { dialogs::setResponder(&script_); }
-    dialogs::Answer message(const dialogs::Message& box) override
-    {
-        if (auto act = std::exchange(meanwhile_, nullptr))
-            act();
-        return script_.message(box);
-    }
-    std::optional<QString> input(const dialogs::Input& box) override { return script_.input(box); }
-    QString file(const dialogs::FileChoice& box) override { return script_.file(box); }
-
-private:
-    dialogs::Responder& script_;
-    std::function<void()> meanwhile_;
-};
+// "Return Date" before an issue and "Renew" before a renewal take a date
+// typed over the one the check put there, in any of its forms, and the loan
+// is due that day; anything else is refused once by the picker's caption and
+// the checked date stays.
+TEST_P(Desk, TheDatePickersTakeADateTypedOverTheCheckedOne)
+{
+    const QDate checked(2024, 3, 18);  // the due date of a loan made today
+    const struct {
+        const char* picker;
+        const char* caption;
+        const char* action;
+    } pickers[] = {{"ReturnDate", "Return Date", "IssueButton"}, {"DueDate", "Renew", "ReNewButton"}};
+    for (const auto& p : pickers)
+        for (const char* typed : {"20 Mar 2024", "20/03/2024", "2024-03-20", "31/02/2024"}) {
+            SCOPED_TRACE(testing::Message() << p.caption << ", " << typed);
+            db::execute(db, QStringLiteral("DELETE FROM ISSUES"));
+            if (QLatin1String(p.action) == QLatin1String("ReNewButton"))
+                lend(QStringLiteral("A2"), QStringLiteral("123"), QDate(2024, 3, 11));
+            enter("MemberNumber", QStringLiteral("123"));
+            enter("AccNumber", QStringLiteral("A2"));
+            auto* picker = find<DateBox>(p.picker);
+            ASSERT_EQ(picker->date(), checked);
+            boxes.clear();
+            test::typeIntoBox(picker, QLatin1String(typed));
+            const bool refused = QLatin1String(typed) == QLatin1String("31/02/2024");
+            EXPECT_EQ(boxes.messageTexts(),
+                      refused ? QStringList{DateBox::notADate(QLatin1String(p.caption), QLatin1String(typed))} : QStringList());
+            click(p.action);
+            EXPECT_EQ(db::readDate(db::scalar(db, QStringLiteral("SELECT DateDue FROM ISSUES WHERE DateReturned IS NULL"))),
+                      refused ? checked : QDate(2024, 3, 20));
+            click("NextButton");
+        }
+}
 
 TEST_P(Desk, RenewAllKeepsItsMemberWhateverIsClickedOrScannedDuringItsBoxes)
 {
@@ -364,16 +374,16 @@ TEST_P(Desk, AConnectionTheServerEndedIsToldWithTheAdviceToRestart)
 
 TEST_P(Desk, NextClearsEveryDetailAndNoDateShowsBeforeACheck)
 {
-    auto* renew = find<QDateTimeEdit>("DueDate");
+    auto* renew = find<DateBox>("DueDate");
     EXPECT_EQ(renew->text().trimmed(), QString());
     enter("MemberNumber", QStringLiteral("123"));
     EXPECT_EQ(renew->text().trimmed(), QString());
-    EXPECT_FALSE(find<QDateTimeEdit>("ReturnDate")->text().contains(u':'));
+    EXPECT_EQ(find<DateBox>("ReturnDate")->text(), QStringLiteral("4 Mar 2024"));
     enter("AccNumber", QStringLiteral("A2"));
     ASSERT_TRUE(enabled("IssueButton"));
     // The desk's one date format: the loans grid's.
-    EXPECT_EQ(renew->text(), QLocale().toString(QDate(2024, 3, 18), QLocale::ShortFormat));
-    EXPECT_EQ(find<QDateTimeEdit>("ReturnDate")->text(), renew->text());
+    EXPECT_EQ(renew->text(), QStringLiteral("18 Mar 2024"));
+    EXPECT_EQ(find<DateBox>("ReturnDate")->text(), renew->text());
     click("NextButton");
     for (int detail : {0, 1, 2, 3, 5, 7})
         EXPECT_EQ(box(QStringLiteral("Text1(%1)").arg(detail).toLatin1().constData())->text(), QString()) << detail;
@@ -401,6 +411,84 @@ TEST_P(Desk, ThePhotographKeepsItsShapeWhenTheCopyPanelAppears)
     EXPECT_GT(photo->height(), 100);
     EXPECT_NEAR(photo->width(), photo->height() * 2 / 3, 1);
     EXPECT_LT(photo->height(), find<QWidget>("Picture2")->height() + 1);
+}
+
+TEST_P(Desk, EnterOnTheFocusedActionButtonActsAsAScannerExpects)
+{
+    lend(QStringLiteral("A1"), QStringLiteral("123"), QDate(2024, 3, 8));
+    lend(QStringLiteral("A3"), QStringLiteral("123"), QDate(2024, 3, 8));
+    enter("MemberNumber", QStringLiteral("123"));
+    const struct {
+        const char* copy;
+        const char* button;
+        const char* loansAfter;  // the copy's open loans, by due date
+    } cases[] = {
+        {"A1", "ReturnButton", ""},
+        {"A2", "IssueButton", "2024-03-18"},
+        {"A3", "ReNewButton", "2024-03-18"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        fixed.advance(60);
+        enter("AccNumber", QString::fromLatin1(c.copy));
+        auto* button = find<QPushButton>(c.button);
+        ASSERT_TRUE(button->isEnabled());
+        // The check focuses Issue or Return; Renew is a tab further on.
+        if (button->objectName() == QStringLiteral("ReNewButton"))
+            button->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(startup.desk()->focusWidget(), button);
+        QTest::keyClick(button, Qt::Key_Return);
+        QStringList dues;
+        for (const QSqlRecord& r : db::rows(db, QStringLiteral("SELECT DateDue FROM ISSUES WHERE AccNo = ? AND "
+                                                               "DateReturned IS NULL"),
+                                            {QString::fromLatin1(c.copy)}))
+            dues << db::readDate(r.value(0)).toString(Qt::ISODate);
+        EXPECT_EQ(dues.join(u','), QString::fromLatin1(c.loansAfter));
+        EXPECT_FALSE(button->isEnabled());
+    }
+}
+
+TEST_P(Desk, AfterEachActionTheCopysBoxesShowItsNewStateOrNothing)
+{
+    lend(QStringLiteral("A1"), QStringLiteral("123"), QDate(2024, 3, 8));
+    lend(QStringLiteral("A3"), QStringLiteral("123"), QDate(2024, 3, 8));
+    enter("MemberNumber", QStringLiteral("123"));
+    const auto shownDate = [this](const char* name) {
+        auto* picker = find<DateBox>(name);
+        EXPECT_EQ(picker->text().isEmpty(), !picker->date().isValid()) << name;
+        return picker->date();
+    };
+    const struct {
+        const char* copy;
+        const char* button;
+        const char* title;
+        const char* barcode;
+        QDate dates;
+    } cases[] = {
+        {"A1", "ReturnButton", "", "", QDate()},
+        {"A2", "IssueButton", "", "", QDate()},
+        {"A3", "ReNewButton", "Second title", "(none)", QDate(2024, 3, 18)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        fixed.advance(60);
+        enter("AccNumber", QString::fromLatin1(c.copy));
+        ASSERT_NE(find<QTextEdit>("Text1(4)")->toPlainText(), QString());
+        click(c.button);
+        EXPECT_EQ(box("AccNumber")->text(), QString());
+        EXPECT_EQ(find<QTextEdit>("Text1(4)")->toPlainText(), QString::fromLatin1(c.title));
+        EXPECT_EQ(box("Text2")->text(), QString::fromLatin1(c.barcode));
+        EXPECT_EQ(shownDate("ReturnDate"), c.dates);
+        EXPECT_EQ(shownDate("DueDate"), c.dates);
+    }
+
+    // Next and another member: nothing of the last copy is left.
+    enter("AccNumber", QStringLiteral("A2"));
+    click("NextButton");
+    enter("MemberNumber", QStringLiteral("456"));
+    EXPECT_EQ(find<QTextEdit>("Text1(4)")->toPlainText(), QString());
+    EXPECT_EQ(box("Text2")->text(), QString());
+    EXPECT_FALSE(shownDate("DueDate").isValid());
 }
 
 FOLIVAR_BOTH_ENGINES(Desk);

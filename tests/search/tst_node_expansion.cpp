@@ -128,6 +128,40 @@ TEST_P(NodeExpansion, RecordsWithoutCopiesOrWithAMasterSayWhatTheyLack)
     EXPECT_EQ(master->children[0]->tag.left(12), QStringLiteral("(00000004)\r\r"));
 }
 
+// A copy whose stock status does not allow issue is not sent to the shelf:
+// it is told by its status; a loan still tells its due date.
+TEST_P(NodeExpansion, ACopyThatMayNotBeIssuedShowsItsStatus)
+{
+    db::execute(db, QStringLiteral("INSERT INTO STOCKSTATUS (Status, Description, AllowIssue) VALUES "
+                                   "('L', 'Lost', ?), ('M', 'Mending', NULL)"),
+                {false});
+    const struct {
+        const char* accNo;
+        const char* status;
+        bool onLoan;
+        const char* ending;
+    } cases[] = {
+        {"C1", "L", false, "(Lost)  Not Available - Lost "},
+        {"C2", "9", false, "(Not received)  Not Available - Not received "},
+        {"C3", "L", true, "(Lost)  Not Available - Due: 15 Mar 2026"},
+        {"C4", "M", false, "(Mending)  Available "},
+        {"C5", "0", false, "(In stock)  Available "},
+    };
+    for (const auto& c : cases) {
+        db::execute(db, QStringLiteral("INSERT INTO STOCK (AccNo, BRN, BarCode, Status, Shelf) VALUES (?, '00000005', ?, ?, '1')"),
+                    {QString::fromLatin1(c.accNo), QString::fromLatin1(c.accNo), QString::fromLatin1(c.status)});
+        if (c.onLoan)
+            db::execute(db, QStringLiteral("INSERT INTO ISSUES (MemberNo, AccNo, BRN, DateIssued, DateDue) VALUES ('00000042', ?, "
+                                           "'00000005', ?, ?)"),
+                        {QString::fromLatin1(c.accNo), QDateTime(QDate(2026, 3, 1), QTime(10, 0)), QDate(2026, 3, 15)});
+    }
+    const ResultNode* record = expand(QStringLiteral("B00000005"));
+    ASSERT_EQ(record->children.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_TRUE(record->children[i]->text.endsWith(QString::fromLatin1(cases[i].ending)))
+            << cases[i].accNo << ": " << record->children[i]->text.toStdString();
+}
+
 TEST_P(NodeExpansion, NotesOnlyWhenTheLibraryShowsThem)
 {
     showNotes = false;

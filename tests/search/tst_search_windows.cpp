@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -327,6 +328,20 @@ TEST_F(SearchWindowsTest, TheResultsWindowLendsItsPictures)
     EXPECT_EQ(distinct.size(), 92);
     SearchResults& loaded = windows.loadResults(engine);
     EXPECT_FALSE(loaded.isVisible());
+}
+
+// The program's main window goes before its search windows when the program
+// ends: the windows it took with it are not deleted a second time.
+TEST_F(SearchWindowsTest, TheWindowsGoWithTheWindowTheyOpenOver)
+{
+    auto main = std::make_unique<QWidget>();
+    windows.setParent(main.get());
+    QPointer<QWidget> results = &windows.loadResults(engine);
+    EXPECT_EQ(results->parentWidget(), main.get());
+    main.reset();
+    EXPECT_TRUE(results.isNull());
+    EXPECT_EQ(windows.resultsWindow(), nullptr);
+    windows.closeAll();
 }
 
 } // namespace

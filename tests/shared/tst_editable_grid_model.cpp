@@ -558,7 +558,7 @@ TEST_P(EditableGrid, DatesAndAmountsShowInOneFormInCellsAndBoxes)
         int column;
         const char* shown;
     } cases[] = {
-        {fines, 2, "0.12"}, {members, 1, "7 Sep 2026"}, {members, 2, "1,234.50"}, {members, 3, "7 Sep 2026"},
+        {fines, 2, "0.1234"}, {members, 1, "7 Sep 2026"}, {members, 2, "1,234.50"}, {members, 3, "7 Sep 2026"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);

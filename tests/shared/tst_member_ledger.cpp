@@ -184,6 +184,49 @@ TEST_P(MemberLedger, AWaiverPostsUnderItsReceiptsCashNumber)
     EXPECT_EQ(rows[0].value("MemberNo").toString(), member);
 }
 
+TEST_P(MemberLedger, APostingThatWouldTakeTheBalanceOutOfRangeWritesNothing)
+{
+    post(QStringLiteral("M1"), QStringLiteral("FINES"), amount("99999999999"));
+    post(QStringLiteral("M2"), QStringLiteral("CASH"), -amount("99999999999.9999"));
+    const struct {
+        const char* member;
+        const char* type;
+        const char* amount;
+        const char* refusal;  // nullptr: posted
+    } cases[] = {
+        {"M1", "FINES", "1", "A posting of 1.00 would take the balance of member M1 (99,999,999,999.00) outside the "
+                             "range an account can hold, -99,999,999,999.9999 to 99,999,999,999.9999. Nothing has "
+                             "been posted."},
+        {"M1", "FINES", "0.9999", nullptr},
+        {"M1", "FINES", "0.0001", "A posting of 0.0001 would take the balance of member M1 (99,999,999,999.9999) "
+                                  "outside the range an account can hold, -99,999,999,999.9999 to "
+                                  "99,999,999,999.9999. Nothing has been posted."},
+        {"M2", "CASH", "-0.0001", "A posting of -0.0001 would take the balance of member M2 (-99,999,999,999.9999) "
+                                  "outside the range an account can hold, -99,999,999,999.9999 to "
+                                  "99,999,999,999.9999. Nothing has been posted."},
+        {"M2", "FINES", "0.0001", nullptr},
+        {"M3", "FINES", "99999999999.9999", nullptr},
+    };
+    qint64 docNumber = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        const QString member = QString::fromLatin1(c.member);
+        const Money posting = amount(c.amount);
+        EXPECT_EQ(BalanceOutOfRange(db, member, posting), c.refusal ? QString::fromLatin1(c.refusal) : QString());
+        const int rows = ledgerRows();
+        try {
+            db::Transaction tx(db);
+            PostTransaction(db, {member, QString::fromLatin1(c.type), docNumber++, posting, QString()});
+            tx.commit();
+            EXPECT_EQ(c.refusal, nullptr);
+            EXPECT_EQ(ledgerRows(), rows + 1);
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.text(), QString::fromLatin1(c.refusal ? c.refusal : ""));
+            EXPECT_EQ(ledgerRows(), rows);
+        }
+    }
+}
+
 } // namespace
 
 FOLIVAR_BOTH_ENGINES(MemberLedger);

@@ -19,7 +19,8 @@ bool marked(const QVariant& paid)
 
 QString UnpaidFinesStatement()
 {
-    return QStringLiteral("SELECT ISSUES.*, PUBS.ISBD FROM ISSUES INNER JOIN PUBS ON PUBS.BRN = ISSUES.BRN "
+    return QStringLiteral("SELECT ISSUES.*, PUBS.ISBD, ISSUES.FineDue - COALESCE(ISSUES.FinePaid, 0) AS FineLeft "
+                          "FROM ISSUES INNER JOIN PUBS ON PUBS.BRN = ISSUES.BRN "
                           "WHERE ISSUES.MemberNo = ? AND ISSUES.FineDue <> 0 "
                           "AND (ISSUES.FineReceiptNo IS NULL OR ISSUES.FineReceiptNo = '') ORDER BY ISSUES.IssueId");
 }

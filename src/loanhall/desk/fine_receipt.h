@@ -12,7 +12,8 @@
 
 namespace folivar::loanhall {
 
-// A member's fines without a receipt: every ISSUES column and PUBS.ISBD, the
+// A member's fines without a receipt: every ISSUES column, PUBS.ISBD and
+// FineLeft (what stays outstanding once the amount marked paid is paid), the
 // loans with a fine (negative ones too) whose FineReceiptNo is empty, oldest
 // loan row first. A loan whose title has no PUBS row is not listed. One bound
 // value: the member number.

@@ -98,12 +98,19 @@ void holdCopy(const db::Database& db, const QString& accNo)
     db::rows(db, QStringLiteral("SELECT AccNo FROM STOCK WHERE AccNo = ?") + db.dialect().rowLockClause(), {accNo});
 }
 
-bool stillOpen(const db::Database& db, const LoanCheck& check)
+// Why the checked loan can no longer be returned by this check: another
+// desk returned it, or it is not the checked member's. Empty while it can.
+QString overtaken(const db::Database& db, const LoanCheck& check)
 {
-    return db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM ISSUES WHERE IssueId = ? AND DateReturned IS NULL"),
-                      {check.loan->value(QStringLiteral("IssueId"))})
-               .toInt()
-           > 0;
+    const auto loan =
+        db::rows(db, QStringLiteral("SELECT MemberNo FROM ISSUES WHERE IssueId = ? AND DateReturned IS NULL"),
+                 {check.loan->value(QStringLiteral("IssueId"))});
+    if (loan.empty())
+        return AlreadyReturned;
+    const QString borrower = TrimNull(loan.front().value(0));
+    if (borrower != check.memberNo())
+        return QStringLiteral("This item is on loan to another member (%1). Please scan it again.").arg(borrower);
+    return {};
 }
 
 // The other rows of the copy that were open at the check and still are.
@@ -178,8 +185,8 @@ LoanWrite ReturnBook(const db::Database& db, const DeskTables& tables, const Loa
 {
     try {
         // A check another desk overtook is told before any fine is worked out.
-        if (!stillOpen(db, check))
-            return tellStale(AlreadyReturned);
+        if (const QString why = overtaken(db, check); !why.isEmpty())
+            return tellStale(why);
     } catch (const db::DbError& e) {
         TellDeskDatabaseError(db, e);
         return LoanWrite::Failed;
@@ -215,8 +222,8 @@ LoanWrite ReturnBook(const db::Database& db, const DeskTables& tables, const Loa
         db::Transaction tx(db);
         failure = QStringLiteral("Cannot return Book: ");
         holdCopy(db, check.item.accNo());
-        if (!stillOpen(db, check))
-            return tellStale(AlreadyReturned);
+        if (const QString why = overtaken(db, check); !why.isEmpty())
+            return tellStale(why);
         failure = QStringLiteral("Cannot Update RMTransaction: ");
         if (fineNumber)
             PostTransaction(db, {check.memberNo(), QStringLiteral("FINES"), *fineNumber, fine, description});

@@ -33,7 +33,8 @@ LoanWrite IssueBook(const db::Database& db, const LoanCheck& check, const QDate&
 // transaction that holds the copy, after the document numbers were taken;
 // then tells of another member's bespeak. When the checked loan is closed
 // already (another desk returned it) nothing is written and the desk is told
-// "This item has already been returned".
+// "This item has already been returned"; a loan that is not the checked
+// member's is never closed either.
 LoanWrite ReturnBook(const db::Database& db, const DeskTables& tables, const LoanCheck& check);
 
 // Returns the copy and issues it again when the issue checks allow it, due

@@ -8,6 +8,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "shared/program_values.h"
 #include "shared/secrets.h"
+#include "shared/stock_status.h"
 #include "shared/text_helpers.h"
 
 namespace folivar::loanhall {
@@ -18,6 +19,11 @@ using dialogs::Icon;
 namespace {
 
 const QString NoPrivileges = QStringLiteral("No lending privileges are specified for this member");
+
+QString borrowerOf(const QSqlRecord& loan)
+{
+    return TrimNull(loan.value(QStringLiteral("MemberNo")));
+}
 
 // A check that cannot go on: its message is shown, nothing is armed.
 struct Refused {
@@ -45,17 +51,24 @@ public:
             else
                 notOnLoan();
         } catch (const Refused& r) {
-            result_.armed = Armed::Nothing;
-            result_.refusal = r.after;
+            disarm(r.after);
         } catch (const db::DbError& e) {
             TellDeskDatabaseError(scan_.db, e);
-            result_.armed = Armed::Nothing;
-            result_.refusal = AfterRefusal::ClearItem;
+            disarm(AfterRefusal::ClearItem);
         }
         return result_;
     }
 
 private:
+    // A check that armed nothing holds no loan.
+    void disarm(AfterRefusal after)
+    {
+        result_.armed = Armed::Nothing;
+        result_.refusal = after;
+        result_.loan.reset();
+        result_.openLoanIds.clear();
+    }
+
     QString memberType() const { return TrimNull(result_.member.value(QStringLiteral("MemberType"))); }
 
     [[noreturn]] void refuse(const QString& text, Icon icon, AfterRefusal after, const QString& title = {})
@@ -90,8 +103,7 @@ private:
 
     void onLoan()
     {
-        const QSqlRecord& loan = *result_.loan;
-        const QString borrower = TrimNull(loan.value(QStringLiteral("MemberNo")));
+        const QString borrower = borrowerOf(*result_.loan);
         if (borrower != result_.memberNo()) {
             const auto answer = dialogs::msgBox(QStringLiteral("Item issued to another member (") + borrower
                                                     + QStringLiteral("). Switching to this new member"),
@@ -103,11 +115,14 @@ private:
                 throw Refused{AfterRefusal::ClearMember};
             result_.member = *member;
             result_.switchedMember = true;
-            // Showing the borrower's loans may have moved on: read the copy's
-            // loan again.
+            // While the question was up another desk may have returned the
+            // copy, and lent it again: only a loan of the member now shown
+            // is held.
             readOpenLoans();
-            if (!result_.loan)
-                throw Refused{AfterRefusal::ClearItem};
+            if (!result_.loan || borrowerOf(*result_.loan) != result_.memberNo())
+                refuse(QStringLiteral("This item was returned or issued again at another desk meanwhile. "
+                                      "Please scan it again."),
+                       Icon::Exclamation, AfterRefusal::ClearItem);
         }
         const QDateTime now = clock().now();
         const QDate due = db::readDate(result_.loan->value(QStringLiteral("DateDue")));
@@ -157,8 +172,7 @@ private:
         if (!row)
             refuse(QStringLiteral("The stock status \"%1\" of this item is not in the stock status table.").arg(status),
                    Icon::Critical, AfterRefusal::ClearItem);
-        const QVariant allow = row->value(QStringLiteral("AllowIssue"));
-        if (allow.isNull() || allow.toString().isEmpty() || allow.toBool())
+        if (StatusAllowsIssue(row->value(QStringLiteral("AllowIssue"))))
             return;
         dialogs::msgBox(QStringLiteral("Stock status does not allow this item to be issued"));
         const auto typed = dialogs::askPassword(QStringLiteral("Override Password"), QStringLiteral("Override password"));

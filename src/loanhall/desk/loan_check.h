@@ -31,7 +31,7 @@ struct LoanCheck {
     QSqlRecord member;
     bool switchedMember = false;
     StockItem item;
-    std::optional<QSqlRecord> loan;  // the copy's open loan
+    std::optional<QSqlRecord> loan;  // the copy's open loan, the member's
     QVariantList openLoanIds;        // IssueId of every open loan of the copy
     std::optional<LoanTerms> terms;
     QDateTime returnDate;  // "Return Date": the loan's due date, or the new one
@@ -46,11 +46,14 @@ struct LoanCheck {
 // privileges: it can always be returned (Return alone when the borrower's
 // pair has no privileges). For a copy on loan to someone else, the desk is
 // asked to switch to the borrower: `switchTo` looks the member up and shows
-// it, giving nothing when there is no such member. A copy not on loan goes
-// through the member's privileges and status, the stock status (with the
-// override password), the quota and the bespeaks. With `recompute` false
-// the new due date is `dueDate` as given. A failed read is reported and arms
-// nothing.
+// it, giving nothing when there is no such member; the copy's loan is then
+// read again and held only when it is still open and the borrower's (another
+// desk may have returned or lent the copy meanwhile), else the librarian is
+// told to scan it again. A check that arms nothing holds no loan. A copy not
+// on loan goes through the member's privileges and status, the stock status
+// (with the override password), the quota and the bespeaks. With `recompute`
+// false the new due date is `dueDate` as given. A failed read is reported
+// and arms nothing.
 struct ScannedItem {
     const db::Database& db;
     const DeskTables& tables;

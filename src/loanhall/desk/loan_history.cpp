@@ -1,10 +1,11 @@
 #include "loan_history.h"
 
+#include "member_lookup.h"
+
 #include "platform/report/formula_builder.h"
 #include "shared/text_helpers.h"
 
 #include <QSqlRecord>
-#include <QStringList>
 
 namespace folivar::loanhall {
 
@@ -33,10 +34,7 @@ QString MemberNameLine(const QSqlRecord& member)
 
 QString MemberAddressLine(const QSqlRecord& member)
 {
-    QStringList parts;
-    for (const char* column : {"Addr1", "Addr2", "Addr3", "Addr4", "addrcode"})
-        parts << TrimNull(member.value(QString::fromLatin1(column)));
-    return parts.join(QStringLiteral(", "));
+    return AddressOf(member, {"Addr1", "Addr2", "Addr3", "Addr4", "addrcode"});
 }
 
 } // namespace folivar::loanhall

@@ -17,8 +17,8 @@ QString LoanHistoryStatement();
 QString LoanHistoryFormula(const QString& memberNo, const QDate& since);
 
 // The member's name and address lines as the desk's side windows show them:
-// "Surname, FirstNames" and the four address lines and the address code
-// joined by ", " (an empty part keeps its separator).
+// "Surname, FirstNames" and the four address lines and the address code,
+// the ones that hold text joined by ", ".
 QString MemberNameLine(const QSqlRecord& member);
 QString MemberAddressLine(const QSqlRecord& member);
 

@@ -71,6 +71,15 @@ std::optional<QSqlRecord> MemberByNumber(const db::Database& db, const QString& 
     return rows.front();
 }
 
+QString AddressOf(const QSqlRecord& member, std::initializer_list<const char*> columns)
+{
+    QStringList parts;
+    for (const char* column : columns)
+        if (const QString part = TrimNull(member.value(QString::fromLatin1(column))); !part.isEmpty())
+            parts << part;
+    return parts.join(QStringLiteral(", "));
+}
+
 MemberDetails DetailsOf(const QSqlRecord& m)
 {
     const auto v = [&m](const char* column) { return TrimNull(m.value(QString::fromLatin1(column))); };
@@ -79,7 +88,7 @@ MemberDetails DetailsOf(const QSqlRecord& m)
             v("Description"),
             v("Category"),
             v("IDNo"),
-            v("Addr1") + QStringLiteral(", ") + v("Addr2") + QStringLiteral(", ") + v("Addr3")};
+            AddressOf(m, {"Addr1", "Addr2", "Addr3"})};
 }
 
 bool ExpiresWithinMonth(const QSqlRecord& member, const QDateTime& now)

@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -36,7 +37,12 @@ MemberLookup LookupMember(const db::Database& db, const db::Database* photosDb, 
 // The member row alone, by MemberNo. Throws db::DbError.
 std::optional<QSqlRecord> MemberByNumber(const db::Database& db, const QString& memberNo);
 
-// The texts of the member frame's boxes.
+// The member's address columns named, each trimmed, the ones that hold text
+// joined by ", ": "Cape Town, 7009".
+QString AddressOf(const QSqlRecord& member, std::initializer_list<const char*> columns);
+
+// The texts of the member frame's boxes; the address is the first three
+// lines.
 struct MemberDetails {
     QString name, phone, type, category, idNo, address;
 };

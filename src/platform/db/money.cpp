@@ -137,21 +137,35 @@ QString Money::toString() const
         .arg(magnitude % Scale, 4, 10, QLatin1Char('0'));
 }
 
+namespace {
+
+// A whole number grouped in thousands: "1,234".
+QString grouped(qint64 whole)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions);
+    return c.toString(whole);
+}
+
+} // namespace
+
 QString Money::toDisplay() const
 {
-    const qint64 cents = (units_ >= 0 ? units_ + 50 : units_ - 50) / 100;
-    const qint64 magnitude = cents < 0 ? -cents : cents;
-    QLocale grouped = QLocale::c();
-    grouped.setNumberOptions(QLocale::DefaultNumberOptions);
-    const QString whole = grouped.toString(magnitude / 100);
+    const qint64 magnitude = units_ < 0 ? -units_ : units_;
+    QString fraction = QStringLiteral("%1").arg(magnitude % Scale, 4, 10, QLatin1Char('0'));
+    while (fraction.size() > 2 && fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
     return QStringLiteral("%1%2.%3")
-        .arg(cents < 0 ? QStringLiteral("-") : QString(), whole)
-        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+        .arg(units_ < 0 ? QStringLiteral("-") : QString(), grouped(magnitude / Scale), fraction);
 }
 
 QString Money::toReceiptTotal() const
 {
-    QString shown = toDisplay();
+    const qint64 cents = (units_ >= 0 ? units_ + 50 : units_ - 50) / 100;
+    const qint64 magnitude = cents < 0 ? -cents : cents;
+    QString shown = QStringLiteral("%1%2.%3")
+                        .arg(cents < 0 ? QStringLiteral("-") : QString(), grouped(magnitude / 100))
+                        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
     const qsizetype digit = shown.startsWith(QLatin1Char('-')) ? 1 : 0;
     if (shown.mid(digit, 2) == QStringLiteral("0."))
         shown.remove(digit, 1);

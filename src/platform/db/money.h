@@ -53,7 +53,9 @@ public:
     double toDouble() const { return double(units_) / Scale; }
     // Four decimals, no grouping: "-12.5000".
     QString toString() const;
-    // Grouped with two decimals, as the circulation desk shows amounts: "1,234.50".
+    // Grouped with two decimals, as the circulation desk shows amounts:
+    // "1,234.50"; with three or four when the amount has them ("0.125"), so
+    // that an amount shown is the amount itself.
     QString toDisplay() const;
     // The receipt total: grouped, two decimals, no digit before the point
     // below 1: "1,234.50", ".50", "-2.50".

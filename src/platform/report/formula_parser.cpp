@@ -24,12 +24,23 @@ struct Token {
     throw ReportError(ReportError::Kind::Formula, QStringLiteral("%1 at character %2.").arg(what).arg(position + 1));
 }
 
+// Whether a character beyond U+FFFF, two UTF-16 units, starts at i.
+bool pairAt(const QString& s, int i)
+{
+    return i + 1 < s.size() && s[i].isHighSurrogate() && s[i + 1].isLowSurrogate();
+}
+
 std::vector<Token> tokenize(const QString& s)
 {
     static const QRegularExpression fieldName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*\\.[A-Za-z_][A-Za-z0-9_]*$"));
+    const int n = int(s.size());
+    // Places are told in whole characters: the characters before each unit.
+    std::vector<int> place(n + 1, 0);
+    for (int i = 0; i < n; ++i)
+        place[i + 1] = place[i] + (s[i].isLowSurrogate() && i > 0 && s[i - 1].isHighSurrogate() ? 0 : 1);
+    const auto refuseAt = [&place](const QString& what, int i) { refuse(what, place[i]); };
     std::vector<Token> tokens;
     int i = 0;
-    const int n = int(s.size());
     while (i < n) {
         const QChar c = s[i];
         if (c.isSpace()) {
@@ -37,22 +48,22 @@ std::vector<Token> tokenize(const QString& s)
             continue;
         }
         Token t;
-        t.position = i;
+        t.position = place[i];
         if (c == u'{') {
             const int close = int(s.indexOf(u'}', i + 1));
             if (close < 0)
-                refuse(QStringLiteral("A field reference is not closed"), i);
+                refuseAt(QStringLiteral("A field reference is not closed"), i);
             t.type = Token::Type::Field;
             t.text = s.mid(i + 1, close - i - 1).trimmed();
             if (!fieldName.match(t.text).hasMatch())
-                refuse(QStringLiteral("\"{%1}\" is not a field reference of the form {TABLE.Column}").arg(t.text), i);
+                refuseAt(QStringLiteral("\"{%1}\" is not a field reference of the form {TABLE.Column}").arg(t.text), i);
             i = close + 1;
         } else if (c == u'\'' || c == u'"') {
             t.type = Token::Type::Text;
             int j = i + 1;
             for (;;) {
                 if (j >= n)
-                    refuse(QStringLiteral("A text is not closed"), i);
+                    refuseAt(QStringLiteral("A text is not closed"), i);
                 if (s[j] == c) {
                     if (j + 1 < n && s[j + 1] == c) {
                         t.text += c;
@@ -107,12 +118,12 @@ std::vector<Token> tokenize(const QString& s)
                    : c == u',' ? Token::Type::Comma : Token::Type::Minus;
             ++i;
         } else {
-            refuse(QStringLiteral("The character \"%1\" is not allowed").arg(c), i);
+            refuseAt(QStringLiteral("The character \"%1\" is not allowed").arg(s.mid(i, pairAt(s, i) ? 2 : 1)), i);
         }
         tokens.push_back(t);
     }
     Token end;
-    end.position = n;
+    end.position = place[n];
     tokens.push_back(end);
     return tokens;
 }

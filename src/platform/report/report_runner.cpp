@@ -15,7 +15,7 @@ ReportTemplate openTemplate(const QString& reportsRoot, const QString& systemPat
 
 std::vector<ReportRow> selectRows(const db::Database& db, const ReportTemplate& t, const QString& formula)
 {
-    const CompiledFilter filter = compileFormula(formula, t.fields, clock().today());
+    const CompiledFilter filter = compileFormula(formula, t.conditionFields(), clock().today());
     return fetchRows(db, t, filter);
 }
 

@@ -120,6 +120,7 @@ struct ReportTemplate {
     QList<JoinDef> joins;
     bool distinct = false;
     QList<ReportField> fields;    // the report's fields, formulas' names for them
+    QList<ReportField> joinColumns;  // the columns the joins read besides the fields
     QList<SortKey> sort;
     QList<GroupDef> groups;
     QList<ColumnDef> columns;
@@ -130,6 +131,9 @@ struct ReportTemplate {
     std::optional<LabelsDef> labels;
 
     int fieldIndex(const QString& name) const;
+    // Every column the report's statement reads, which a condition may use:
+    // the fields, then the columns its joins read.
+    QList<ReportField> conditionFields() const { return fields + joinColumns; }
 };
 
 } // namespace folivar::report

@@ -28,9 +28,10 @@ QDate dateOf(const QVariant& value)
     return value.metaType().id() == QMetaType::QDateTime ? value.toDateTime().date() : value.toDate();
 }
 
+// The windows' one form of a date: "4 Jan 2027".
 QString longDate(const QVariant& value)
 {
-    return dateText(dateOf(value).startOfDay(), QStringLiteral("dd MMM yyyy"));
+    return dateText(dateOf(value));
 }
 
 // Orders two values of one field that are not Null.
@@ -75,7 +76,7 @@ QString formatValue(const QVariant& value, FieldType type, Format format, const 
     case Format::DateTime:
         if (value.metaType().id() != QMetaType::QDateTime)
             return longDate(value);
-        return dateText(value.toDateTime(), QStringLiteral("dd MMM yyyy HH:mm"));
+        return dateText(value.toDateTime(), QStringLiteral("d MMM yyyy HH:mm"));
     case Format::Weekday: return dateText(dateOf(value).startOfDay(), QStringLiteral("dddd"));
     case Format::DaysOverdue: {
         const qint64 days = dateOf(value).daysTo(today);

@@ -379,7 +379,19 @@ private:
             expectWord("=");
             const SchemaColumn b = tableColumn(word("a column"));
             t_.joins.last().on.append({sqlColumn(a), sqlColumn(b)});
+            joinColumn(a);
+            joinColumn(b);
         } while (takeWord("and"));
+    }
+
+    void joinColumn(const SchemaColumn& c)
+    {
+        const QString name = c.table + u'.' + c.column;
+        for (const ReportField& known : t_.joinColumns) {
+            if (known.name.compare(name, Qt::CaseInsensitive) == 0)
+                return;
+        }
+        t_.joinColumns.append({name, sqlColumn(c), c.type});
     }
 
     void column()

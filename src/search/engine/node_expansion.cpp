@@ -8,6 +8,7 @@
 #include "platform/db/procedures.h"
 #include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
+#include "shared/stock_status.h"
 #include "shared/text_helpers.h"
 
 
@@ -70,7 +71,7 @@ void addCopies(ResultTree& tree, ResultNode* node, const QString& brn, const Exp
     const auto copies = db::keptRows(
         db,
         QStringLiteral("SELECT s.AccNo, s.BarCode, s.Locn, s.Collection, s.Shelf, s.Status, s.Volume, s.VolNo, "
-                       "t.Description AS StatusText, "
+                       "t.Description AS StatusText, t.AllowIssue, "
                        "EXISTS (SELECT 1 FROM ISSUES i WHERE i.AccNo = s.AccNo AND i.DateReturned IS NULL) AS OnLoan, "
                        "(SELECT i.DateDue FROM ISSUES i WHERE i.AccNo = s.AccNo AND i.DateReturned IS NULL "
                        "ORDER BY i.DateIssued LIMIT 1) AS DateDue "
@@ -97,9 +98,13 @@ void addCopies(ResultTree& tree, ResultNode* node, const QString& brn, const Exp
             + TrimNull(JoinedOrNull(QStringLiteral("Collection:"), copy.value(QStringLiteral("Collection")), QStringLiteral(":")))
             + twoBlanks + TrimNull(JoinedOrNull(QStringLiteral("Shelf:"), copy.value(QStringLiteral("Shelf")), QString()))
             + QStringLiteral(" (") + statusText(copy) + QStringLiteral(") ") + volume;
-        text += copy.value(QStringLiteral("OnLoan")).toBool()
-            ? QStringLiteral(" Not Available - Due: ") + DueDateText(copy.value(QStringLiteral("DateDue")))
-            : QStringLiteral(" Available ");
+        // On loan: the due date; else a status that forbids issue names itself.
+        if (copy.value(QStringLiteral("OnLoan")).toBool())
+            text += QStringLiteral(" Not Available - Due: ") + DueDateText(copy.value(QStringLiteral("DateDue")));
+        else if (!StatusAllowsIssue(copy.value(QStringLiteral("AllowIssue"))))
+            text += QStringLiteral(" Not Available - ") + statusText(copy) + u' ';
+        else
+            text += QStringLiteral(" Available ");
         tree.add(node, QStringLiteral("S") + accNo + QStringLiteral("..") + node->key, text, kCopy, kCopy);
     }
 }

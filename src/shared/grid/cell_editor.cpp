@@ -1,5 +1,8 @@
 #include "cell_editor.h"
 
+#include "date_box.h"
+#include "date_cell.h"
+
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QTimer>
@@ -10,6 +13,8 @@ CellEditor::CellEditor(QAbstractItemView* view, int length) : QStyledItemDelegat
 
 QWidget* CellEditor::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    if (holdsDates(index))
+        return makeDateCellEditor(parent, index);
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* line = qobject_cast<QLineEdit*>(editor); line && length_ > 0)
         line->setMaxLength(length_);
@@ -18,6 +23,10 @@ QWidget* CellEditor::createEditor(QWidget* parent, const QStyleOptionViewItem& o
 
 void CellEditor::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
+    if (auto* box = qobject_cast<DateBox*>(editor)) {
+        showCellDate(*box, index);
+        return;
+    }
     auto* line = qobject_cast<QLineEdit*>(editor);
     if (line && refusedAt_ == index) {
         line->setText(refused_);
@@ -29,6 +38,10 @@ void CellEditor::setEditorData(QWidget* editor, const QModelIndex& index) const
 
 void CellEditor::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
+    if (auto* box = qobject_cast<DateBox*>(editor)) {
+        takeCellDate(*box, *model, index);
+        return;
+    }
     auto* line = qobject_cast<QLineEdit*>(editor);
     if (!line) {
         QStyledItemDelegate::setModelData(editor, model, index);

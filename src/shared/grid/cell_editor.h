@@ -11,7 +11,8 @@ namespace folivar {
 // The editor of a grid window's cell: what the model refuses stays typed in
 // the cell, reopened for correction after the model's message, and a cell
 // that takes no more than a number of characters cuts off what is typed or
-// pasted beyond them (0: no limit).
+// pasted beyond them (0: no limit). Dates are edited as every date is
+// (date_cell.h).
 class CellEditor : public QStyledItemDelegate {
 public:
     CellEditor(QAbstractItemView* view, int length);

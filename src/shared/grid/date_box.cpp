@@ -8,10 +8,16 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace folivar {
 
@@ -28,24 +34,64 @@ std::optional<QDate> readText(const QString& text)
     return date;
 }
 
+// Where a pop-up of the given size opens by a box (`box`, in screen
+// coordinates): below it, or above it when the screen ends first, and never
+// past the screen's edges.
+QPoint popupPlace(const QRect& box, const QSize& size, const QRect& screen)
+{
+    QPoint at(box.left(), box.bottom() + 1);
+    if (at.y() + size.height() > screen.bottom() + 1 && box.top() - size.height() >= screen.top())
+        at.setY(box.top() - size.height());
+    at.setX(std::max(screen.left(), std::min(at.x(), screen.right() + 1 - size.width())));
+    at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - size.height())));
+    return at;
+}
+
 } // namespace
 
-DateBox::DateBox(QWidget* parent, Emptiness emptiness)
-    : QLineEdit(parent), emptiness_(emptiness)
+DateBox::DateBox(QWidget* parent, Emptiness emptiness, Reading reading)
+    : QLineEdit(parent), emptiness_(emptiness), reading_(reading)
 {
     calendarButton_ = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     calendarButton_->setObjectName(QStringLiteral("calendarButton"));
     calendarButton_->setToolTip(QStringLiteral("Calendar"));
     connect(calendarButton_, &QAction::triggered, this, &DateBox::openCalendar);
-    connect(this, &QLineEdit::editingFinished, this, &DateBox::takeTypedText);
+    if (reading_ == Reading::OnEnterOrLeave)
+        connect(this, &QLineEdit::editingFinished, this, &DateBox::takeTypedText);
     if (emptiness_ == Emptiness::Allowed)
         setToolTip(QStringLiteral("Delete empties the date"));
     setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 2026")) + 3 * fontMetrics().height());
+    // As wide as a date where a row has room to spare; form rows still widen it.
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
 }
 
 QString DateBox::shown(const QDate& date)
 {
     return dateText(date);
+}
+
+QString DateBox::notADate(const QString& caption, const QString& typed)
+{
+    const QString said = QStringLiteral("\"%1\" is not a date.\rType it as %2, %3 or %4.")
+                             .arg(typed.trimmed(), QStringLiteral("20 Mar 2027"), QStringLiteral("20/03/2027"),
+                                  QStringLiteral("2027-03-20"));
+    return caption.isEmpty() ? said : caption + QStringLiteral(": ") + said;
+}
+
+QString DateBox::caption() const
+{
+    if (!caption_.isEmpty())
+        return caption_;
+    for (const QLabel* label : window()->findChildren<QLabel*>())
+        if (label->buddy() == this) {
+            QString text = label->text();
+            text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+            text = text.trimmed();
+            if (text.endsWith(u':'))
+                text.chop(1);
+            return text.trimmed();
+        }
+    return {};
 }
 
 QDate DateBox::date() const
@@ -96,22 +142,27 @@ void DateBox::store(const QDate& date)
     emit dateChanged(date_);
 }
 
-void DateBox::takeTypedText()
+bool DateBox::takeTypedText()
 {
     const std::optional<QDate> typed = readText(text());
     if (typed) {
         setDate(*typed);
-        return;
+        return true;
     }
+    // Leaving the box for the message reads it again: one message a text.
     if (telling_)
-        return;
+        return false;
     telling_ = true;
-    dialogs::msgBox(QStringLiteral("\"%1\" is not a date.\rType it as %2, %3 or %4.")
-                        .arg(text().trimmed(), QStringLiteral("20 Mar 2027"), QStringLiteral("20/03/2027"),
-                             QStringLiteral("2027-03-20")),
-                    dialogs::Buttons::Ok, dialogs::Icon::Exclamation);
+    QDate shownAfter = date_;
+    if (refusal_)
+        shownAfter = refusal_();
+    else
+        dialogs::msgBox(notADate(caption(), text()), dialogs::Buttons::Ok, dialogs::Icon::Exclamation);
     telling_ = false;
-    setFocus();
+    setDate(shownAfter);
+    if (reading_ == Reading::OnEnterOrLeave)
+        setFocus();
+    return false;
 }
 
 void DateBox::openCalendar()
@@ -136,10 +187,16 @@ void DateBox::openCalendar()
     QCalendarWidget* picker = calendar();
     picker->setSelectedDate(shownDay);
     picker->setCurrentPage(shownDay.year(), shownDay.month());
-    popup_->adjustSize();
-    popup_->move(mapToGlobal(QPoint(0, height())));
-    popup_->show();
+    // The calendar holds the focus as it opens, so that a grid cell's editor
+    // stays open under it.
     picker->setFocus();
+    popup_->adjustSize();
+    const QRect box(mapToGlobal(QPoint(0, 0)), size());
+    const QScreen* screen = QGuiApplication::screenAt(box.center());
+    if (!screen)
+        screen = this->screen();
+    popup_->move(popupPlace(box, popup_->frameGeometry().size(), screen->availableGeometry()));
+    popup_->show();
 }
 
 QCalendarWidget* DateBox::calendar() const

@@ -1,5 +1,7 @@
 #include "grid_view.h"
 
+#include "date_cell.h"
+
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
@@ -18,6 +20,7 @@ QTableView* makeWindowGrid(QWidget* window)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grid->verticalHeader()->setDefaultSectionSize(22);
+    grid->setItemDelegate(new DateCellDelegate(grid));
     grid->installEventFilter(window);
     return grid;
 }

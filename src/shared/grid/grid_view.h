@@ -6,9 +6,9 @@ class QWidget;
 namespace folivar {
 
 // The data grid of a grid window (and of any window built like one): "TDBGridS1" in its container "Picture1",
-// one cell selected at a time, edited on a double click or a key, rows 22
-// pixels high, no horizontal scroll bar; the window filters the grid's
-// events.
+// one cell selected at a time, edited on a double click or a key (dates in a
+// DateBox), rows 22 pixels high, no horizontal scroll bar; the window filters
+// the grid's events.
 QTableView* makeWindowGrid(QWidget* window);
 
 // Sizes a window to the screen's full width and a share of its height.

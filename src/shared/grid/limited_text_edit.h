@@ -16,16 +16,22 @@ public:
     // The most characters (0, the default: no limit).
     void setMaxLength(int length) { maxLength_ = length; }
     int maxLength() const { return maxLength_; }
+    // How many of them a line break takes: 1, the default; 2 where the
+    // text is stored with CR LF.
+    void setLineBreakLength(int length) { lineBreakLength_ = length; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    // The characters a text takes of the maximum.
+    int lengthOf(const QString& text) const;
     // Characters that may still be typed or pasted over the selection.
     int room() const;
 
     int maxLength_ = 0;
+    int lineBreakLength_ = 1;
 };
 
 } // namespace folivar

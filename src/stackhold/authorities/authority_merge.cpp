@@ -1,6 +1,9 @@
 #include "authority_merge.h"
 
+#include "authority_store.h"
+
 #include "platform/db/sql.h"
+#include "shared/derived_data.h"
 
 #include <QMap>
 #include <QPair>
@@ -93,6 +96,7 @@ void moveInterests(const db::Database& db, const QString& arnType, const QString
 void mergeAuthority(const db::Database& db, const QString& arnType, const QString& master, const QString& secondary)
 {
     db::Transaction tx(db);
+    const QStringList relinked = linkedRecords(db, arnType, secondary);
     db::execute(db,
                 QStringLiteral(
                     "UPDATE CAT SET KeyValue = ?, CATValue = CASE WHEN EXISTS (SELECT 1 FROM AUTHORITYMARC m "
@@ -101,6 +105,8 @@ void mergeAuthority(const db::Database& db, const QString& arnType, const QStrin
                     "WHERE KeyValue = ? AND EXISTS (SELECT 1 FROM MARC WHERE MARC.MARC = CAT.MARC "
                     "AND MARC.Item = CAT.Item AND MARC.ARNType = ?)"),
                 {master, arnType, master, arnType, master, secondary, arnType});
+    for (const QString& brn : relinked)
+        RebuildSearchIndex(db, brn);
     moveRelations(db, arnType, master, secondary);
     moveInterests(db, arnType, master, secondary);
     db::execute(db, QStringLiteral("DELETE FROM AUTHORITYMARC WHERE ARNType = ? AND ARN = ?"), {arnType, secondary});

@@ -34,7 +34,8 @@ std::optional<DuplicatePair> findDuplicatePair(const db::Database& db);
 // Merges the secondary authority into the master of the same type, all or
 // nothing: the catalogue subfields linked to the secondary link the master
 // and take the value of its subfield with the same code (keeping their text
-// where it has none); the secondary's relations and members' interests pass
+// where it has none), and the records holding them are indexed again from
+// their new values; the secondary's relations and members' interests pass
 // to the master, less those it has already and any between the two; the
 // secondary and its subfields are deleted. The master's own subfields and
 // heading stay.

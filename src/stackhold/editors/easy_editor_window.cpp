@@ -315,6 +315,7 @@ void VuruViv::makeNotesBox()
 {
     notesBox_ = new NotesBox(grid_, this, 6, QPoint(twipsToPixels(50), 0));
     notesBox_->setMaxLength(EditorCore::NotesLength);
+    notesBox_->setLineBreakLength(2);  // stored as CR LF
     QPalette tooltip = notesBox_->palette();
     tooltip.setColor(QPalette::Base, tooltip.color(QPalette::ToolTipBase));
     notesBox_->setPalette(tooltip);

@@ -52,7 +52,7 @@ void EditorCore::copyRecord()
                             Icon::Critical);
             return;
         }
-        save(brn, kind_.writesHeaderOnSave ? &sourceHeader : nullptr, false);
+        save(brn, kind_.writesHeaderOnSave ? &sourceHeader : nullptr);
         number_ = brn;
         view_.showNumber(number_);
         showRecordPanels();

@@ -139,7 +139,8 @@ public:
     // The text the notes box opens with on the current row; none when there
     // is nothing to edit.
     std::optional<QString> openNotes();
-    // The easy editor's gauge for the box's text: 0 to 100, full at 250.
+    // The easy editor's gauge for the box's text as it will be stored (a line
+    // break as CR LF): 0 to 100, full at 250.
     static int notesGauge(const QString& text);
     // Writes the box's text back into the current row's value when it was
     // changed (a typed line break counts as CR LF); more than 250 characters
@@ -191,7 +192,7 @@ private:
     bool searchCatalogue();
     void saveAndShowAgain(const QString& brn);
     bool checkDelete(int row);
-    void save(const QString& brn, const HeaderValues* header, bool dropEmptyUnlinked);
+    void save(const QString& brn, const HeaderValues* header);
     void saveSteps(const QString& brn, const HeaderValues* header);
     void writeHeaderFields(const QString& brn, const HeaderValues& header);
     // The Data2 write-back: the header boxes into the record they were read

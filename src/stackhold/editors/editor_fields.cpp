@@ -38,7 +38,7 @@ std::optional<QString> EditorCore::openNotes()
 
 int EditorCore::notesGauge(const QString& text)
 {
-    return std::min(100, int(text.size() * 100 / NotesLength));
+    return std::min(100, int(withCrLf(text).size() * 100 / NotesLength));
 }
 
 void EditorCore::closeNotes(const QString& typed)

@@ -24,7 +24,7 @@ struct EditorKind {
     QString loadedColumn;          // the grid field current after a load
     // Saving
     bool savesOnlyStoredRecords;   // an empty number or one without a PUBS row saves nothing
-    bool dropsEmptyValues;         // file mode: rows whose value is "" go with every save
+    bool dropsEmptyValues;         // rows without a value (empty, blanks or Null) go with every save
     bool callsStockProcedure;      // server mode: updateCATfromStock
     bool showsLoadingStep;         // ": Loading .." before "Ready"
     QStringList headerFields;      // the PUBS fields the window shows and writes back

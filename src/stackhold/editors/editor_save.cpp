@@ -24,6 +24,12 @@ bool serverMode(const db::Database& db)
     return db.engine() == db::Engine::PostgreSQL;
 }
 
+// A record's rows without a value: Null, empty or blanks only. Such a row
+// would put its area's punctuation into the description with nothing after
+// it. Found through the record's key.
+const QString dropValuelessRowsSql =
+    QStringLiteral("DELETE FROM CAT WHERE BRN = ? AND trim(coalesce(CATValue, '')) = ''");
+
 } // namespace
 
 // The header fields the easy save writes: in file mode trimmed, with the
@@ -46,8 +52,8 @@ void EditorCore::saveSteps(const QString& brn, const HeaderValues* header)
 {
     const bool server = serverMode(db_);
     step(brn + QStringLiteral(": Updating ISBD.."));
-    if (kind_.dropsEmptyValues && !server)
-        db::tryExecute(db_, dropEmptyValuesSql(), {brn});
+    if (kind_.dropsEmptyValues)
+        db::tryExecute(db_, dropValuelessRowsSql, {brn});
     UpdateRecordDescription(db_, brn);
     if (header)
         writeHeaderFields(brn, *header);
@@ -63,17 +69,13 @@ void EditorCore::saveSteps(const QString& brn, const HeaderValues* header)
         step(brn + QStringLiteral(": Loading .."));
 }
 
-void EditorCore::save(const QString& brn, const HeaderValues* header, bool dropEmptyUnlinked)
+void EditorCore::save(const QString& brn, const HeaderValues* header)
 {
     if (kind_.savesOnlyStoredRecords
         && (brn.isEmpty() || !db::scalar(db_, QStringLiteral("SELECT 1 FROM PUBS WHERE BRN = ?"), {brn}).isValid()))
         return;
     {
         db::Transaction transaction(db_);
-        if (dropEmptyUnlinked)
-            db::tryExecute(db_, QStringLiteral("DELETE FROM CAT WHERE BRN = ? AND (KeyValue IS NULL OR KeyValue = '') "
-                                               "AND (CATValue IS NULL OR CATValue = '')"),
-                           {brn});
         if (brn == headerBRN_)
             storeHeader();
         saveSteps(brn, kind_.writesHeaderOnSave ? header : nullptr);
@@ -87,13 +89,13 @@ void EditorCore::saveRecord(const QString& brn)
 {
     if (brn == shownBRN_)
         storePendingRow();
-    save(brn, brn == headerBRN_ ? &header_ : nullptr, false);
+    save(brn, brn == headerBRN_ ? &header_ : nullptr);
 }
 
 void EditorCore::saveLoadedRecords()
 {
     for (const QString& brn : loaded_)
-        save(brn, brn == headerBRN_ ? &header_ : nullptr, true);
+        save(brn, brn == headerBRN_ ? &header_ : nullptr);
 }
 
 bool EditorCore::saveTelling(const QString& brn)

@@ -35,8 +35,11 @@ bool CopyRecordForm::accept(const QString& sourceBRN, const QString& newBRN)
                     {target, source});
         tx.commit();
     } catch (const db::DbError& e) {
-        tellDialogFailure(QStringLiteral("There was an error copying a BRN ..."), e.text(),
-                          QStringLiteral("This may have caused a database integrity error"));
+        if (e.errorClass() == db::ErrorClass::DuplicateKey)
+            tellNumberInUse(QStringLiteral("BRN %1 is already in use: nothing was copied.").arg(target), e.text());
+        else
+            tellDialogFailure(QStringLiteral("There was an error copying a BRN ..."), e.text(),
+                              QStringLiteral("This may have caused a database integrity error"));
         return false;
     }
     g().gCurrentBRN = target;

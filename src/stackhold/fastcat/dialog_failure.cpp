@@ -12,4 +12,9 @@ void tellDialogFailure(const QString& heading, const QString& engineText, const 
     dialogs::msgBox(text, dialogs::Buttons::Ok, dialogs::Icon::Critical);
 }
 
+void tellNumberInUse(const QString& sentence, const QString& engineText)
+{
+    dialogs::msgBox(sentence + QStringLiteral("\r\n") + engineText, dialogs::Buttons::Ok, dialogs::Icon::Exclamation);
+}
+
 } // namespace folivar::fastcat

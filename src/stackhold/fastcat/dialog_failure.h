@@ -11,4 +11,8 @@ namespace folivar::fastcat {
 // there is one.
 void tellDialogFailure(const QString& heading, const QString& engineText, const QString& advice = {});
 
+// Tells a number refused because another row holds it, with the exclamation
+// mark: what the dialog found, a line break and the engine's text.
+void tellNumberInUse(const QString& sentence, const QString& engineText);
+
 } // namespace folivar::fastcat

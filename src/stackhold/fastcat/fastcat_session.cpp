@@ -213,14 +213,29 @@ void FastCatSession::copy()
 
 void FastCatSession::deleteRecord()
 {
-    const QString brn = screen_.key;
-    if (msgBox(QStringLiteral("Are you sure you wish to delete this BRN?"), Buttons::OkCancel, Icon::Question) != Answer::Ok)
-        return;
+    // The record the key box names, read as Enter reads it: not necessarily
+    // the one on screen.
+    QString brn;
+    QString description;
     try {
-        if (!db::scalar(database(), QStringLiteral("SELECT count(*) FROM PUBS WHERE BRN = ?"), {brn}).toInt()) {
+        const std::optional<QString> found = findRecordNumber(database(), screen_.key, g().gSearchBRNFirst);
+        const auto record = found ? db::rows(database(), QStringLiteral("SELECT ISBD, ISBDPrefix FROM PUBS WHERE BRN = ?"), {*found})
+                                  : std::vector<QSqlRecord>{};
+        if (record.empty()) {
             msgBox(QStringLiteral("This BRN/Accession Number does not exist."), Buttons::Ok, Icon::Information);
             return;
         }
+        brn = *found;
+        description = ISBDText(record.front().value(0), record.front().value(1)).trimmed();
+    } catch (const db::DbError& e) {
+        tellError(QStringLiteral("There was an error deleting BRN ") + screen_.key, e);
+        return;
+    }
+    if (msgBox(QStringLiteral("Are you sure you wish to delete this BRN?\r\n") + brn + QStringLiteral(": ") + description,
+               Buttons::OkCancel, Icon::Question, Answer::Cancel)
+        != Answer::Ok)
+        return;
+    try {
         if (db::scalar(database(), QStringLiteral("SELECT count(*) FROM STOCK WHERE BRN = ?"), {brn}).toInt()) {
             msgBox(QStringLiteral("Stock still exists for this BRN"), Buttons::Ok, Icon::Exclamation);
             return;
@@ -230,7 +245,7 @@ void FastCatSession::deleteRecord()
         return;
     }
     msgBox(QStringLiteral("No Stock has been found"), Buttons::Ok, Icon::Information);
-    if (msgBox(QStringLiteral("Are you sure?"), Buttons::OkCancel, Icon::Question) != Answer::Ok)
+    if (msgBox(QStringLiteral("Are you sure?"), Buttons::OkCancel, Icon::Question, Answer::Cancel) != Answer::Ok)
         return;
     try {
         db::Transaction tx(database());

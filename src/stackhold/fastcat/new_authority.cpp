@@ -29,8 +29,12 @@ bool NewAuthorityForm::accept(const QString& typedNumber, const QString& heading
         db::execute(db_, QStringLiteral("INSERT INTO AUTHORITIES (ARNType, ARN, ARNValue) VALUES (?, ?, ?)"),
                     {g().gCurrentARNType, arn, heading.isEmpty() ? QStringLiteral("{}") : db::composedText(heading)});
     } catch (const db::DbError& e) {
-        tellDialogFailure(QStringLiteral("There was an error creating a new authority record"), e.text(),
-                          QStringLiteral("Check to see if the ARN is not already in use"));
+        if (e.errorClass() == db::ErrorClass::DuplicateKey)
+            tellNumberInUse(QStringLiteral("ARN %1 is already in use for %2: no authority was created.").arg(arn, g().gCurrentARNType),
+                            e.text());
+        else
+            tellDialogFailure(QStringLiteral("There was an error creating a new authority record"), e.text(),
+                              QStringLiteral("Check to see if the ARN is not already in use"));
         return false;
     }
     g().gCreatedARN = arn;

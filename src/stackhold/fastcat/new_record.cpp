@@ -43,8 +43,11 @@ bool NewRecordForm::accept(const QString& typedNumber, const QString& typeCode)
                                    "VALUES (?, ?, '{new}', ' ', ?, ?)"),
                     {number, typeCode, catalogued, g().gUserName.left(5)});
         db::execute(db_,
+                    // A default of blanks is no value: the row starts empty.
                     QStringLiteral("INSERT INTO CAT (BRN, MARC, Seg, Item, ItemLevel, CATValue, KeyValue) "
-                                   "SELECT ?, MARC, '0', Item, '0', DefaultValue, ' ' FROM PUBMARCS WHERE PubType = ?"),
+                                   "SELECT ?, MARC, '0', Item, '0', "
+                                   "CASE WHEN trim(DefaultValue) = '' THEN '' ELSE DefaultValue END, ' ' "
+                                   "FROM PUBMARCS WHERE PubType = ?"),
                     {number, typeCode});
         tx.commit();
     } catch (const db::DbError& e) {

@@ -149,7 +149,10 @@ private:
             return;
         }
         const QString type = s(f.arnType);
-        const QString arn = linkFor(f, text, [&](const QString& newARN) {
+        // Looked up by the heading the name's subfields give (surname, ", ",
+        // forename), not by the comma as typed.
+        const QString heading = forename.isEmpty() ? surname : surname + QStringLiteral(", ") + forename;
+        const QString arn = linkFor(f, heading, [&](const QString& newARN) {
             insertAuthority(type, newARN, (surname + QLatin1Char(' ') + forename).trimmed());
         }, [&](const QString& arnToWrite) {
             writeAuthoritySubfield(db_, type, arnToWrite, QStringLiteral("a"), surname);
@@ -180,7 +183,7 @@ private:
     }
 
     // The ARN a linked field or author slot is written with: its link, else
-    // the authority with the typed heading, else a new one made by create. An
+    // the authority with the heading, else a new one made by create. An
     // author slot also rewrites its authority's name (rewrite). The writing
     // of an authority is one group: a failure undoes it, leaves the field
     // unlinked and says "Bad Linking".

@@ -50,6 +50,8 @@ RenewalCheck checkRenewal(const db::Database& db, const QString& memberNo, Renew
     plan.memberNo = memberNo;
     plan.kind = kind;
     plan.fee = Money::fromVariant(types.front().value(0));
+    if (const QString outOfRange = BalanceOutOfRange(db, memberNo, plan.fee); !outOfRange.isEmpty())
+        return refuse(outOfRange);
     plan.fromDate = db::readDate(member.value(1));
     const QVariant cycle = types.front().value(1);
 

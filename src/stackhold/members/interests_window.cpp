@@ -10,13 +10,13 @@
 #include "shared/grid/grid_row_keys.h"
 #include "shared/database_error_box.h"
 #include "shared/editable_grid_model.h"
+#include "shared/grid/date_box.h"
 #include "shared/grid/grid_view.h"
 #include "shared/grid/window_controls.h"
 #include "shared/member_helpers.h"
 #include "shared/program_values.h"
 
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -30,11 +30,12 @@ namespace folivar::members {
 
 namespace {
 
-QDateEdit* picker(QWidget* parent, const QString& name, const QDate& date)
+DateBox* picker(QWidget* parent, const QString& name, const QDate& date)
 {
-    auto* p = new QDateEdit(date, parent);
+    auto* p = new DateBox(parent, DateBox::Emptiness::Refused);
     p->setObjectName(name);
-    p->setCalendarPopup(true);
+    p->setCaption(QStringLiteral("Report Date Range"));
+    p->setDate(date);
     return p;
 }
 

@@ -6,13 +6,13 @@
 
 #include <QWidget>
 
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QTableView;
 
 namespace folivar {
 class cSearchEngine;
+class DateBox;
 class EditableGridModel;
 }
 
@@ -53,8 +53,8 @@ private:
     QLineEdit* type_;
     QLineEdit* heading_;
     QPushButton* register_;
-    QDateEdit* start_;
-    QDateEdit* end_;
+    DateBox* start_;
+    DateBox* end_;
     QTableView* grid_;
     EditableGridModel* model_;
     GridLayout layout_;

@@ -6,20 +6,28 @@
 
 namespace folivar::members {
 
-std::optional<Money> leadingAmount(const QString& typed)
+TypedAmount readTypedAmount(const QString& typed)
 {
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\s*(\\d+(\\.\\d*)?|\\.\\d+))"));
+    // Digits grouped in thousands, or plain digits; then the decimals.
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*([+-]?)\\s*(\\d{1,3}(?:,\\d{3})+|\\d+)?(\\.\\d*)?"));
+    static const QRegularExpression moreGroups(QStringLiteral("^,\\d"));
     const QRegularExpressionMatch match = number.match(typed);
-    if (!match.hasMatch())
-        return std::nullopt;
-    QString text = match.captured(1);
-    text.remove(QLatin1Char(' '));
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
+    const QString digits = match.captured(2) + match.captured(3);
+    if (digits.isEmpty() || digits == QStringLiteral("."))
+        return {std::nullopt, QStringLiteral("Please enter an amount")};
+    if (moreGroups.match(typed.mid(match.capturedEnd())).hasMatch())
+        return {std::nullopt, QStringLiteral("The amount %1 cannot be read: a comma may only part the thousands, as "
+                                             "in 1,234.50.")
+                                  .arg(typed.trimmed())};
+    QString text = match.captured(1) + digits;
+    text.remove(u',');
+    if (Money::isTooLarge(text))
+        return {std::nullopt, Money::tooLargeMessage(typed)};
     const std::optional<Money> amount = Money::parse(text);
     if (!amount || *amount == Money())
-        return std::nullopt;
-    return amount;
+        return {std::nullopt, QStringLiteral("Please enter an amount")};
+    return {amount, QString()};
 }
 
 QString ledgerStatement(int headerButton)

@@ -10,10 +10,15 @@ namespace folivar::members {
 
 // The rules of the members transactions window, free of the window.
 
-// The amount a typed text starts with: blanks, a sign, digits and a "." with
-// decimals; "12abc" reads 12. Nothing when the text starts with no number
-// or the number is 0.
-std::optional<Money> leadingAmount(const QString& typed);
+// The amount a typed text starts with: blanks, a sign, digits (grouped in
+// thousands by commas, as amounts are shown, or not) and a "." with
+// decimals; "12abc" reads 12 and "1,234.50" 1234.50. A comma that does not
+// part thousands ("1,23") is refused, never read as a shorter number.
+struct TypedAmount {
+    std::optional<Money> amount;  // none when refused
+    QString refusal;              // why: no number or 0, too large, a stray comma
+};
+TypedAmount readTypedAmount(const QString& typed);
 
 // The ledger rows of one member (bound as the one value) in the order of a
 // header button: 0 and 2 newest first, 1 by type then number, 3 by number

@@ -30,9 +30,11 @@ MemberDetails::MemberDetails(QWidget* parent)
 
     loans_ = new EditableGridModel(g().gDB, this);
     QList<EditableGridModel::Column> columns;
-    for (const char* field : {"IssueId", "AccNo", "ISBD", "DateIssued", "DateDue", "DateReturned", "Description"})
+    for (const char* field : {"IssueId", "AccNo", "ISBD", "DateIssued", "DateDue", "DateReturned", "Description"}) {
+        const bool date = QByteArray(field).startsWith("Date");
         columns.append({QString::fromLatin1(field), QString::fromLatin1(field), QString(), QString(),
-                        EditableGridModel::Format::Plain, true});
+                        date ? EditableGridModel::Format::ShortDate : EditableGridModel::Format::Plain, true});
+    }
     loans_->setColumns(columns);
     loans_->setAllowAdd(false);
     loans_->setAllowDelete(false);

@@ -19,9 +19,10 @@ QString proposedMemberNo(const db::Database& db)
     return PadNumber(TrimNull(db::scalar(db, QStringLiteral("SELECT NextMemberNo FROM GLOBAL"))));
 }
 
-qint64 takeMemberNo(const db::Database& db)
+QString takeAnsweredMemberNo(const db::Database& db, const QString& answer, const QString& proposal)
 {
-    return db::takeNextNumber(db, db::Counter::NextMemberNo, db::EmptyCounter::CountsAsZero);
+    const qint64 taken = db::takeNextNumber(db, db::Counter::NextMemberNo, db::EmptyCounter::CountsAsZero);
+    return answer == proposal ? PadNumber(QString::number(taken)) : answer;
 }
 
 bool memberExists(const db::Database& db, const QString& memberNo)

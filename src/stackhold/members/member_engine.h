@@ -19,8 +19,13 @@ namespace folivar::members {
 // 8 characters; "00000000" for an empty counter.
 QString proposedMemberNo(const db::Database& db);
 
-// Takes NextMemberNo in one short transaction (an empty counter counts as 0).
-qint64 takeMemberNo(const db::Database& db);
+// Takes NextMemberNo once the "&New" prompt is answered (one short
+// transaction; an empty counter counts as 0) and gives the new member's
+// number: for an answer that is the proposal shown, the counter's number as
+// it stands now (another workstation may have used the proposal while the
+// prompt was open); any other answer as typed. The counter moves on by one
+// either way.
+QString takeAnsweredMemberNo(const db::Database& db, const QString& answer, const QString& proposal);
 
 bool memberExists(const db::Database& db, const QString& memberNo);
 

@@ -577,12 +577,13 @@ void Members::newMember()
         tellDatabaseError(e);
         return;
     }
-    const QString typed = dialogs::inputBox(QStringLiteral("Enter new member No."), QStringLiteral("Membership Number"), proposal);
-    if (typed.isEmpty())
+    const QString answer = dialogs::inputBox(QStringLiteral("Enter new member No."), QStringLiteral("Membership Number"), proposal);
+    if (answer.isEmpty())
         return;
+    QString memberNo;
     try {
-        takeMemberNo(g().gDB);
-        if (memberExists(g().gDB, typed)) {
+        memberNo = takeAnsweredMemberNo(g().gDB, answer, proposal);
+        if (memberExists(g().gDB, memberNo)) {
             dialogs::msgBox(QStringLiteral("Member already exists"), dialogs::Buttons::Ok, dialogs::Icon::Critical);
             return;
         }
@@ -590,10 +591,10 @@ void Members::newMember()
         tellDatabaseError(e);
         return;
     }
-    memberBox_->setText(typed);
-    if (!AddNewMember(typed))
+    memberBox_->setText(memberNo);
+    if (!AddNewMember(memberNo))
         return;
-    LoadMember(typed);
+    LoadMember(memberNo);
     surname_->setFocus();
 }
 

@@ -6,17 +6,15 @@
 #include "member_engine.h"
 #include "member_row_deletion.h"
 
-#include "shared/column_fit.h"
 #include "shared/database_error_box.h"
 #include "stackhold/shell/mdi_parent.h"
+#include "shared/grid/date_box.h"
 #include "shared/grid/grid_view.h"
 #include "shared/member_helpers.h"
 #include "shared/member_ledger.h"
 #include "shared/program_values.h"
 #include "shared/search_engine.h"
 
-#include "platform/clock/clock.h"
-#include "platform/clock/date_text.h"
 #include "platform/db/sql.h"
 #include "platform/db/money.h"
 #include "platform/dialogs/dialogs.h"
@@ -43,12 +41,17 @@ const char* const FeeDateBoxes[] = {"Text6(0)", "Text6(1)", "Text6(2)"};
 const char* const FeeDateLabels[] = {"Last Expiry Date", "Next Expiry Date", "Fee Paid Date"};
 const char* const FeeDateColumns[] = {"FeesLastDueDate", "FeesDueDate", "FeesPaidDate"};
 
-QLineEdit* labelledBox(QBoxLayout* row, QWidget* parent, const char* label, const char* name)
+// A box after its label; a plain text box unless one is given.
+QLineEdit* labelledBox(QBoxLayout* row, QWidget* parent, const char* label, const char* name, QLineEdit* box = nullptr)
 {
-    row->addWidget(new QLabel(QString::fromLatin1(label), parent));
-    auto* box = new QLineEdit(parent);
+    auto* caption = new QLabel(QString::fromLatin1(label), parent);
+    row->addWidget(caption);
+    if (!box) {
+        box = new QLineEdit(parent);
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 20000")));
+    }
     box->setObjectName(QString::fromLatin1(name));
-    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("30 Sep 20000")));
+    caption->setBuddy(box);
     row->addWidget(box);
     return box;
 }
@@ -77,8 +80,10 @@ RMTransaction::RMTransaction(QWidget* parent) : ChildWindow(parent)
     topRows->addLayout(topRow);
     member_ = labelledBox(topRow, top_, "Member No:", "Text1(0)");
     connect(member_, &QLineEdit::returnPressed, this, [this] { loadMemberAccount(member_->text()); });
-    for (int i = 0; i < 3; ++i)
-        feeDates_[i] = labelledBox(topRow, top_, FeeDateLabels[i], FeeDateBoxes[i]);
+    for (int i = 0; i < 3; ++i) {
+        feeDates_[i] = new DateBox(top_);
+        labelledBox(topRow, top_, FeeDateLabels[i], FeeDateBoxes[i], feeDates_[i]);
+    }
 
     panel_ = new QWidget(top_);
     panel_->setObjectName(QStringLiteral("Picture4"));
@@ -248,9 +253,8 @@ void RMTransaction::readMember()
     }
     for (int i = 0; i < 3; ++i) {
         names_[i]->setText(rows.empty() ? QString() : rows.front().value(columns[i]).toString());
-        const QDate date = rows.empty() ? QDate() : db::readDate(rows.front().value(3 + i));
-        feeDates_[i]->setText(dateText(date));
-        feeDates_[i]->setModified(false);
+        feeDatesRead_[i] = rows.empty() ? QDate() : db::readDate(rows.front().value(3 + i));
+        feeDates_[i]->setDate(feeDatesRead_[i]);
     }
 }
 
@@ -288,11 +292,9 @@ void RMTransaction::addTransaction()
 {
     if (!memberShown(true))
         return;
-    const std::optional<Money> typed = leadingAmount(amount_->text());
-    if (!typed) {
-        const QString text = amount_->text();
-        dialogs::msgBox(Money::isTooLarge(text) ? Money::tooLargeMessage(text) : QStringLiteral("Please enter an amount"),
-                        dialogs::Buttons::Ok, dialogs::Icon::Information);
+    const TypedAmount typed = readTypedAmount(amount_->text());
+    if (!typed.amount) {
+        dialogs::msgBox(typed.refusal, dialogs::Buttons::Ok, dialogs::Icon::Information);
         amount_->setFocus();
         return;
     }
@@ -304,10 +306,17 @@ void RMTransaction::addTransaction()
     const QString memberNo = memberBox();
     const QString description = description_->text();
     Money amount;
+    QString outOfRange;
     try {
-        amount = ManualPostingAmount(g().gDB, type, *typed);
+        amount = ManualPostingAmount(g().gDB, type, *typed.amount);
+        outOfRange = BalanceOutOfRange(g().gDB, memberNo, amount);
     } catch (const db::DbError& e) {
         tellDatabaseError(e);
+        return;
+    }
+    if (!outOfRange.isEmpty()) {
+        dialogs::msgBox(outOfRange, dialogs::Buttons::Ok, dialogs::Icon::Exclamation);
+        amount_->setFocus();
         return;
     }
     if (!postNumbered(g().gDB, type, [&](qint64 docNumber) {
@@ -403,15 +412,11 @@ bool RMTransaction::saveFeeDates(QString* error)
 {
     QVariantMap changes;
     for (int i = 0; i < 3; ++i) {
-        if (!feeDates_[i]->isModified())
-            continue;
-        const QString text = feeDates_[i]->text().trimmed();
-        const QDate date = parseTypedDate(text);
-        if (!text.isEmpty() && !date.isValid()) {
-            *error = QStringLiteral("%1 is not a date (for example %2).").arg(text, dateText(clock().today()));
+        if (!feeDates_[i]->takeTypedText())
             return false;
-        }
-        changes.insert(QString::fromLatin1(FeeDateColumns[i]), date.isValid() ? QVariant(date) : QVariant());
+        const QDate date = feeDates_[i]->date();
+        if (date != feeDatesRead_[i])
+            changes.insert(QString::fromLatin1(FeeDateColumns[i]), date.isValid() ? QVariant(date) : QVariant());
     }
     if (changes.isEmpty() || loaded_.isEmpty())
         return true;
@@ -421,8 +426,8 @@ bool RMTransaction::saveFeeDates(QString* error)
         *error = e.text();
         return false;
     }
-    for (QLineEdit* box : feeDates_)
-        box->setModified(false);
+    for (int i = 0; i < 3; ++i)
+        feeDatesRead_[i] = feeDates_[i]->date();
     return true;
 }
 
@@ -431,8 +436,9 @@ bool RMTransaction::saveFeeDatesOrTell()
     QString error;
     if (saveFeeDates(&error))
         return true;
-    dialogs::msgBox(QStringLiteral("The fee dates could not be saved.\r\n") + error, dialogs::Buttons::Ok,
-                    dialogs::Icon::Critical);
+    if (!error.isEmpty())
+        dialogs::msgBox(QStringLiteral("The fee dates could not be saved.\r\n") + error, dialogs::Buttons::Ok,
+                        dialogs::Icon::Critical);
     return false;
 }
 

@@ -10,6 +10,10 @@ class QListWidget;
 class QMenu;
 class QTableView;
 
+namespace folivar {
+class DateBox;
+}
+
 namespace folivar::members {
 
 // "Members Transactions": one member's account. The member box takes a
@@ -46,13 +50,16 @@ private:
     void listRows(int order = 0);
     void showBalance();
     void readMember();
+    // Writes the fee dates changed in their boxes; false when one was no
+    // date (its box told it) or the write failed (in *error).
     bool saveFeeDates(QString* error);
-    // The same, telling a failure; false when it failed.
+    // The same, telling a failed write; false when it failed.
     bool saveFeeDatesOrTell();
     void showFound(const QString& memberNo);
 
     QLineEdit* member_ = nullptr;
-    QLineEdit* feeDates_[3] = {};
+    DateBox* feeDates_[3] = {};
+    QDate feeDatesRead_[3];
     QWidget* panel_ = nullptr;
     QLineEdit* names_[3] = {};
     QListWidget* types_ = nullptr;

@@ -96,7 +96,6 @@ MaintGlobal::MaintGlobal(const QString& workingFolder, QWidget* parent)
     mapper_->setModel(model_);
     mapper_->setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
     mapper_->setItemDelegate(new shell::ShownTextDelegate(mapper_));
-    mapper_->setItemDelegate(new shell::EditedOnlyDelegate(mapper_));
 
     auto* layout = new QVBoxLayout(this);
     QLineEdit* name = addBox(QStringLiteral("Text1(0)"), QStringLiteral("CompanyName"));

@@ -1,6 +1,8 @@
 #include "form_fields.h"
 
 #include "shared/editable_grid_model.h"
+#include "shared/grid/date_box.h"
+#include "shared/grid/date_cell.h"
 
 #include <QLineEdit>
 #include <QMetaProperty>
@@ -48,6 +50,10 @@ bool sameValue(const QVariant& a, const QVariant& b)
 
 void EditedOnlyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
+    if (auto* box = qobject_cast<DateBox*>(editor)) {
+        takeCellDate(*box, *model, index);
+        return;
+    }
     const QMetaProperty user = editor->metaObject()->userProperty();
     const QVariant value = user.read(editor);
     if (!sameValue(value, model->data(index, Qt::EditRole)))
@@ -56,7 +62,9 @@ void EditedOnlyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
 
 void ShownTextDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
-    if (auto* box = qobject_cast<QLineEdit*>(editor))
+    if (auto* date = qobject_cast<DateBox*>(editor))
+        showCellDate(*date, index);
+    else if (auto* box = qobject_cast<QLineEdit*>(editor))
         box->setText(index.data(Qt::DisplayRole).toString());
     else
         QStyledItemDelegate::setEditorData(editor, index);
@@ -64,6 +72,10 @@ void ShownTextDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
 
 void ShownTextDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
+    if (auto* date = qobject_cast<DateBox*>(editor)) {
+        takeCellDate(*date, *model, index);
+        return;
+    }
     auto* box = qobject_cast<QLineEdit*>(editor);
     if (!box) {
         QStyledItemDelegate::setModelData(editor, model, index);

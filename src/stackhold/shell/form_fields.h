@@ -24,7 +24,8 @@ protected:
 
 // The delegate of a form's QDataWidgetMapper: a box hands its value to the
 // model only when it differs from the model's (Null and an empty text
-// alike), so a store writes only the boxes that were edited.
+// alike), so a store writes only the boxes that were edited. Date boxes are
+// bound as grid cells' dates are (date_cell.h).
 class EditedOnlyDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -35,8 +36,8 @@ public:
 // The delegate of a form's QDataWidgetMapper whose text boxes show a column
 // as the grid shows it (a short date, an amount with two decimals) and hand
 // the model only a text that was changed, which it reads as typed; after a
-// refused text the box keeps what was typed. Other boxes are bound as
-// usual.
+// refused text the box keeps what was typed. Date boxes are bound as grid
+// cells' dates are (date_cell.h); other boxes as usual.
 class ShownTextDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

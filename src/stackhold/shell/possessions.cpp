@@ -5,9 +5,9 @@
 
 #include "platform/clock/clock.h"
 #include "platform/report/show_report.h"
+#include "shared/grid/date_box.h"
 
 #include <QBoxLayout>
-#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -63,9 +63,10 @@ GridWindow* Possessions()
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
-    auto* due = new QDateEdit(clock().today(), panel);
+    auto* due = new DateBox(panel, DateBox::Emptiness::Refused);
     due->setObjectName(QStringLiteral("DTPicker1"));
-    due->setCalendarPopup(true);
+    due->setDate(clock().today());
+    label->setBuddy(due);
     auto* dueColumn = new QVBoxLayout;
     dueColumn->setSpacing(2);
     dueColumn->addWidget(label);

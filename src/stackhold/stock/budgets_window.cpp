@@ -5,11 +5,11 @@
 #include "platform/db/money.h"
 #include "platform/report/show_report.h"
 #include "shared/database_error_box.h"
+#include "shared/grid/date_box.h"
 #include "shared/program_values.h"
 #include "shared/status_label.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -49,11 +49,10 @@ GridWindowSpec budgetsSpec()
     return spec;
 }
 
-QDateEdit* periodPicker(const char* name, const QString& tip, QWidget* panel)
+DateBox* periodPicker(const char* name, const QString& tip, QWidget* panel)
 {
-    auto* picker = new QDateEdit(panel);
+    auto* picker = new DateBox(panel, DateBox::Emptiness::Refused);
     picker->setObjectName(QString::fromLatin1(name));
-    picker->setCalendarPopup(true);
     picker->setToolTip(tip);
     return picker;
 }
@@ -61,7 +60,9 @@ QDateEdit* periodPicker(const char* name, const QString& tip, QWidget* panel)
 void addLabelled(QWidget* panel, const QString& label, QWidget* control, int at)
 {
     auto* layout = static_cast<QHBoxLayout*>(panel->layout());
-    layout->insertWidget(at, new QLabel(label, panel));
+    auto* caption = new QLabel(label, panel);
+    caption->setBuddy(control);
+    layout->insertWidget(at, caption);
     layout->insertWidget(at + 1, control);
 }
 

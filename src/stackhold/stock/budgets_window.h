@@ -2,7 +2,9 @@
 
 #include "stackhold/shell/grid_window.h"
 
-class QDateEdit;
+namespace folivar {
+class DateBox;
+}
 
 namespace folivar::stock {
 
@@ -17,8 +19,8 @@ public:
 private:
     void calculate();
 
-    QDateEdit* previous_;
-    QDateEdit* current_;
+    DateBox* previous_;
+    DateBox* current_;
 };
 
 } // namespace folivar::stock

@@ -115,7 +115,9 @@ Serials::Serials(StockWindowServices services, QWidget* parent)
     for (int i = 0; i < int(std::size(serialBoxes)); ++i) {
         QLineEdit* box = serialBoxes[i].date ? new DateBox : new QLineEdit;
         box->setObjectName(QStringLiteral("Text3(%1)").arg(i));
-        boxes->addWidget(new QLabel(QLatin1String(serialBoxes[i].caption)), i / 4, (i % 4) * 2);
+        auto* label = new QLabel(QLatin1String(serialBoxes[i].caption));
+        label->setBuddy(box);
+        boxes->addWidget(label, i / 4, (i % 4) * 2);
         boxes->addWidget(box, i / 4, (i % 4) * 2 + 1);
         mapper_->addMapping(box, i);
     }

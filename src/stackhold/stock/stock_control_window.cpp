@@ -9,6 +9,7 @@
 #include "platform/report/formula_builder.h"
 #include "platform/report/show_report.h"
 #include "shared/grid/code_combo_box.h"
+#include "shared/grid/date_box.h"
 #include "shared/program_values.h"
 #include "shared/text_helpers.h"
 #include "stackhold/fastcat/record_dialogs.h"
@@ -66,9 +67,8 @@ shell::GridWindowSpec stockSpec()
     return spec;
 }
 
-QLineEdit* panelBox(QFormLayout* form, const QString& caption, const char* name)
+QLineEdit* panelBox(QFormLayout* form, const QString& caption, const char* name, QLineEdit* box = new QLineEdit)
 {
-    auto* box = new QLineEdit;
     box->setObjectName(QLatin1String(name));
     form->addRow(caption, box);
     return box;
@@ -176,8 +176,8 @@ QWidget* StockControl::lowerPanel()
         overnight->setObjectName(QStringLiteral("SSCheck1"));
         form->addRow(QString(), overnight);
         mapped(overnight, "OverNight");
-        mapped(panelBox(form, QStringLiteral("Stock Date"), "Text7"), "StockDate");
-        mapped(panelBox(form, QStringLiteral("Starting Date"), "Text6"), "ChannelStart");
+        mapped(panelBox(form, QStringLiteral("Stock Date"), "Text7", new DateBox), "StockDate");
+        mapped(panelBox(form, QStringLiteral("Starting Date"), "Text6", new DateBox), "ChannelStart");
         mapped(panelBox(form, QStringLiteral("Channel"), "Text5"), "Channel");
         QLineEdit* taken = panelBox(form, QStringLiteral("Last Stock Take"), "Text4");
         taken->setReadOnly(true);

@@ -5,29 +5,19 @@
 #include "platform/db/sql.h"
 #include "platform/db/system_path.h"
 #include "platform/dialogs/dialogs.h"
+#include "shared/column_fit.h"
 #include "shared/status_label.h"
 #include "shared/text_helpers.h"
 
 #include <QFile>
-#include <QLocale>
 
 namespace folivar::stock {
 
-QString stockTakeDateText(const QDate& date)
-{
-    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
-}
-
 std::optional<QDate> readStockTakeDate(const QString& text)
 {
-    QDate date = QLocale().toDate(text.trimmed(), QLocale::ShortFormat);
-    if (!date.isValid())
-        date = QDate::fromString(text.trimmed(), Qt::ISODate);
+    const QDate date = parseTypedDate(text);
     if (!date.isValid())
         return std::nullopt;
-    // A two-digit year reads as 19xx: the nearer century is meant.
-    if (QLocale().dateFormat(QLocale::ShortFormat).count(u'y') == 2 && date.year() < 1950)
-        date = date.addYears(100);
     return date;
 }
 

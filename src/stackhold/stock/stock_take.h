@@ -10,9 +10,8 @@
 
 namespace folivar::stock {
 
-// The stock-take date box: a date in the workstation's short form, and a
-// typed text read back (nullopt when it is no date).
-QString stockTakeDateText(const QDate& date);
+// The stock-take date box's text read as a date typed (nullopt when it is no
+// date).
 std::optional<QDate> readStockTakeDate(const QString& text);
 
 // Writes the stock-take date of one copy. Throws DbError.

@@ -7,6 +7,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/handheld/folder_handheld.h"
 #include "shared/database_error_box.h"
+#include "shared/grid/date_box.h"
 #include "shared/program_values.h"
 #include "platform/clock/clock.h"
 #include "stackhold/shell/menu_reports_stock.h"
@@ -57,8 +58,9 @@ StockTake::StockTake(std::unique_ptr<HandheldLink> link, const QString& workingF
     setObjectName(QStringLiteral("StockTake"));
     setWindowTitle(QStringLiteral("Stock Take"));
 
-    date_ = new QLineEdit(this);
+    date_ = new DateBox(this, DateBox::Emptiness::Refused);
     date_->setObjectName(QStringLiteral("StockTakeDate"));
+    date_->setRefusal([this] { return refuseDate(); });
     barCode_ = new QLineEdit(this);
     barCode_->setObjectName(QStringLiteral("BarCode"));
     lastBarCode_ = lockedBox("LastBarCode", this);
@@ -107,13 +109,12 @@ StockTake::StockTake(std::unique_ptr<HandheldLink> link, const QString& workingF
     resize(560, 420);
 
     connect(barCode_, &QLineEdit::returnPressed, this, &StockTake::takeItem);
-    connect(date_, &QLineEdit::returnPressed, this, &StockTake::checkDate);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
     connect(file, &QPushButton::clicked, this, &StockTake::runFile);
     connect(link_.get(), &HandheldLink::status, this, &StockTake::handheldStatus);
 
     try {
-        date_->setText(stockTakeDateText(shell::currentStockTakeDate(g().gDB)));
+        date_->setDate(shell::currentStockTakeDate(g().gDB));
     } catch (const db::DbError& e) {
         tellDatabaseError(e);
     }
@@ -161,8 +162,7 @@ void StockTake::takeItem()
     const SingleTake take = takeSingleItem(g().gDB, item, date_->text());
     switch (take.outcome) {
     case SingleTake::Outcome::BadDate:
-        dialogs::msgBox(QStringLiteral("Please enter a valid date"), dialogs::Buttons::Ok, dialogs::Icon::Exclamation);
-        date_->setText(stockTakeDateText(clock().today()));
+        date_->setDate(refuseDate());
         return;
     case SingleTake::Outcome::NotFound:
         dialogs::msgBox(QStringLiteral("No Such Item"), dialogs::Buttons::Ok, dialogs::Icon::Exclamation);
@@ -181,12 +181,10 @@ void StockTake::takeItem()
     barCode_->setFocus();
 }
 
-void StockTake::checkDate()
+QDate StockTake::refuseDate()
 {
-    if (readStockTakeDate(date_->text()))
-        return;
     dialogs::msgBox(QStringLiteral("Please enter a valid date"), dialogs::Buttons::Ok, dialogs::Icon::Exclamation);
-    date_->setText(stockTakeDateText(clock().today()));
+    return clock().today();
 }
 
 void StockTake::runFile()

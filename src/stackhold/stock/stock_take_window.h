@@ -12,6 +12,10 @@ class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 
+namespace folivar {
+class DateBox;
+}
+
 namespace folivar::stock {
 
 // "Stock Take": stamps copies seen on the shelves, one scanned at a time,
@@ -31,7 +35,8 @@ protected:
 
 private:
     void takeItem();
-    void checkDate();
+    // A stock-take date that is no date: said, and today's date in the box.
+    QDate refuseDate();
     void runFile();
     void handheldStatus(int code, int result);
     void showLine(int line, const QString& text);
@@ -39,7 +44,7 @@ private:
 
     std::unique_ptr<handheld::HandheldLink> link_;
     QString folder_;
-    QLineEdit* date_;
+    DateBox* date_;
     QLineEdit* barCode_;
     QLineEdit* lastBarCode_;
     QPlainTextEdit* isbd_;

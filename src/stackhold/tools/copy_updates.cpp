@@ -5,6 +5,7 @@
 #include "shared/database_error_box.h"
 #include "shared/shelf_mark.h"
 #include "shared/status_label.h"
+#include "stackhold/stock/stock_copies.h"
 
 namespace folivar::tools {
 
@@ -47,8 +48,18 @@ std::optional<FoundCopy> findCopy(const db::Database& db, const QString& text)
 
 bool updateBarcode(const db::Database& db, const QString& accNo, const QString& barCode, QString* why)
 {
-    return db::tryExecute(db, QStringLiteral("UPDATE STOCK SET BarCode = ? WHERE AccNo = ?"), {barCode, accNo}, why)
-        == db::ErrorClass::None;
+    try {
+        db::Transaction transaction(db);
+        if (stock::barcodeUsedElsewhere(db, accNo, barCode))
+            return false;
+        db::execute(db, QStringLiteral("UPDATE STOCK SET BarCode = ? WHERE AccNo = ?"), {barCode, accNo});
+        transaction.commit();
+        return true;
+    } catch (const db::DbError& e) {
+        if (why)
+            *why = e.text();
+        return false;
+    }
 }
 
 int runShelfOrderUpdate(const db::Database& db, const QString& first, const QString& last,

@@ -22,9 +22,10 @@ struct FoundCopy {
 // not found. Throws DbError.
 std::optional<FoundCopy> findCopy(const db::Database& db, const QString& text);
 
-// Gives the copy `accNo` the barcode; false with the engine's text in *why
-// when the database refused it. An accession number of no copy changes
-// nothing and is no failure.
+// Gives the copy `accNo` the barcode; false when another copy holds it
+// already (Stock Control's rule, compared as the look-up compares), or with
+// the engine's text in *why when the database refused it. An accession
+// number of no copy changes nothing and is no failure.
 bool updateBarcode(const db::Database& db, const QString& accNo, const QString& barCode, QString* why = nullptr);
 
 // Stores ShelfSortKey(Shelf) in ShelfSort for every copy whose shelf mark

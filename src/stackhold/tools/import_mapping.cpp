@@ -21,10 +21,12 @@ QString cleanPiece(const QString& piece)
 {
     if (piece.isEmpty())
         return piece;
-    const QChar last = piece.back();
-    const char16_t c = last.unicode();
-    const bool unwanted = c < u'0' || (c > u'9' && c < u'A') || (c > u'z' && !last.isLetterOrNumber());
-    return unwanted ? piece.chopped(1) : piece;
+    // The last character whole: a character beyond U+FFFF is two UTF-16 units.
+    const qsizetype size = piece.size();
+    const bool pair = size > 1 && piece[size - 1].isLowSurrogate() && piece[size - 2].isHighSurrogate();
+    const char32_t c = pair ? QChar::surrogateToUcs4(piece[size - 2], piece[size - 1]) : piece[size - 1].unicode();
+    const bool unwanted = c < U'0' || (c > U'9' && c < U'A') || (c > U'z' && !QChar::isLetterOrNumber(c));
+    return unwanted ? piece.chopped(pair ? 2 : 1) : piece;
 }
 
 void RecordRows::store(const TagCode& target, const QString& piece)

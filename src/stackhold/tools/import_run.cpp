@@ -210,7 +210,7 @@ void runMarcImport(const db::Database& db, const ImportHooks& hooks)
     }
     const QString fault = checkExchangeFile(file);
     if (!fault.isEmpty()) {
-        dialogs::msgBox(fault);
+        dialogs::msgBox(fault + QStringLiteral(".\r\nNothing was imported."));
         return;
     }
     if (!file.seek(0)) {

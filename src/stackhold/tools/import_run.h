@@ -64,7 +64,7 @@ struct ImportHooks {
 
 // One import run: the file chosen in the file box (a cancel ends with "No
 // file was chosen"), its frames checked first (a bad one ends the run with
-// nothing written), then every record imported in file order as
+// nothing written, and says so), then every record imported in file order as
 // ImportUSBRN does, and "Finished" at the end. A database failure ends the
 // run in the database error box; the records before stay.
 // The records are written in blocks, one transaction each, so that a block

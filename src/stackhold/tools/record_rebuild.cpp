@@ -47,9 +47,16 @@ public:
 
     // Names each step in the status label; `repaint` lets the windows
     // repaint there (a record rebuilt alone).
+    // The linked values come first, so that the description and the index
+    // are built from the authorities' current headings.
     void rebuild(const QString& brn, bool repaint)
     {
         const bool server = isbd_.has_value();
+        showStep(brn, QStringLiteral(": Updating ARN details.."), repaint);
+        if (server)
+            keyValueCalls_->run({brn});
+        else
+            keyValues_->refresh(brn);
         showStep(brn, QStringLiteral(": Updating ISBD.."), repaint);
         if (server) {
             isbd_->run({brn});
@@ -65,11 +72,6 @@ public:
         showStep(brn, QStringLiteral(": Updating Stock details.."), repaint);
         if (server)
             stock_->run({brn});
-        showStep(brn, QStringLiteral(": Updating ARN details.."), repaint);
-        if (server)
-            keyValueCalls_->run({brn});
-        else
-            keyValues_->refresh(brn);
     }
 
 private:
@@ -150,15 +152,18 @@ RebuildOutcome runRecordRebuild(const db::Database& db, const QString& first, co
             return stoppedAt(inBlock.value(0, brn), e);
         }
         inBlock.clear();
-        ShowReady();
+        // The label shows the last step of the last record rebuilt while the
+        // windows have their turn; "Ready" once the run has ended.
         YieldToWindows();
         if (!hooks.running()) {
+            ShowReady();
             outcome.stopped = true;
             outcome.resumeAt = i + 1 < brns.size() ? brns[i + 1] : QString();
             dialogs::msgBox(QStringLiteral("Processing Stopped"), dialogs::Buttons::Ok, dialogs::Icon::Information);
             return outcome;
         }
     }
+    ShowReady();
     dialogs::msgBox(QStringLiteral("Completed"));
     return outcome;
 }

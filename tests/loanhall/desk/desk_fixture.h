@@ -12,7 +12,35 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace folivar::test {
+
+// Answers the boxes through the test's script, and the first time a box is
+// up does what happens meanwhile: the assistant's clicks, another desk's
+// writes.
+class WhileTheFirstBoxIsUp final : public dialogs::Responder {
+public:
+    WhileTheFirstBoxIsUp(dialogs::Responder& script, std::function<void()> meanwhile)
+        : script_(script), meanwhile_(std::move(meanwhile))
+    {
+        dialogs::setResponder(this);
+    }
+    ~WhileTheFirstBoxIsUp() override { dialogs::setResponder(&script_); }
+    dialogs::Answer message(const dialogs::Message& box) override
+    {
+        if (auto act = std::exchange(meanwhile_, nullptr))
+            act();
+        return script_.message(box);
+    }
+    std::optional<QString> input(const dialogs::Input& box) override { return script_.input(box); }
+    QString file(const dialogs::FileChoice& box) override { return script_.file(box); }
+
+private:
+    dialogs::Responder& script_;
+    std::function<void()> meanwhile_;
+};
 
 // A small library for the desk: members 123 (adult, with bar code and ID
 // number), 456 and 789 (adults), 00000123 and 555 (a type without a

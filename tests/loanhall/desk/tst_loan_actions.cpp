@@ -290,6 +290,27 @@ TEST_P(LoanActions, ASecondCheckOfAReturnedLoanIsRefusedAndLeavesTheNextBorrower
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ISSUES WHERE FineDue <> 0")), 1);
 }
 
+TEST_P(LoanActions, AReturnOrRenewalNeverClosesTheLoanOfAMemberOtherThanTheChecked)
+{
+    // A check that holds 456's loan for 123, as no check should.
+    lend(QStringLiteral("A1"), QStringLiteral("456"), QDate(2024, 2, 28));
+    auto wrong = check(QStringLiteral("456"), QStringLiteral("A1"));
+    ASSERT_EQ(wrong.armed, Armed::ReturnAndRenew);
+    wrong.member = *member(reader);
+    for (const bool renewal : {false, true}) {
+        SCOPED_TRACE(renewal ? "renewal" : "return");
+        boxes.clear();
+        const LoanWrite written = renewal ? loanhall::ReNewBook(db, tables, wrong, {})
+                                          : loanhall::ReturnBook(db, tables, wrong);
+        EXPECT_EQ(written, LoanWrite::Stale);
+        EXPECT_EQ(boxes.messageTexts(),
+                  QStringList{QStringLiteral("This item is on loan to another member (456). Please scan it again.")});
+        EXPECT_EQ(openLoans(QStringLiteral("A1")), 1);
+        EXPECT_TRUE(postings().empty());
+        EXPECT_EQ(nextDocNumber(QStringLiteral("FINES")), 100000);
+    }
+}
+
 TEST_P(LoanActions, AnIssueOrRenewalOverTakenByAnotherDeskWritesNothing)
 {
     // Issue armed at this desk; another desk lends the copy meanwhile.

@@ -1,5 +1,7 @@
 #include "desk_fixture.h"
 
+#include "loanhall/desk/loan_history.h"
+
 #include "shared/secrets.h"
 
 using namespace folivar;
@@ -31,9 +33,35 @@ TEST_P(DeskLookups, FindsAMemberByNumberBarCodeOrIdNumberExactlyAsTyped)
     const auto details = loanhall::DetailsOf(*reader.member);
     EXPECT_EQ(details.name, QStringLiteral("Reader, Ann"));
     EXPECT_EQ(details.type, QStringLiteral("Adult"));
-    EXPECT_EQ(details.address, QStringLiteral("1 High St, , "));
+    EXPECT_EQ(details.address, QStringLiteral("1 High St"));
     // A member whose type has no TYPEMEMBERS row is found, with no type.
     EXPECT_EQ(loanhall::DetailsOf(*member(QStringLiteral("555"))).type, QString());
+}
+
+TEST_P(DeskLookups, AddressesJoinOnlyThePartsThatHoldText)
+{
+    const struct {
+        const char* parts[5];  // Addr1 to Addr4, AddrCode
+        const char* desk;      // the desk's box: the first three lines
+        const char* sideWindows;
+    } cases[] = {
+        {{"Cape Town", "", "", "", "7009"}, "Cape Town", "Cape Town, 7009"},
+        {{"1 High St", " ", "Rondebosch", nullptr, nullptr}, "1 High St, Rondebosch", "1 High St, Rondebosch"},
+        {{"", "Flat 2", "", "Wynberg", "7800"}, "Flat 2", "Flat 2, Wynberg, 7800"},
+        {{nullptr, nullptr, nullptr, nullptr, nullptr}, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sideWindows);
+        QVariantList values;
+        for (const char* part : c.parts)
+            values << (part ? QVariant(QString::fromLatin1(part)) : QVariant());
+        db::execute(db, QStringLiteral("UPDATE MEMBERS SET Addr1 = ?, Addr2 = ?, Addr3 = ?, Addr4 = ?, AddrCode = ? "
+                                       "WHERE MemberNo = '456'"),
+                    values);
+        const QSqlRecord found = *member(QStringLiteral("456"));
+        EXPECT_EQ(loanhall::DetailsOf(found).address, QString::fromLatin1(c.desk));
+        EXPECT_EQ(loanhall::MemberAddressLine(found), QString::fromLatin1(c.sideWindows));
+    }
 }
 
 TEST_P(DeskLookups, ReadsThePhotographOfTheMemberFound)
@@ -124,6 +152,58 @@ TEST_P(LoanChecks, ACopyOnLoanToAnotherMemberSwitchesToTheBorrowerWhenConfirmed)
     const auto gone = check(QStringLiteral("123"), QStringLiteral("A1"), [](const QString&) { return std::nullopt; });
     EXPECT_EQ(gone.armed, Armed::Nothing);
     EXPECT_EQ(gone.refusal, AfterRefusal::ClearMember);
+}
+
+TEST_P(LoanChecks, AfterTheSwitchOnlyAnOpenLoanOfTheMemberShownIsHeld)
+{
+    // While the switch is asked, another desk returns the copy and may lend
+    // it again.
+    const db::Database otherDesk = fixture.connectAgain();
+    const QString scanAgain = QStringLiteral("This item was returned or issued again at another desk meanwhile. "
+                                             "Please scan it again.");
+    const struct {
+        const char* name;
+        const char* lentAgainTo;
+        Armed armed;
+    } cases[] = {
+        {"lent to a third member", "789", Armed::Nothing},
+        {"returned", nullptr, Armed::Nothing},
+        {"lent to the borrower again", "456", Armed::ReturnAndRenew},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::execute(db, QStringLiteral("DELETE FROM ISSUES"));
+        lend(QStringLiteral("A1"), QStringLiteral("456"), QDate(2024, 3, 6));
+        boxes.clear();
+        boxes.answer(dialogs::Answer::Ok);
+        std::optional<loanhall::LoanCheck> result;
+        {
+            test::WhileTheFirstBoxIsUp meanwhile(boxes, [&] {
+                db::execute(otherDesk, QStringLiteral("UPDATE ISSUES SET DateReturned = ? WHERE AccNo = 'A1'"),
+                            {fixed.now()});
+                if (c.lentAgainTo)
+                    db::execute(otherDesk,
+                                QStringLiteral("INSERT INTO ISSUES (MemberNo, AccNo, BRN, DateIssued, DateDue) "
+                                               "VALUES (?, 'A1', '1', ?, ?)"),
+                                {QString::fromLatin1(c.lentAgainTo), fixed.now(), QDate(2024, 3, 20)});
+            });
+            result = check(QStringLiteral("123"), QStringLiteral("A1"), [this](const QString& no) { return member(no); });
+        }
+        EXPECT_EQ(boxes.messageTexts().first(),
+                  QStringLiteral("Item issued to another member (456). Switching to this new member"));
+        EXPECT_EQ(result->armed, c.armed);
+        EXPECT_EQ(result->memberNo(), QStringLiteral("456"));
+        if (c.armed == Armed::Nothing) {
+            EXPECT_EQ(result->refusal, AfterRefusal::ClearItem);
+            EXPECT_EQ(boxes.lastMessage().text, scanAgain);
+            EXPECT_FALSE(result->loan.has_value());
+        } else {
+            ASSERT_TRUE(result->loan.has_value());
+            EXPECT_EQ(result->loan->value(QStringLiteral("MemberNo")).toString(), QStringLiteral("456"));
+            EXPECT_EQ(result->returnDate.date(), QDate(2024, 3, 20));
+            EXPECT_EQ(boxes.messages().size(), 1);
+        }
+    }
 }
 
 TEST_P(LoanChecks, WithoutPrivilegesACopyOnLoanCanOnlyBeReturnedAndNoneIssued)

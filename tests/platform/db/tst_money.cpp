@@ -167,11 +167,26 @@ TEST(Money, AddsWithoutDrift)
     EXPECT_EQ((Money::fromUnits(5) - Money::fromUnits(7)).toString(), QStringLiteral("-0.0002"));
 }
 
-TEST(Money, DisplaysWithGroupingAndTwoDecimals)
+// Two decimals, or as many as the amount has, so that an amount shown is
+// the amount itself.
+TEST(Money, DisplaysGroupedWithTwoDecimalsOrAllItHas)
 {
-    EXPECT_EQ(Money::parse(QStringLiteral("1234.5"))->toDisplay(), QStringLiteral("1,234.50"));
-    EXPECT_EQ(Money::parse(QStringLiteral("-0.005"))->toDisplay(), QStringLiteral("-0.01"));
-    EXPECT_EQ(Money().toDisplay(), QStringLiteral("0.00"));
+    const struct {
+        const char* amount;
+        const char* shown;
+    } cases[] = {
+        {"1234.5", "1,234.50"},
+        {"0", "0.00"},
+        {"1.2300", "1.23"},
+        {"-0.005", "-0.005"},
+        {"0.125", "0.125"},
+        {"-0.0001", "-0.0001"},
+        {"1000000", "1,000,000.00"},
+        {"99999999999.9999", "99,999,999,999.9999"},
+        {"-99999999999.99", "-99,999,999,999.99"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Money::parse(QString::fromLatin1(c.amount))->toDisplay(), QString::fromLatin1(c.shown)) << c.amount;
 }
 
 TEST(Money, ReceiptTotalsDropTheZeroBeforeThePoint)

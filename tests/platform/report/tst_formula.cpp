@@ -125,6 +125,29 @@ TEST(FormulaCompiler, RefusesWhatIsNotItsLanguage)
     }
 }
 
+// A refused character is named whole, and its place counted in characters,
+// also beyond U+FFFF where a character takes two UTF-16 units.
+TEST(FormulaCompiler, NamesARefusedCharacterWhole)
+{
+    const struct {
+        const char* formula;
+        const char* message;
+    } cases[] = {
+        {"\xf0\x9f\x93\x9a{ISSUES.AccNo}='a'", "The character \"\xf0\x9f\x93\x9a\" is not allowed at character 1."},
+        {"{ISSUES.AccNo}='\xf0\x9f\x93\x9a' \xf0\x9d\x90\x80", "The character \"\xf0\x9d\x90\x80\" is not allowed at character 20."},
+        {"{ISSUES.AccNo}='a' ;", "The character \";\" is not allowed at character 20."},
+        {"{ISSUES.AccNo}='\xf0\xa0\x80\x80' )", "Unexpected \")\" at character 20."},
+    };
+    for (const auto& c : cases) {
+        try {
+            compile(QString::fromUtf8(c.formula));
+            ADD_FAILURE() << "accepted: " << c.formula;
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.text(), QString::fromUtf8(c.message)) << c.formula;
+        }
+    }
+}
+
 TEST(FormulaCompiler, RefusesNestingDeeperThanItReads)
 {
     const QString deep = QString(5000, u'(') + QStringLiteral("{ISSUES.AccNo}='a'") + QString(5000, u')');

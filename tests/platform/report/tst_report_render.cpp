@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -230,6 +231,39 @@ TEST_P(ReportRender, EveryTemplatePrintsItsTitleAndRows)
     EXPECT_EQ(seen.size(), 50);
     for (const QString& file : QDir(test::sourceReportsFolder()).entryList({QStringLiteral("*.rpt")}, QDir::Files))
         EXPECT_TRUE(seen.contains(file.toLower())) << file.toStdString() << " is not rendered here";
+}
+
+TEST_P(ReportRender, TheLoanHistoryPrintsDatesInTheWindowsFormAndTheAddressWithoutEmptyParts)
+{
+    const QString member = first(QStringLiteral("SELECT min(MemberNo) FROM ISSUES"));
+    db::execute(db, QStringLiteral("UPDATE MEMBERS SET Addr1 = 'Cape Town', Addr2 = '', Addr3 = NULL, Addr4 = NULL, "
+                                   "AddrCode = '7009' WHERE MemberNo = ?"),
+                {member});
+    db::execute(db, QStringLiteral("INSERT INTO ISSUES (MemberNo, AccNo, BRN, DateIssued, DateDue, DateReturned) "
+                                   "SELECT ?, min(AccNo), min(BRN), ?, ?, ? FROM STOCK"),
+                {member, QDateTime(QDate(2023, 12, 18), QTime(10, 0)), QDate(2024, 1, 4),
+                 QDateTime(QDate(2024, 1, 5), QTime(9, 0))});
+    const QString pdf = render({"I&RMemberIssuesDetails.rpt",
+                                FormulaBuilder()
+                                    .part(QStringLiteral("{ISSUES.MemberNo}="))
+                                    .text(member)
+                                    .part(QStringLiteral(" AND {ISSUES.DateIssued} >=date("))
+                                    .date(today.addYears(-1))
+                                    .part(QStringLiteral(")"))
+                                    .formula(),
+                                ""});
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QRegularExpression date(QStringLiteral("\\b(\\d{1,2}) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \\d{4}\\b"));
+    int dates = 0;
+    for (auto it = date.globalMatch(text); it.hasNext(); ++dates) {
+        const QRegularExpressionMatch printed = it.next();
+        EXPECT_FALSE(printed.captured(1).startsWith(u'0')) << printed.captured(0).toStdString();
+    }
+    EXPECT_GT(dates, 3);
+    EXPECT_TRUE(text.contains(QStringLiteral("18 Dec 2023"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("4 Jan 2024"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Cape Town"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral(",\\s*,|Cape Town,")))) << text.toStdString();
 }
 
 // Whether a column shows a name or a description, which may be cut with "…"

@@ -70,6 +70,13 @@ std::vector<Selection> selections()
         {"3.2", "reports\\members.rpt", {}, "MEMBERS.MemberNo", AllMembers},
         {"3.3", "reports\\membersbytype.rpt", {}, "MEMBERS.MemberNo", AllMembers},
         {"3.4", "reports\\memberBarcodes.rpt", {}, "MEMBERS.MemberNo", AllMembers},
+        // Columns the templates read only to join their tables.
+        {"general, by join column", "reports\\members.rpt", QStringLiteral("{MEMBERS.MemberType}='A'"), "MEMBERS.MemberNo",
+         {"-0001", "00000001", "00000002"}},
+        {"general, by join column", "reports\\memalphalist.rpt", QStringLiteral("{MEMBERS.MemberType}='A'"), "MEMBERS.MemberNo",
+         {"-0001", "00000001", "00000002"}},
+        {"general, by the joined table's column", "reports\\members.rpt",
+         QStringLiteral("{TYPEMEMBERS.MemberType}='J' OR {TYPEMEMSTATUS.StatusType}='x'"), "MEMBERS.MemberNo", {"00000003"}},
         {"4.1", "reports\\brnnumericList.rpt", {}, "PUBS.BRN", AllTitles},
         {"4.2", "reports\\brnalphalist.rpt", {}, "PUBS.BRN", AllTitles},
         {"4.3", "reports\\brnbytype.rpt", {}, "PUBS.BRN", AllTitles},
@@ -243,6 +250,17 @@ TEST_P(ReportSelection, AFormulaReachesNoSqlBeyondItsBoundValues)
         EXPECT_THROW(selectRows(fixture.db(), members, QString::fromLatin1(hostile)), ReportError) << hostile;
     }
     EXPECT_EQ(db::scalar(fixture.db(), QStringLiteral("SELECT count(*) FROM MEMBERS")).toInt(), 5);
+}
+
+TEST_P(ReportSelection, AConditionIsToldWhichColumnTheTemplateDoesNotRead)
+{
+    const ReportTemplate members = openTemplate(test::sourceReportsFolder(), QStringLiteral("reports\\members.rpt"));
+    try {
+        selectRows(fixture.db(), members, QStringLiteral("{MEMBERS.MemberType}='A' AND {MEMBERS.Phone}='x'"));
+        ADD_FAILURE() << "a column the template does not read was accepted";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("The template does not name the column {MEMBERS.Phone}, so the condition cannot use it."));
+    }
 }
 
 // A chain of `terms` conditions on members, joined by `op`; every term but the

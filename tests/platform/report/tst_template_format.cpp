@@ -160,9 +160,10 @@ TEST(TemplateFormat, EveryTemplateOfTheSystemReads)
     }
 }
 
-// Every month prints in three letters, September too, whatever the
+// Dates print in the one form the windows show, the day without a leading
+// zero and every month in three letters, September too, whatever the
 // workstation's language.
-TEST(TemplateFormat, DatesPrintTheMonthInThreeLetters)
+TEST(TemplateFormat, DatesPrintInTheFormTheWindowsShow)
 {
     const QDate today(2026, 9, 30);
     const struct {
@@ -171,8 +172,10 @@ TEST(TemplateFormat, DatesPrintTheMonthInThreeLetters)
         Format format;
         const char* printed;
     } cases[] = {
-        {QDate(2026, 9, 7), FieldType::Date, Format::Auto, "07 Sep 2026"},
-        {QDate(2026, 6, 1), FieldType::Date, Format::Date, "01 Jun 2026"},
+        {QDate(2026, 9, 7), FieldType::Date, Format::Auto, "7 Sep 2026"},
+        {QDate(2026, 6, 1), FieldType::Date, Format::Date, "1 Jun 2026"},
+        {QDateTime(QDate(2027, 1, 4), QTime(0, 0)), FieldType::DateTime, Format::Auto, "4 Jan 2027 00:00"},
+        {QDateTime(QDate(2027, 1, 4), QTime(9, 5)), FieldType::DateTime, Format::Date, "4 Jan 2027"},
         {QDateTime(QDate(2026, 9, 17), QTime(14, 5)), FieldType::DateTime, Format::DateTime, "17 Sep 2026 14:05"},
         {QDate(2026, 9, 17), FieldType::Date, Format::Weekday, "Thursday"},
         {QVariant(), FieldType::Date, Format::Date, ""},

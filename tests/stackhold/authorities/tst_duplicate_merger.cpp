@@ -51,7 +51,8 @@ protected:
                + rowsOf(QStringLiteral("SELECT ARNType, ARN, Item, ARNValue FROM AUTHORITYMARC ORDER BY ARNType, ARN, Item"))
                + rowsOf(QStringLiteral("SELECT BRN, MARC, Item, CATValue, KeyValue FROM CAT ORDER BY BRN, MARC, Item, CATValue"))
                + rowsOf(QStringLiteral("SELECT ARNType, ARN, TermType, ARN2 FROM THESAURUS ORDER BY ARNType, ARN, TermType, ARN2"))
-               + rowsOf(QStringLiteral("SELECT MemberNo, ARNType, ARN FROM INTERESTS ORDER BY MemberNo, ARNType, ARN"));
+               + rowsOf(QStringLiteral("SELECT MemberNo, ARNType, ARN FROM INTERESTS ORDER BY MemberNo, ARNType, ARN"))
+               + rowsOf(QStringLiteral("SELECT BRN, MARC, Term FROM SEARCHINDEX ORDER BY BRN, MARC, Term"));
     }
     void link(const QString& brn, const QString& tag, const QString& item, const QString& value, const QString& arn)
     {
@@ -209,6 +210,28 @@ TEST_P(DuplicateMergerTest, MergeMovesEverythingOfTheSecondaryOfItsTypeToTheMast
     EXPECT_EQ(rowsOf(QStringLiteral("SELECT MemberNo, ARNType, ARN FROM INTERESTS ORDER BY MemberNo, ARNType, ARN")),
               (QStringList{QStringLiteral("00000042|PERS|00000300"), QStringLiteral("00000043|PERS|00000300"),
                            QStringLiteral("00000043|SUBJ|00000301")}));
+}
+
+// The records whose linked values the merge changed are found by the
+// master's heading at once; a record linked to neither keeps its index.
+TEST_P(DuplicateMergerTest, TheRelinkedRecordsAreIndexedByTheMastersHeading)
+{
+    addHeaded(QStringLiteral("PERS"), QStringLiteral("00000400"), QStringLiteral("Vandermerwe"));
+    addHeaded(QStringLiteral("PERS"), QStringLiteral("00000401"), QStringLiteral("Van der Merwe"));
+    link(QStringLiteral("00000003"), QStringLiteral("700"), QStringLiteral("a"), QStringLiteral("Van der Merwe"),
+         QStringLiteral("00000401"));
+    RebuildSearchIndex(db, QStringLiteral("00000003"));
+    const QString otherIndex = QStringLiteral("SELECT BRN, MARC, Term FROM SEARCHINDEX WHERE BRN <> '00000003' ORDER BY BRN, MARC, Term");
+    const QStringList others = rowsOf(otherIndex);
+    const QString authorTerms = QStringLiteral("SELECT Term FROM SEARCHINDEX WHERE BRN = '00000003' AND MARC = '700' ORDER BY Term");
+    ASSERT_EQ(rowsOf(authorTerms), (QStringList{QStringLiteral("DER"), QStringLiteral("MERWE"), QStringLiteral("VAN")}));
+
+    enter(DuplicateMerger::Master, QStringLiteral("00000400"));
+    enter(DuplicateMerger::Secondary, QStringLiteral("00000401"));
+    merger.merge();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Update Completed")});
+    EXPECT_EQ(rowsOf(authorTerms), QStringList{QStringLiteral("VANDERMERWE")});
+    EXPECT_EQ(rowsOf(otherIndex), others);
 }
 
 TEST_P(DuplicateMergerTest, AMergeThatCannotBeDoneChangesNothing)

@@ -303,6 +303,39 @@ TEST_P(EasyEditorWindow, ARecordIsLoadedEditedAndItsRowsFollowTheGridsRules)
     EXPECT_TRUE(view->isEnabled());
 }
 
+// A line break is stored as CR LF, two of the box's 250 characters: typing
+// stops where the stored value would be full, so nothing typed is cut.
+TEST_P(EasyEditorWindow, TheNotesBoxCountsALineBreakAsTheTwoCharactersItStores)
+{
+    VuruViv* window = openOnRecord();
+    ASSERT_NE(window, nullptr);
+    QTableView* view = grid(window);
+    const int titleRow = goToTag(window, QStringLiteral("200"));
+    press(window, "btnEdit");
+    auto* notes = control<QPlainTextEdit>(window, QStringLiteral("Text4"));
+    auto* gauge = control<QProgressBar>(window, QStringLiteral("ProgressBar1"));
+    ASSERT_TRUE(notes->isVisible());
+    QTest::keyClick(notes, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(notes, Qt::Key_Delete);
+    QTest::keyClicks(notes, QString(124, QLatin1Char('a')));
+    QTest::keyClick(notes, Qt::Key_Return);
+    EXPECT_EQ(gauge->value(), 126 * 100 / 250);
+    QTest::keyClicks(notes, QString(125, QLatin1Char('b')));
+    // A line break more finds no room either.
+    QTest::keyClick(notes, Qt::Key_Backspace);
+    QTest::keyClick(notes, Qt::Key_Return);
+    QTest::keyClick(notes, Qt::Key_B);
+    const QString shown = QString(124, QLatin1Char('a')) + u'\n' + QString(124, QLatin1Char('b'));
+    EXPECT_EQ(notes->toPlainText(), shown);
+    EXPECT_EQ(gauge->value(), 100);
+    app.responder.clear();
+    control<QLineEdit>(window, QStringLiteral("HyperLink"))->setFocus();
+    EXPECT_FALSE(notes->isVisible());
+    EXPECT_TRUE(app.responder.messageTexts().isEmpty()) << app.responder.messageTexts().join(u'/').toStdString();
+    EXPECT_EQ(view->model()->index(titleRow, 2).data().toString(),
+              QString(124, QLatin1Char('a')) + QStringLiteral("\r\n") + QString(124, QLatin1Char('b')));
+}
+
 TEST_P(EasyEditorWindow, TheGridKeepsItsWidthWhenTheWindowIsActivatedAgain)
 {
     app.main()->resize(1280, 800);

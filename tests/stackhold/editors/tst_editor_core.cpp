@@ -365,16 +365,55 @@ TEST_P(Saving, EachEditorBuildsTheSameDescriptionAndIndexInEitherMode)
         for (const db::ProcedureCall& call : calls.calls())
             EXPECT_EQ(call.arguments, QVariantList{brn});
 
-        // Only the server refreshes linked values; only the classic file-mode
-        // save drops the empty value.
+        // Only the server refreshes linked values; only the classic save
+        // drops the rows without a value.
         QStringList values{QStringLiteral("200|a|0|The cat"), QStringLiteral("300|a|0|"), QStringLiteral("300|a|2|") + kOdd,
                            QStringLiteral("700|a|0|") + (server() ? QStringLiteral("Smith") : QStringLiteral("Old name")),
                            QStringLiteral("700|b|0|<null>"), QStringLiteral("700|c|0|") + kLong};
-        if (!easy && !server())
+        if (!easy) {
+            values.removeAt(4);
             values.removeAt(1);
+        }
         EXPECT_EQ(catValues(), values);
         db::execute(db, QStringLiteral("UPDATE CAT SET CATValue = 'Old name' WHERE MARC = '700' AND Item = 'a'"));
     }
+}
+
+// A record from a template whose rows have no default (a blank, an empty
+// text or none) starts with empty values; the classic save, in either mode,
+// drops every row left without a value, so the description holds no empty
+// punctuation. A record that kept blank rows from before mends at its next
+// save.
+TEST_P(Saving, RowsLeftWithoutAValueGoAtTheClassicSave)
+{
+    db::execute(db, QStringLiteral("DELETE FROM PUBMARCS WHERE PubType = '05'"));
+    db::execute(db, QStringLiteral("INSERT INTO PUBMARCS (PubType, MARC, Item, DefaultValue) VALUES "
+                                   "('05', '200', 'a', ' '), ('05', '200', 'e', ' '), ('05', '200', 'f', ''), "
+                                   "('05', '210', 'a', NULL), ('05', '210', 'c', 'Kalahari Films Pty'), ('05', '215', 'a', '  ')"));
+    const QString made = QStringLiteral("00000500");
+    const QString cat = QStringLiteral("SELECT MARC, Item, CATValue FROM CAT WHERE BRN = ? ORDER BY MARC, Item");
+    const QString isbd = QStringLiteral("SELECT ISBD FROM PUBS WHERE BRN = ?");
+    auto editor = open(EditorKind::classic());
+    dialogs.newRecords.push_back(test::ScriptedRecordDialogs::NewRecord{made, QStringLiteral("05")});
+    editor->core.newRecord();
+    ASSERT_EQ(editor->core.shownBRN(), made);
+    EXPECT_EQ(lines(cat, {made}),
+              (QStringList{QStringLiteral("200|a|"), QStringLiteral("200|e|"), QStringLiteral("200|f|"),
+                           QStringLiteral("210|a|<null>"), QStringLiteral("210|c|Kalahari Films Pty"), QStringLiteral("215|a|")}));
+    db::execute(db, QStringLiteral("UPDATE CAT SET CATValue = 'Wildlife of the Kalahari' WHERE BRN = ? AND MARC = '200' AND Item = 'a'"),
+                {made});
+    editor->core.saveRecord(made);
+    EXPECT_EQ(lines(cat, {made}),
+              (QStringList{QStringLiteral("200|a|Wildlife of the Kalahari"), QStringLiteral("210|c|Kalahari Films Pty")}));
+    EXPECT_EQ(lines(isbd, {made}), QStringList{QStringLiteral("Wildlife of the Kalahari. - Kalahari Films Pty ")});
+
+    addRecord(QStringLiteral("00000043"), QStringLiteral("Old film"), {{"215", "a", "0", " "}, {"215", "c", "0", "  "}});
+    addSubfield(QStringLiteral("00000043"), QStringLiteral("200"), QStringLiteral("e"), QStringLiteral("0"),
+                QStringLiteral(" "), QStringLiteral(" "));
+    editor->enter(QStringLiteral("43"));
+    editor->core.saveRecord(QStringLiteral("00000043"));
+    EXPECT_EQ(lines(cat, {QStringLiteral("00000043")}), QStringList{QStringLiteral("200|a|Old film")});
+    EXPECT_EQ(lines(isbd, {QStringLiteral("00000043")}), QStringList{QStringLiteral("Old film ")});
 }
 
 TEST_P(Saving, TheEasySaveWritesTheHeaderOfTheRecordItWasReadFor)

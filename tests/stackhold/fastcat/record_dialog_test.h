@@ -61,6 +61,17 @@ protected:
         EXPECT_FALSE(parts[1].isEmpty());
         EXPECT_EQ(parts.last(), QString::fromLatin1(advice));
     }
+    // The last box refused a number in use: our sentence, then the engine's
+    // text on its own line.
+    void expectInUseTold(const char* sentence)
+    {
+        const dialogs::Message told = responder.lastMessage();
+        EXPECT_EQ(told.icon, dialogs::Icon::Exclamation);
+        const QStringList parts = told.text.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(parts.size(), 2) << told.text.toStdString();
+        EXPECT_EQ(parts.first(), QString::fromLatin1(sentence));
+        EXPECT_FALSE(parts.last().isEmpty());
+    }
     // Puts the template of a publication type in place of its seeded one.
     void setTemplate(const QString& type, const QList<QVariantList>& rows)
     {

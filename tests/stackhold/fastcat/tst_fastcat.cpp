@@ -12,6 +12,7 @@
 
 using namespace folivar;
 using namespace folivar::fastcat;
+using dialogs::Answer;
 
 namespace {
 
@@ -170,6 +171,31 @@ TEST_P(FastCat, AHeadingIsMatchedWithoutRegardToCaseTakingTheLowestARN)
     screen.combo[6] = QStringLiteral("penguin");
     session.next();
     EXPECT_EQ(lines(QStringLiteral("SELECT KeyValue FROM CAT WHERE MARC = '210'")), QStringList{QStringLiteral("00000003")});
+    EXPECT_EQ(counter("NextARN"), 123);
+}
+
+// An author slot finds the authority whose heading its surname and forename
+// make, however the comma was typed.
+TEST_P(FastCat, AnAuthorIsMatchedByTheHeadingItsNameWouldBuild)
+{
+    addAuthority(QStringLiteral("PERS"), QStringLiteral("00000050"),
+                 {{QStringLiteral("a"), QStringLiteral("Brown")}, {QStringLiteral("b"), QStringLiteral("Emma")}});
+    addAuthority(QStringLiteral("PERS"), QStringLiteral("00000060"), {{QStringLiteral("a"), QStringLiteral("Plato")}});
+    const struct {
+        const char* typed;
+        const char* linked;
+    } cases[] = {{"Brown,Emma", "00000050"}, {"Brown, Emma", "00000050"}, {"Brown,   Emma", "00000050"},
+                 {"brown,emma", "00000050"}, {",Plato", "00000060"}, {"Plato", "00000060"}};
+    for (const auto& c : cases) {
+        enter(QStringLiteral("123"));
+        screen.combo[3] = QString::fromLatin1(c.typed);
+        screen.link[3].clear();
+        session.next();
+        EXPECT_EQ(lines(QStringLiteral("SELECT DISTINCT KeyValue FROM CAT WHERE BRN = '00000123' AND MARC = '700'")),
+                  QStringList{QString::fromLatin1(c.linked)})
+            << c.typed;
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM AUTHORITIES WHERE ARNType = 'PERS'")), 2);
     EXPECT_EQ(counter("NextARN"), 123);
 }
 
@@ -353,26 +379,23 @@ TEST_P(FastCat, DeleteAsksTwiceAndRemovesOnlyAnExistingRecordWithoutStock)
                 {QDateTime(QDate(2004, 1, 2), QTime(10, 0)), QDateTime(QDate(2004, 1, 9), QTime(10, 0))});
     enter(QStringLiteral("123"));
     session.next();
-    const struct {
-        const char* key;
-        const char* told;
-    } refused[] = {{"123", "This BRN/Accession Number does not exist."}, {"00000999", "This BRN/Accession Number does not exist."}};
-    for (const auto& r : refused) {
-        screen.key = QString::fromLatin1(r.key);
-        session.deleteRecord();
-        EXPECT_EQ(responder.lastMessage().text, QString::fromLatin1(r.told));
-    }
+    screen.key = QStringLiteral("00000999");
+    session.deleteRecord();
+    EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("This BRN/Accession Number does not exist.")});
     addCopy(QStringLiteral("A1"), QStringLiteral("00000123"));
     screen.key = QStringLiteral("00000123");
+    responder.answer(Answer::Ok);
     session.deleteRecord();
     EXPECT_EQ(responder.lastMessage().text, QStringLiteral("Stock still exists for this BRN"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PUBS WHERE BRN = '00000123'")), 1);
     db::execute(db, QStringLiteral("DELETE FROM STOCK"));
     responder.clear();
+    responder.answer(Answer::Ok).answer(Answer::Ok).answer(Answer::Ok).answer(Answer::Ok);
     session.deleteRecord();
     EXPECT_EQ(responder.messageTexts(),
-              (QStringList{QStringLiteral("Are you sure you wish to delete this BRN?"), QStringLiteral("No Stock has been found"),
-                           QStringLiteral("Are you sure?"), QStringLiteral("BRN 00000123 has been deleted")}));
+              (QStringList{QStringLiteral("Are you sure you wish to delete this BRN?\r\n00000123: Old title"),
+                           QStringLiteral("No Stock has been found"), QStringLiteral("Are you sure?"),
+                           QStringLiteral("BRN 00000123 has been deleted")}));
     for (const char* table : {"PUBS", "CAT", "SEARCHINDEX", "ISSUES"})
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1 WHERE BRN = '00000123'").arg(QLatin1String(table))), 0) << table;
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RESERVATIONS")), 1);
@@ -382,10 +405,49 @@ TEST_P(FastCat, DeleteAsksTwiceAndRemovesOnlyAnExistingRecordWithoutStock)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CAT WHERE BRN = '00000123'")), 0);
 }
 
+// The key box names the record as Enter reads it; the question names it, and
+// Enter on either question keeps it.
+TEST_P(FastCat, DeleteActsOnTheRecordTheKeyBoxNamesAndAsksWithCancelAsDefault)
+{
+    addRecord(QStringLiteral("00100308"), QStringLiteral("Wildlife of the Kalahari"));
+    enter(QStringLiteral("123"));
+    const struct {
+        const char* name;
+        std::vector<Answer> answers;  // none left: the default button
+        QStringList told;
+        bool deleted;
+    } cases[] = {
+        {"Enter on the first question", {}, {QStringLiteral("Are you sure you wish to delete this BRN?\r\n00100308: Wildlife of the Kalahari")}, false},
+        {"Enter on the second question", {Answer::Ok, Answer::Ok},
+         {QStringLiteral("Are you sure you wish to delete this BRN?\r\n00100308: Wildlife of the Kalahari"),
+          QStringLiteral("No Stock has been found"), QStringLiteral("Are you sure?")}, false},
+        {"both answered OK", {Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok},
+         {QStringLiteral("Are you sure you wish to delete this BRN?\r\n00100308: Wildlife of the Kalahari"),
+          QStringLiteral("No Stock has been found"), QStringLiteral("Are you sure?"),
+          QStringLiteral("BRN 00100308 has been deleted")}, true},
+    };
+    for (const auto& c : cases) {
+        responder.clear();
+        for (const Answer a : c.answers)
+            responder.answer(a);
+        screen.key = QStringLiteral("100308");
+        session.deleteRecord();
+        EXPECT_EQ(responder.messageTexts(), c.told) << c.name;
+        for (const dialogs::Message& box : responder.messages())
+            if (box.buttons == dialogs::Buttons::OkCancel)
+                EXPECT_EQ(box.defaultButton, Answer::Cancel) << c.name;
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PUBS WHERE BRN = '00100308'")), c.deleted ? 0 : 1) << c.name;
+        // The record on screen is neither deleted nor forgotten.
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PUBS WHERE BRN = '00000123'")), 1) << c.name;
+        EXPECT_EQ(session.loadedBRN(), QStringLiteral("00000123")) << c.name;
+    }
+}
+
 TEST_P(FastCat, AFailedDeleteDeletesNothing)
 {
     test::refuseStatements(db, test::Statement::Delete, QStringLiteral("PUBS"));
     screen.key = QStringLiteral("00000123");
+    responder.answer(Answer::Ok).answer(Answer::Ok).answer(Answer::Ok);
     session.deleteRecord();
     test::allowStatements(db, test::Statement::Delete, QStringLiteral("PUBS"));
     EXPECT_TRUE(responder.lastMessage().text.startsWith(QStringLiteral("There was an error deleting BRN 00000123\r\n")));

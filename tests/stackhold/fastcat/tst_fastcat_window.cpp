@@ -4,6 +4,7 @@
 
 #include "search/engine/windows/catalogue_search.h"
 #include "shared/grid/code_combo_box.h"
+#include "shared/text_helpers.h"
 #include "stackhold/fastcat/windows/register_fastcat_windows.h"
 #include "stackhold/shell/menu_dispatcher.h"
 #include "stackhold/shell/menu_main.h"
@@ -167,13 +168,21 @@ TEST_P(FastCatWindow, CopyShowsTheCopyUnderItsNewNumber)
 
 TEST_P(FastCatWindow, DeleteAsksTwiceThenForgetsTheRecord)
 {
-    enter(QStringLiteral("3"));
+    // Record 1 on screen, the number of record 3 typed into the key box.
+    enter(QStringLiteral("1"));
+    box(QStringLiteral("Text1(0)"))->setText(QStringLiteral("3"));
+    const QString named = QStringLiteral("00000003: ")
+                          + ISBDText(db::scalar(g().gDB, QStringLiteral("SELECT ISBD FROM PUBS WHERE BRN = '00000003'")),
+                                     db::scalar(g().gDB, QStringLiteral("SELECT ISBDPrefix FROM PUBS WHERE BRN = '00000003'")))
+                                .trimmed();
     app.responder.clear();
     app.responder.answer(Answer::Ok).answer(Answer::Ok).answer(Answer::Ok).answer(Answer::Ok);
     press(QStringLiteral("btnDelete"));
     EXPECT_EQ(app.responder.messageTexts(),
-              (QStringList{QStringLiteral("Are you sure you wish to delete this BRN?"), QStringLiteral("No Stock has been found"),
-                           QStringLiteral("Are you sure?"), QStringLiteral("BRN 00000003 has been deleted")}));
+              (QStringList{QStringLiteral("Are you sure you wish to delete this BRN?\r\n") + named,
+                           QStringLiteral("No Stock has been found"), QStringLiteral("Are you sure?"),
+                           QStringLiteral("BRN 00000003 has been deleted")}));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM PUBS WHERE BRN = '00000001'")), QStringLiteral("1"));
     const QList<dialogs::Message> boxes = app.responder.messages();
     EXPECT_EQ(boxes[0].icon, Icon::Question);
     EXPECT_EQ(boxes[1].icon, Icon::Information);
@@ -189,8 +198,9 @@ TEST_P(FastCatWindow, DeleteAsksTwiceThenForgetsTheRecord)
     app.responder.clear();
     app.responder.answer(Answer::Ok);
     press(QStringLiteral("btnDelete"));
-    EXPECT_EQ(app.responder.messageTexts(), (QStringList{QStringLiteral("Are you sure you wish to delete this BRN?"),
-                                                         QStringLiteral("Stock still exists for this BRN")}));
+    ASSERT_EQ(app.responder.messageTexts().size(), 2);
+    EXPECT_TRUE(app.responder.messageTexts()[0].startsWith(QStringLiteral("Are you sure you wish to delete this BRN?\r\n00000002: ")));
+    EXPECT_EQ(app.responder.messageTexts()[1], QStringLiteral("Stock still exists for this BRN"));
     EXPECT_EQ(app.responder.lastMessage().icon, Icon::Exclamation);
     EXPECT_EQ(box(QStringLiteral("Text1(0)"))->text(), QStringLiteral("00000002"));
 }

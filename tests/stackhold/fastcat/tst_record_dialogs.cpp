@@ -68,10 +68,11 @@ TEST_P(NewRecord, CreatesTheRecordFromItsTypesTemplate)
               QStringList{QStringLiteral("05|{new}| |Admin|<null>|<null>|<null>|<null>|<null>")});
     EXPECT_EQ(db::readDateTime(db::scalar(db, QStringLiteral("SELECT CatDate FROM PUBS WHERE BRN = '00000123'"))),
               QDateTime(QDate(2004, 3, 5), QTime(14, 7)));
-    // Default values go over exactly as the template holds them.
+    // A default value goes over as the template holds it; a blank one is no
+    // value and gives an empty one.
     EXPECT_EQ(catRows(QStringLiteral("00000123")),
               (QStringList{QStringLiteral("101|a|0|0|eng| "), QStringLiteral("200|a|0|0|<null>| "),
-                           QStringLiteral("210|c|0|0| | "), QStringLiteral("215|a|0|0|| ")}));
+                           QStringLiteral("210|c|0|0|| "), QStringLiteral("215|a|0|0|| ")}));
     EXPECT_TRUE(responder.asked().isEmpty());
 }
 
@@ -214,7 +215,7 @@ TEST_P(CopyRecord, AnExistingTargetIsToldAndLeftAsItWas)
     CopyRecordForm form(db);
     EXPECT_FALSE(form.accept(QStringLiteral("00000007"), QStringLiteral("123")));
     EXPECT_EQ(g().gCurrentBRN, QString());
-    expectFailureTold("There was an error copying a BRN ...", "This may have caused a database integrity error");
+    expectInUseTold("BRN 00000123 is already in use: nothing was copied.");
     EXPECT_EQ(lines(QStringLiteral("SELECT PubType, ISBD FROM PUBS WHERE BRN = '00000123'")), QStringList{QStringLiteral("01|Mine")});
     EXPECT_EQ(subfields(QStringLiteral("00000123")), QStringList{QStringLiteral("300|0|a|<null>|Keep|<null>")});
 }
@@ -304,7 +305,7 @@ TEST_P(NewAuthority, ANumberTheTypeHasIsToldAndGivesNothing)
     form.open();
     EXPECT_FALSE(form.accept(QStringLiteral("123"), QStringLiteral("Smith")));
     EXPECT_EQ(g().gCreatedARN, QString());
-    expectFailureTold("There was an error creating a new authority record", "Check to see if the ARN is not already in use");
+    expectInUseTold("ARN 00000123 is already in use for PERS: no authority was created.");
     EXPECT_EQ(lines(QStringLiteral("SELECT ARNValue FROM AUTHORITIES WHERE ARN = '00000123'")), QStringList{QStringLiteral("Other")});
 }
 

@@ -4,9 +4,11 @@
 #include "platform/report/report_form.h"
 #include "platform/report/template_locator.h"
 #include "search/engine/engine.h"
+#include "shared/grid/date_box.h"
 #include "shared/program_values.h"
 #include "shared/search_engine.h"
 #include "stackhold/members/interests_window.h"
+#include "support/date_typing.h"
 #include "support/test_database.h"
 
 #include "../../search/scripted_search_windows.h"
@@ -15,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
-#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,8 +102,8 @@ TEST_P(InterestsWindow, TheMemberBoxListsAMembersInterestsOrEveryone)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Interests"));
     EXPECT_EQ(gridRows(), 1);
     EXPECT_FALSE(button("SSCommand1")->isEnabled());
-    EXPECT_EQ(find<QDateEdit>("DTPicker1")->date(), QDate(2024, 1, 29));
-    EXPECT_EQ(find<QDateEdit>("DTPicker2")->date(), Now.date());
+    EXPECT_EQ(find<DateBox>("DTPicker1")->date(), QDate(2024, 1, 29));
+    EXPECT_EQ(find<DateBox>("DTPicker2")->date(), Now.date());
 
     enter("Text2", QStringLiteral("M1"));
     EXPECT_EQ(box("MemberName")->text(), QStringLiteral("Mokoena, Lerato"));
@@ -193,7 +194,7 @@ TEST_P(InterestsWindow, TheReportSelectsByMemberOrByMemberTypeOverTheRange)
 {
     report::setReportsFolder(QDir(qEnvironmentVariable("FOLIVAR_SOURCE_DIR")).filePath(QStringLiteral("reports")));
     report::setReportDatabase([] { return g().gDB; });
-    find<QDateEdit>("DTPicker1")->setDate(QDate(2024, 1, 31));
+    test::typeIntoBox(find<DateBox>("DTPicker1"), QStringLiteral("31/01/2024"));
     click("SSCommand4");
     report::ReportForm* viewer = report::ReportForm::current();
     ASSERT_NE(viewer, nullptr);
@@ -207,6 +208,38 @@ TEST_P(InterestsWindow, TheReportSelectsByMemberOrByMemberTypeOverTheRange)
     EXPECT_EQ(report::ReportForm::current()->formula(),
               QStringLiteral("{MEMBERS.MEMBERNo}='M2' AND {PUBS.CATDate} >=DATE(2024,01,31) AND "
                              "{PUBS.CATDate} <=DATE(2024,02,29)"));
+    report::setReportsFolder(QString());
+}
+
+// Both ends of the range take a date typed over the one shown, in any of its
+// forms, and refuse anything else once, the date shown staying.
+TEST_P(InterestsWindow, TheRangeTakesADateTypedOverTheOneShown)
+{
+    report::setReportsFolder(QDir(qEnvironmentVariable("FOLIVAR_SOURCE_DIR")).filePath(QStringLiteral("reports")));
+    report::setReportDatabase([] { return g().gDB; });
+    const struct {
+        const char* picker;
+        const char* formula;  // with the range's date typed, as %1
+    } pickers[] = {{"DTPicker1", "{PUBS.CATDate} >=DATE(%1) AND {PUBS.CATDate} <=DATE(2024,02,29)"},
+                   {"DTPicker2", "{PUBS.CATDate} >=DATE(2024,01,29) AND {PUBS.CATDate} <=DATE(%1)"}};
+    for (const auto& p : pickers)
+        for (const char* typed : {"01 Nov 2023", "01/11/2023", "2023-11-01", "31/02/2024"}) {
+            SCOPED_TRACE(testing::Message() << p.picker << ", " << typed);
+            find<DateBox>("DTPicker1")->setDate(QDate(2024, 1, 29));
+            find<DateBox>("DTPicker2")->setDate(Now.date());
+            boxes.clear();
+            test::typeIntoBox(find<DateBox>(p.picker), QLatin1String(typed));
+            const bool refused = QLatin1String(typed) == QLatin1String("31/02/2024");
+            EXPECT_EQ(boxes.messageTexts(), refused ? QStringList{DateBox::notADate(QStringLiteral("Report Date Range"),
+                                                                                     QLatin1String(typed))}
+                                                    : QStringList());
+            click("SSCommand4");
+            const QString kept = QLatin1String(p.picker) == QLatin1String("DTPicker1") ? QStringLiteral("2024,01,29")
+                                                                                       : QStringLiteral("2024,02,29");
+            EXPECT_TRUE(report::ReportForm::current()->formula().endsWith(
+                QString::fromLatin1(p.formula).arg(refused ? kept : QStringLiteral("2023,11,01"))))
+                << report::ReportForm::current()->formula().toStdString();
+        }
     report::setReportsFolder(QString());
 }
 

@@ -14,13 +14,33 @@ class MemberEngine : public test::MemberFixture {};
 TEST_P(MemberEngine, NumbersAreProposedFromTheCounterAndTakenWithAnEmptyCounterAsZero)
 {
     EXPECT_EQ(proposedMemberNo(db), QStringLiteral("00000041"));
-    EXPECT_EQ(takeMemberNo(db), 41);
+    EXPECT_EQ(takeAnsweredMemberNo(db, QStringLiteral("00000041"), QStringLiteral("00000041")), QStringLiteral("00000041"));
     EXPECT_EQ(nextMemberNo().toInt(), 42);
 
     db::execute(db, QStringLiteral("UPDATE GLOBAL SET NextMemberNo = NULL"));
     EXPECT_EQ(proposedMemberNo(db), QStringLiteral("00000000"));
-    EXPECT_EQ(takeMemberNo(db), 0);
+    EXPECT_EQ(takeAnsweredMemberNo(db, QStringLiteral("00000000"), QStringLiteral("00000000")), QStringLiteral("00000000"));
     EXPECT_EQ(nextMemberNo().toInt(), 1);
+}
+
+// Two workstations shown the same proposal: the number is taken when each
+// answers, so the second to accept gets the next one; a number typed over
+// the proposal is kept as typed, and the counter moves on all the same.
+TEST_P(MemberEngine, AnAcceptedProposalIsTakenAfreshWhenTheAnswerComes)
+{
+    const db::Database other = fixture.connectAgain();
+    const QString shownHere = proposedMemberNo(db);
+    const QString shownThere = proposedMemberNo(other);
+    ASSERT_EQ(shownHere, QStringLiteral("00000041"));
+    ASSERT_EQ(shownThere, shownHere);
+    const QString first = takeAnsweredMemberNo(other, shownThere, shownThere);
+    addNewMember(other, first, test::Today);
+    const QString second = takeAnsweredMemberNo(db, shownHere, shownHere);
+    EXPECT_EQ(first, QStringLiteral("00000041"));
+    EXPECT_EQ(second, QStringLiteral("00000042"));
+    EXPECT_FALSE(memberExists(db, second));
+    EXPECT_EQ(takeAnsweredMemberNo(db, QStringLiteral("7"), QStringLiteral("00000043")), QStringLiteral("7"));
+    EXPECT_EQ(nextMemberNo().toInt(), 44);
 }
 
 TEST_P(MemberEngine, AMemberIsFoundByItsNumberAsTypedAndElseByItsBarcode)

@@ -5,7 +5,9 @@
 #include "stackhold/shell/mdi_parent.h"
 #include "stackhold/shell/window_registry.h"
 #include "shared/grid/code_combo_box.h"
+#include "shared/grid/date_box.h"
 #include "shared/status_label.h"
+#include "support/date_typing.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -192,6 +194,44 @@ TEST_P(MemberRenewalsWindow, TheLastRowShownTakesTheClickAndIsRenewed)
     window->findChild<QPushButton*>(QStringLiteral("SSCommand2"))->click();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RMTRANSACTIONS WHERE TrxType = 'FEES'")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RMTRANSACTIONS WHERE TrxType = 'FEES' AND MemberNo = ?"), {chosen}), 1);
+}
+
+// The three date columns take a date typed over the one shown or into an
+// empty cell, in any of its forms, and refuse anything else once by their
+// caption, the member keeping the date.
+TEST_P(MemberRenewalsWindow, TheDateColumnsTakeTypedDates)
+{
+    MemberRenewals window;
+    window.show();
+    const int row = int(listed(window).indexOf(QStringLiteral("00000123")));
+    const struct {
+        const char* caption;
+        const char* field;
+        QVariant before;
+    } columns[] = {{"FeesDueDate", "FeesDueDate", QDate(2026, 11, 17)},
+                   {"Expiry Date", "ExpiryDate", QDate(2027, 11, 25)},
+                   {"Join Date", "JoinDate", QVariant()}};
+    for (const auto& c : columns)
+        for (const char* typed : {"15 Jun 2029", "15/06/2029", "2029-06-15", "31/02/2027"})
+            for (test::CellEntry entry : {test::CellEntry::KeyOnCell, test::CellEntry::DoubleClickThenClick}) {
+                SCOPED_TRACE(testing::Message() << c.caption << ", " << typed << ", " << test::entryName(entry));
+                const QString sql = QStringLiteral("UPDATE MEMBERS SET %1 = ? WHERE MemberNo = '00000123'");
+                db::execute(db, sql.arg(QLatin1String(c.field)), {c.before});
+                window.refresh();
+                responder.clear();
+                const int column = window.model().fieldIndex(QLatin1String(c.field));
+                ASSERT_TRUE(test::typeIntoCell(window.grid(), window.model().index(row, column), QLatin1String(typed), entry));
+                const QDate stored = db::readDate(db::scalar(
+                    db, QStringLiteral("SELECT %1 FROM MEMBERS WHERE MemberNo = '00000123'").arg(QLatin1String(c.field))));
+                if (QLatin1String(typed) == QLatin1String("31/02/2027")) {
+                    EXPECT_EQ(responder.messageTexts(),
+                              QStringList{DateBox::notADate(QLatin1String(c.caption), QLatin1String(typed))});
+                    EXPECT_EQ(stored, c.before.toDate());
+                } else {
+                    EXPECT_TRUE(responder.messageTexts().isEmpty());
+                    EXPECT_EQ(stored, QDate(2029, 6, 15));
+                }
+            }
 }
 
 FOLIVAR_BOTH_ENGINES(MemberRenewalsWindow);

@@ -1,10 +1,10 @@
 #include "member_fixture.h"
 
 #include "platform/db/counters.h"
-#include "shared/column_fit.h"
 #include "shared/grid/date_box.h"
 #include "search/engine/windows/catalogue_search.h"
 #include "stackhold/members/member_details.h"
+#include "stackhold/members/member_engine.h"
 #include "stackhold/members/members_window.h"
 #include "stackhold/members/register_member_windows.h"
 #include "stackhold/shell/mdi_parent.h"
@@ -157,6 +157,42 @@ TEST_P(MemberWindows, TheCounterRowIsFreeWhileTheNewMemberPromptIsOpen)
     EXPECT_EQ(nextMemberNo().toInt(), 42);
 }
 
+// Answers the "&New" prompt with its proposal after another workstation has
+// created the member the prompt proposed.
+class ProposalTakingResponder final : public dialogs::Responder {
+public:
+    explicit ProposalTakingResponder(db::Database other) : other_(std::move(other)) {}
+    dialogs::Answer message(const dialogs::Message& box) override
+    {
+        told << box.text;
+        return dialogs::defaultAnswer(box);
+    }
+    std::optional<QString> input(const dialogs::Input& box) override
+    {
+        const QString taken = members::takeAnsweredMemberNo(other_, box.defaultText, box.defaultText);
+        members::addNewMember(other_, taken, test::Today);
+        return box.defaultText;
+    }
+    QString file(const dialogs::FileChoice&) override { return {}; }
+    QStringList told;
+
+private:
+    db::Database other_;
+};
+
+TEST_P(MemberWindows, TwoNewPromptsShowingOneProposalGiveTwoMembers)
+{
+    ProposalTakingResponder other(fixture.connectAgain());
+    dialogs::setResponder(&other);
+    click("SSCommand2");
+    dialogs::setResponder(&responder);
+    EXPECT_TRUE(other.told.isEmpty()) << other.told.join(u'/').toStdString();
+    EXPECT_EQ(members(QStringLiteral("00000041")), 1);
+    EXPECT_EQ(shownMember(), QStringLiteral("00000042"));
+    EXPECT_EQ(members(QStringLiteral("00000042")), 1);
+    EXPECT_EQ(nextMemberNo().toInt(), 43);
+}
+
 TEST_P(MemberWindows, TheMemberBoxFindsANumberAsTypedThenABarcode)
 {
     const struct {
@@ -277,7 +313,7 @@ TEST_P(MemberWindows, BoxesShowDatesAndAmountsAsTheGridsAndHoldWhatTheColumnHold
                 {QDate(2027, 9, 30)});
     enter(QStringLiteral("00000123"));
     EXPECT_EQ(box("ExpiryDate")->text(), QStringLiteral("30 Sep 2027"));
-    EXPECT_EQ(box("Balance")->text(), QStringLiteral("0.12"));
+    EXPECT_EQ(box("Balance")->text(), QStringLiteral("0.1234"));  // all its decimals: it reads back as itself
 
     auto* reason = box<QPlainTextEdit>("DefaultReason");
     reason->setFocus();
@@ -293,47 +329,40 @@ TEST_P(MemberWindows, BoxesShowDatesAndAmountsAsTheGridsAndHoldWhatTheColumnHold
     EXPECT_EQ(stored[0].value(2).toString(), QString(50, u'r'));
 }
 
-// A box whose text its column refuses stops the save and what asked for it:
-// nothing of the member is written, the typed texts stay, the member stays.
-TEST_P(MemberWindows, ARefusedBoxStopsTheSaveAndKeepsWhatWasTyped)
+// A date box holding a text that is no date says so once, by its label, and
+// shows the date it had; what else was typed is saved with the member, and
+// what asked for the save goes on.
+TEST_P(MemberWindows, ADateThatIsNoDateIsSaidOnceAndTheRestIsSaved)
 {
-    db::execute(db, QStringLiteral("UPDATE MEMBERS SET ExpiryDate = ? WHERE MemberNo = '00000123'"), {QDate(2026, 1, 31)});
-    const QString refused = QStringLiteral("The value 31/02/2000 does not fit the column Date of Birth");
-    const std::function<void()> actions[] = {
-        [&] { enter(QStringLiteral("123")); },
-        [&] { click("SSCommand2"); },  // New
-        [&] { EXPECT_FALSE(window->close()); },
+    const QString refused = DateBox::notADate(QStringLiteral("Date of Birth"), QStringLiteral("31/02/2000"));
+    const struct {
+        const char* name;
+        std::function<void()> action;
+    } actions[] = {
+        {"another member", [&] { enter(QStringLiteral("123")); }},
+        {"New", [&] { click("SSCommand2"); }},
+        {"close", [&] { window->close(); }},
     };
-    enter(QStringLiteral("00000123"));
-    box("DateOfBirth")->setText(QStringLiteral("31/02/2000"));
-    box("ExpiryDate")->setText(QStringLiteral("15/03/2027"));
-    box("Addr1")->setText(QStringLiteral("2 Long Street"));
-    for (const auto& action : actions) {
+    for (const auto& a : actions) {
+        SCOPED_TRACE(a.name);
+        db::execute(db, QStringLiteral("UPDATE MEMBERS SET DateOfBirth = NULL, ExpiryDate = ?, Addr1 = NULL "
+                                       "WHERE MemberNo = '00000123'"),
+                    {QDate(2026, 1, 31)});
+        enter(QStringLiteral("00000123"));
         QCoreApplication::processEvents();  // each action is a click or key of its own
+        box("DateOfBirth")->setText(QStringLiteral("31/02/2000"));
+        box("ExpiryDate")->setText(QStringLiteral("15/03/2027"));
+        box("Addr1")->setText(QStringLiteral("2 Long Street"));
         responder.clear();
-        action();
-        EXPECT_EQ(responder.messageTexts(), QStringList{refused});
+        a.action();
+        EXPECT_EQ(responder.messageTexts().value(0), refused);
+        EXPECT_EQ(responder.messageTexts().count(refused), 1);
         const auto stored = db::rows(db, QStringLiteral("SELECT DateOfBirth, ExpiryDate, Addr1 FROM MEMBERS "
                                                         "WHERE MemberNo = '00000123'"));
         EXPECT_TRUE(stored[0].value(0).isNull());
-        EXPECT_EQ(db::readDate(stored[0].value(1)), QDate(2026, 1, 31));
-        EXPECT_TRUE(stored[0].value(2).isNull());
-        EXPECT_EQ(box("DateOfBirth")->text(), QStringLiteral("31/02/2000"));
-        EXPECT_EQ(parseTypedDate(box("ExpiryDate")->text()), QDate(2027, 3, 15));  // taken, not yet saved
-        EXPECT_EQ(box("Addr1")->text(), QStringLiteral("2 Long Street"));
-        EXPECT_EQ(shownMember(), QStringLiteral("00000123"));
-        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(db::readDate(stored[0].value(1)), QDate(2027, 3, 15));
+        EXPECT_EQ(stored[0].value(2).toString(), QStringLiteral("2 Long Street"));
     }
-
-    responder.clear();
-    box("DateOfBirth")->setText(QStringLiteral("28/02/2000"));
-    enter(QStringLiteral("123"));
-    EXPECT_TRUE(responder.messageTexts().isEmpty());
-    const auto stored = db::rows(db, QStringLiteral("SELECT DateOfBirth, ExpiryDate, Addr1 FROM MEMBERS WHERE MemberNo = '00000123'"));
-    EXPECT_EQ(db::readDate(stored[0].value(0)), QDate(2000, 2, 28));
-    EXPECT_EQ(db::readDate(stored[0].value(1)), QDate(2027, 3, 15));
-    EXPECT_EQ(stored[0].value(2).toString(), QStringLiteral("2 Long Street"));
-    EXPECT_EQ(shownMember(), QStringLiteral("123"));
 }
 
 TEST_P(MemberWindows, TheTreeOpensTypesAndCategoriesOnDemand)
@@ -410,7 +439,16 @@ TEST_P(MemberWindows, IssuesShowsTheLoansNewestFirstForReadingOnly)
         const int returned = loans.fieldIndex(QStringLiteral("DateReturned"));
         EXPECT_EQ(loans.data(loans.index(0, accNo)).toString(), QStringLiteral("A2"));
         EXPECT_EQ(loans.data(loans.index(0, returned)).toString(), QString());
-        EXPECT_FALSE(loans.data(loans.index(1, returned)).toString().isEmpty());
+        // Dates in the one form of every window, without the time of day.
+        const struct {
+            int row;
+            const char* field;
+            const char* shown;
+        } dates[] = {{0, "DateIssued", "1 Dec 2026"}, {0, "DateDue", "15 Dec 2026"}, {1, "DateReturned", "10 Nov 2026"}};
+        for (const auto& d : dates)
+            EXPECT_EQ(loans.data(loans.index(d.row, loans.fieldIndex(QString::fromLatin1(d.field)))).toString(),
+                      QString::fromLatin1(d.shown))
+                << d.field;
         for (int column = 0; column < loans.columnCount(); ++column) {
             EXPECT_FALSE(loans.flags(loans.index(0, column)) & Qt::ItemIsEditable) << column;
             EXPECT_FALSE(loans.setData(loans.index(0, column), QStringLiteral("x"))) << column;

@@ -1,6 +1,7 @@
 #include "member_fixture.h"
 
 #include "platform/report/report_form.h"
+#include "shared/grid/date_box.h"
 #include "stackhold/members/member_account.h"
 #include "stackhold/members/register_member_windows.h"
 #include "stackhold/members/rm_transaction.h"
@@ -125,29 +126,39 @@ TEST_P(MembersTransactions, TheTypeListShowsWholeRowsAndLedgerDatesTheSystemsFor
 TEST_P(MembersTransactions, ManualPostingsTakeTheTypesSignAndTheNumberTheTextStartsWith)
 {
     enter(QStringLiteral("00000123"));
+    const QString grouping = QStringLiteral("cannot be read: a comma may only part the thousands, as in 1,234.50.");
     const struct {
         const char* type;
         const char* typed;
         const char* balance;  // "": refused
+        const char* refusal;
     } cases[] = {
-        {"CASH", "25", "-25.00"},
-        {"FINES", "25", "0.00"},
-        {"FINES", " 12abc", "12.00"},
-        {"FINES", "abc", ""},
-        {"FINES", "0", ""},
+        {"CASH", "25", "-25.00", nullptr},
+        {"FINES", "25", "0.00", nullptr},
+        {"FINES", " 12abc", "12.00", nullptr},
+        {"FINES", "1,234.50", "1,246.50", nullptr},
+        {"CASH", "-1,000 refund", "2,246.50", nullptr},
+        {"FINES", "abc", "", "Please enter an amount"},
+        {"FINES", "0", "", "Please enter an amount"},
+        {"FINES", "1,23", "", "The amount 1,23 "},
+        {"FINES", "1234,567.8", "", "The amount 1234,567.8 "},
+        {"FINES", "12,345,6", "", "The amount 12,345,6 "},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
         responder.clear();
         const int before = ledgerRows("00000123");
         post(c.type, c.typed);
         if (*c.balance) {
-            EXPECT_TRUE(responder.messages().isEmpty()) << c.typed;
-            EXPECT_EQ(ledgerRows("00000123"), before + 1) << c.typed;
-            EXPECT_EQ(balance(), QString::fromLatin1(c.balance)) << c.typed;
+            EXPECT_TRUE(responder.messages().isEmpty());
+            EXPECT_EQ(ledgerRows("00000123"), before + 1);
+            EXPECT_EQ(balance(), QString::fromLatin1(c.balance));
             EXPECT_TRUE(control("Text3")->text().isEmpty());
         } else {
-            EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("Please enter an amount")}) << c.typed;
-            EXPECT_EQ(ledgerRows("00000123"), before) << c.typed;
+            const QString refusal = QString::fromLatin1(c.refusal);
+            EXPECT_EQ(responder.messageTexts(),
+                      QStringList{refusal.endsWith(u' ') ? refusal + grouping : refusal});
+            EXPECT_EQ(ledgerRows("00000123"), before);
         }
     }
     // An amount beyond the largest is told as too large and posts nothing.
@@ -159,6 +170,46 @@ TEST_P(MembersTransactions, ManualPostingsTakeTheTypesSignAndTheNumberTheTextSta
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RMTRANSACTIONS WHERE MemberNo = '00000123' AND "
                                    "TrxType = 'CASH' AND OriginalAmount = -25")),
               1);
+}
+
+TEST_P(MembersTransactions, APostingThatWouldTakeTheBalanceOutOfRangeIsRefusedBeforeItsNumberIsTaken)
+{
+    enter(QStringLiteral("00000123"));
+    const auto fines = [this] {
+        return db::scalar(db, QStringLiteral("SELECT DocNumber FROM RMTRXTYPES WHERE TrxType = 'FINES'")).toInt();
+    };
+    post("FINES", "99,999,999,999");
+    ASSERT_EQ(balance(), QStringLiteral("99,999,999,999.00"));
+    const int number = fines();
+    responder.clear();
+    post("FINES", "1");
+    EXPECT_EQ(responder.messageTexts(),
+              QStringList{QStringLiteral("A posting of 1.00 would take the balance of member 00000123 "
+                                         "(99,999,999,999.00) outside the range an account can hold, "
+                                         "-99,999,999,999.9999 to 99,999,999,999.9999. Nothing has been posted.")});
+    EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::Exclamation);
+    EXPECT_EQ(fines(), number);
+    EXPECT_EQ(ledgerRows("00000123"), 1);
+    EXPECT_EQ(control("Text3")->text(), QStringLiteral("1"));
+    // Up to the last ten-thousandth; the balance shown reads back as itself.
+    responder.clear();
+    post("FINES", "0.9999");
+    EXPECT_TRUE(responder.messages().isEmpty());
+    EXPECT_EQ(balance(), QStringLiteral("99,999,999,999.9999"));
+    post("CASH", balance().toLatin1().constData());
+    EXPECT_TRUE(responder.messages().isEmpty());
+    EXPECT_EQ(balance(), QStringLiteral("0.00"));
+    // A renewal that would pass the range is refused before its number too.
+    db::execute(db, QStringLiteral("UPDATE TYPEMEMBERS SET Subs = 50, SubsCycle = 12 WHERE MemberType = 'A'"));
+    db::execute(db, QStringLiteral("UPDATE MEMBERS SET FeesDueDate = ? WHERE MemberNo = '00000123'"), {QDate(2024, 3, 31)});
+    post("FINES", "99,999,999,999.9999");
+    const int fees = db::scalar(db, QStringLiteral("SELECT DocNumber FROM RMTRXTYPES WHERE TrxType = 'FEES'")).toInt();
+    responder.clear();
+    control<QPushButton>("SSCommand5")->click();
+    ASSERT_EQ(responder.messages().size(), 1);
+    EXPECT_TRUE(responder.lastMessage().text.startsWith(QStringLiteral("A posting of 50.00 would take the balance")));
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT DocNumber FROM RMTRXTYPES WHERE TrxType = 'FEES'")).toInt(), fees);
+    EXPECT_EQ(ledgerRows("00000123"), 4);
 }
 
 TEST_P(MembersTransactions, APostingRefusedAfterItsNumberNamesTheNumberAndWritesNothing)
@@ -204,7 +255,7 @@ TEST_P(MembersTransactions, RenewalStartsFromAFeeDueDateTypedIntoItsBox)
     } cases[] = {
         {"2026-12-31", "31 Dec 2027", QDate(2027, 12, 31), 1},
         {"30 Sep 2026", "30 Sep 2027", QDate(2027, 9, 30), 1},
-        {"not a date", "not a date", QVariant(), 0},
+        {"not a date", "", QVariant(), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -213,7 +264,6 @@ TEST_P(MembersTransactions, RenewalStartsFromAFeeDueDateTypedIntoItsBox)
         enter(QStringLiteral("00000123"));
         responder.clear();
         control("Text6(1)")->setText(QString::fromLatin1(c.typed));
-        control("Text6(1)")->setModified(true);
         control<QPushButton>("SSCommand5")->click();
         EXPECT_EQ(control("Text6(1)")->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(db::readDate(db::scalar(db, QStringLiteral("SELECT FeesDueDate FROM MEMBERS WHERE MemberNo = '00000123'"))),
@@ -221,8 +271,10 @@ TEST_P(MembersTransactions, RenewalStartsFromAFeeDueDateTypedIntoItsBox)
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM RMTRANSACTIONS WHERE MemberNo = '00000123' AND TrxType = 'FEES'")),
                   c.fees);
         if (c.fees == 0) {
-            ASSERT_EQ(responder.messages().size(), 1);
-            EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::Critical);
+            // Said once, by the box's caption, and the renewal waits.
+            EXPECT_EQ(responder.messageTexts(),
+                      QStringList{DateBox::notADate(QStringLiteral("Next Expiry Date"), QLatin1String(c.typed))});
+            EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::Exclamation);
         }
     }
 }
@@ -292,12 +344,13 @@ TEST_P(MembersTransactions, HeaderButtonsListInTheirOrders)
     window->headerClicked(6);
     EXPECT_EQ(gridColumn(1), (QStringList{"CASH", "FINES", "FINES"}));
 
-    // A fee date that cannot be saved is told, and the list waits.
+    // A fee date that is no date is told, its box shows the date it had,
+    // and the list waits.
+    const QString shownBefore = control("Text6(1)")->text();
     control("Text6(1)")->setText(QStringLiteral("not a date"));
-    control("Text6(1)")->setModified(true);
     EXPECT_FALSE(window->headerClicked(2));
-    EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::Critical);
-    EXPECT_EQ(control("Text6(1)")->text(), QStringLiteral("not a date"));
+    EXPECT_EQ(responder.lastMessage().icon, dialogs::Icon::Exclamation);
+    EXPECT_EQ(control("Text6(1)")->text(), shownBefore);
 }
 
 TEST_P(MembersTransactions, DeleteMemberRefusesWithLoansOutAndDeletesTheMemberLoaded)

@@ -2,6 +2,7 @@
 
 #include "platform/clock/clock.h"
 #include "platform/db/counters.h"
+#include "platform/db/money.h"
 #include "platform/db/sql.h"
 #include "shared/secrets.h"
 #include "shared/settings.h"
@@ -140,6 +141,33 @@ TEST_P(GlobalParameters, ClosingStoresTheEditedBoxesByTheFormsRulesAndNothingEls
     EXPECT_EQ(GlobalValue(QStringLiteral("CommonTerms")).toString(), QStringLiteral("the of and"));
     EXPECT_EQ(global("nextbrn").toLongLong(), taken + 1);
     EXPECT_TRUE(responder.messages().isEmpty());
+}
+
+TEST_P(GlobalParameters, TheFineShowsAsEveryAmountDoesAndReadsBackWhatIsTyped)
+{
+    db::execute(db, QStringLiteral("UPDATE GLOBAL SET Fine = 0.5"));
+    const struct {
+        const char* typed;
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {nullptr, "0.5000", "0.50"},
+        {"1,234.5", "1234.5000", "1,234.50"},
+        {"0.125", "0.1250", "0.125"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        if (c.typed) {
+            auto window = open();
+            retype(box(*window, "Text2(3)"), QString::fromLatin1(c.typed));
+            window->close();
+        }
+        EXPECT_EQ(Money::fromVariant(global("Fine")).toString(), QString::fromLatin1(c.stored));
+        auto window = open();
+        EXPECT_EQ(box(*window, "Text2(3)")->text(), QString::fromLatin1(c.shown));
+        window->close();
+        EXPECT_TRUE(responder.messages().isEmpty());
+    }
 }
 
 TEST_P(GlobalParameters, CalcFillsTheCounterBoxesFromTheData)

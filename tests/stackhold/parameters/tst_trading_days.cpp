@@ -5,6 +5,7 @@
 #include "stackhold/parameters/trading_days_window.h"
 #include "shared/grid/date_box.h"
 #include "stackhold/shell/menu_reports_stock.h"
+#include "support/date_typing.h"
 #include "support/refuse_statements.h"
 
 #include <QCheckBox>
@@ -191,6 +192,39 @@ TEST_P(TradingDays, DatesTypedIntoEmptySystemDatesAndTheRangeAreTaken)
     EXPECT_EQ(db::readDate(row.value(0)), QDate(2027, 3, 20));
     EXPECT_EQ(db::readDate(row.value(1)), QDate(2026, 3, 1));
     EXPECT_EQ(db::readDate(row.value(2)), QDate(2027, 2, 28));
+}
+
+// The system dates take a date typed over the one shown, in any of its
+// forms, and refuse anything else once by their caption, keeping the date.
+TEST_P(TradingDays, SystemDatesTakeADateTypedOverTheOneShownAndRefuseTheRest)
+{
+    const QDate before(2025, 6, 30);
+    const struct {
+        const char* box;
+        const char* caption;
+        const char* column;
+    } boxes[] = {{"DTPicker2", "Limit Issues up to", "NoIssueAfter"},
+                 {"DTPicker3", "Stocktake Date", "StockTakeDate"},
+                 {"DTPicker4", "Prev Budget", "PreviousBudget"},
+                 {"DTPicker5", "Current Budget", "CurrentBudget"}};
+    for (const auto& b : boxes)
+        for (const char* typed : {"15 Jun 2029", "15/06/2029", "2029-06-15", "31/02/2027"}) {
+            SCOPED_TRACE(testing::Message() << b.caption << ", " << typed);
+            const QString column = QLatin1String(b.column);
+            db::execute(db, QStringLiteral("UPDATE WORKINGDAYS SET %1 = ?").arg(column), {before});
+            responder.clear();
+            MaintTradingDays window;
+            window.show();
+            auto* box = control<DateBox>(window, QLatin1String(b.box));
+            test::typeIntoBox(box, QLatin1String(typed));
+            const bool refused = QLatin1String(typed) == QLatin1String("31/02/2027");
+            EXPECT_EQ(responder.messageTexts(),
+                      refused ? QStringList{DateBox::notADate(QLatin1String(b.caption), QLatin1String(typed))} : QStringList());
+            EXPECT_EQ(box->text(), refused ? QStringLiteral("30 Jun 2025") : QStringLiteral("15 Jun 2029"));
+            window.close();
+            EXPECT_EQ(db::readDate(db::scalar(db, QStringLiteral("SELECT %1 FROM WORKINGDAYS").arg(column))),
+                      refused ? before : QDate(2029, 6, 15));
+        }
 }
 
 TEST_P(TradingDays, WithoutAWorkingDaysRowTheFirstStoreMakesIt)

@@ -1,6 +1,7 @@
 // Member letters and overdue lists: the member groups, the formulas of the
 // two reports and the window "Possessions Reports".
 #include "platform/db/sql.h"
+#include "shared/grid/date_box.h"
 #include "stackhold/shell/grid_window.h"
 #include "stackhold/shell/mdi_parent.h"
 #include "stackhold/shell/possessions.h"
@@ -8,8 +9,8 @@
 #include "stackhold/shell/report_fixture_test.h"
 #include "stackhold/shell/shell_reports.h"
 #include "stackhold/shell/window_registry.h"
+#include "support/date_typing.h"
 
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -112,7 +113,7 @@ TEST_P(PossessionsWindow, TheGroupsAreCountedAndCannotBeEditedOrSorted)
     QTest::keyClick(window->grid(), Qt::Key_Delete);
     EXPECT_EQ(window->model().dataRowCount(), 3);
 
-    EXPECT_EQ(window->findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->date(), QDate(2024, 2, 29));
+    EXPECT_EQ(window->findChild<DateBox*>(QStringLiteral("DTPicker1"))->date(), QDate(2024, 2, 29));
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Due Date"));
     EXPECT_NE(window->findChild<QWidget*>(QStringLiteral("Picture3")), nullptr);
     EXPECT_TRUE(boxes.messages().isEmpty());
@@ -125,7 +126,7 @@ TEST_P(PossessionsWindow, TheButtonsRunTheGroupsReportsUpToTheDueDate)
     const int staff = rowOf(*window, QStringLiteral("A"), QStringLiteral("Staff"));
     ASSERT_GE(staff, 0);
     window->grid()->setCurrentIndex(window->model().index(staff, 2));
-    window->findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->setDate(QDate(2024, 3, 15));
+    test::typeIntoBox(window->findChild<DateBox*>(QStringLiteral("DTPicker1")), QStringLiteral("2024-03-15"));
     const QString formula = QStringLiteral("{MEMBERS.MemberType}='A'AND {MEMBERS.Category} = 'Staff' "
                                            "AND {ISSUES.DateDue}<=DATE(2024,03,15) AND isnull({ISSUES.DateReturned})");
     const struct {

@@ -3,14 +3,15 @@
 #include "stock_fixture.h"
 
 #include "platform/db/money.h"
+#include "shared/grid/date_box.h"
 #include "stackhold/shell/mdi_parent.h"
 #include "stackhold/shell/window_registry.h"
 #include "stackhold/stock/budgets_window.h"
 #include "stackhold/stock/register_stock_windows.h"
 #include "stackhold/support_frame.h"
+#include "support/date_typing.h"
 #include "support/refuse_statements.h"
 
-#include <QDateEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -82,8 +83,8 @@ TEST_P(Budgets, EachCopyCountsInItsPeriodAndEmptyBudgetsGo)
     addBudget(QStringLiteral("ZY"), QStringLiteral("GONE"), {0, 0, 0, 0});
 
     stock::MaintBudgets window;
-    EXPECT_EQ(window.findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->date(), QDate(2025, 7, 1));
-    EXPECT_EQ(window.findChild<QDateEdit*>(QStringLiteral("DTPicker2"))->date(), QDate(2026, 7, 1));
+    EXPECT_EQ(window.findChild<DateBox*>(QStringLiteral("DTPicker1"))->date(), QDate(2025, 7, 1));
+    EXPECT_EQ(window.findChild<DateBox*>(QStringLiteral("DTPicker2"))->date(), QDate(2026, 7, 1));
     clickCalc(window);
     const std::map<Budget, QString> expected{
         {{"BK", "MAIN"}, "100.00 20.00 200.00 90.00"},
@@ -100,9 +101,10 @@ TEST_P(Budgets, APeriodStartChangedInTheWindowIsUsedAndNotKept)
     db::execute(db, QStringLiteral("UPDATE WORKINGDAYS SET PreviousBudget = NULL, CurrentBudget = NULL"));
     addPricedCopy(QStringLiteral("BK"), QStringLiteral("MAIN"), QDate(2026, 3, 1), 12.5);
     stock::MaintBudgets window;
-    EXPECT_EQ(window.findChild<QDateEdit*>(QStringLiteral("DTPicker1"))->date(), QDate(2025, 12, 17));
-    EXPECT_EQ(window.findChild<QDateEdit*>(QStringLiteral("DTPicker2"))->date(), QDate(2026, 12, 17));
-    window.findChild<QDateEdit*>(QStringLiteral("DTPicker2"))->setDate(QDate(2026, 1, 1));
+    window.show();
+    EXPECT_EQ(window.findChild<DateBox*>(QStringLiteral("DTPicker1"))->date(), QDate(2025, 12, 17));
+    EXPECT_EQ(window.findChild<DateBox*>(QStringLiteral("DTPicker2"))->date(), QDate(2026, 12, 17));
+    test::typeIntoBox(window.findChild<DateBox*>(QStringLiteral("DTPicker2")), QStringLiteral("01/01/2026"));
     clickCalc(window);
     EXPECT_EQ(budgets().at({"BK", "MAIN"}), QStringLiteral("- 0.00 - 12.50"));
     EXPECT_TRUE(db::scalar(db, QStringLiteral("SELECT CurrentBudget FROM WORKINGDAYS")).isNull());

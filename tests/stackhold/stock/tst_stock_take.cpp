@@ -4,8 +4,10 @@
 
 #include "platform/handheld/fake_handheld.h"
 #include "platform/handheld/handheld_table.h"
+#include "shared/grid/date_box.h"
 #include "stackhold/stock/stock_take.h"
 #include "stackhold/stock/stock_take_window.h"
+#include "support/date_typing.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -77,7 +79,7 @@ TEST_P(StockTakeWindow, TheDateBoxShowsTheLibrarysStockTakeDateOrNothing)
 {
     db::execute(db, QStringLiteral("UPDATE WORKINGDAYS SET StockTakeDate = ?"), {TakeDay});
     open();
-    EXPECT_EQ(control("StockTakeDate")->text(), stock::stockTakeDateText(TakeDay));
+    EXPECT_EQ(control("StockTakeDate")->text(), DateBox::shown(TakeDay));
     EXPECT_EQ(stock::readStockTakeDate(control("StockTakeDate")->text()), TakeDay);
     EXPECT_EQ(link->calls(), (QStringList{QStringLiteral("creator QTK7"), QStringLiteral("enabled")}));
     EXPECT_FALSE(control<QGroupBox>("Frame1")->isVisible());
@@ -98,7 +100,7 @@ TEST_P(StockTakeWindow, ASingleItemIsFoundByBarcodeBeforeAccessionNumber)
     addCopy(QStringLiteral("X1"), QStringLiteral("00000002"), QStringLiteral("B9"));
     addCopy(QStringLiteral("N1"), QStringLiteral("00000099"));  // a copy whose title is gone
     open();
-    control("StockTakeDate")->setText(stock::stockTakeDateText(TakeDay));
+    control("StockTakeDate")->setText(DateBox::shown(TakeDay));
 
     scan(QStringLiteral("X1"));
     EXPECT_EQ(stockTakeDate(QStringLiteral("A0")), TakeDay);
@@ -116,6 +118,25 @@ TEST_P(StockTakeWindow, ASingleItemIsFoundByBarcodeBeforeAccessionNumber)
 
     scan(QString());
     EXPECT_EQ(responder.messageTexts().size(), 1);
+}
+
+// The date box takes a date typed in any of its forms over the one shown;
+// the next item is stamped with it.
+TEST_P(StockTakeWindow, TheDateBoxTakesADateTypedAsTheLibrarianReadsIt)
+{
+    addTitle(QStringLiteral("00000001"));
+    addCopy(QStringLiteral("A1"), QStringLiteral("00000001"));
+    db::execute(db, QStringLiteral("UPDATE WORKINGDAYS SET StockTakeDate = ?"), {TakeDay});
+    open();
+    for (const char* typed : {"10 Dec 2026", "10/12/2026", "2026-12-10"}) {
+        SCOPED_TRACE(typed);
+        control<DateBox>("StockTakeDate")->setDate(TakeDay);
+        test::typeIntoBox(control("StockTakeDate"), QLatin1String(typed));
+        EXPECT_EQ(control("StockTakeDate")->text(), QStringLiteral("10 Dec 2026"));
+        scan(QStringLiteral("A1"));
+        EXPECT_EQ(stockTakeDate(QStringLiteral("A1")), QDate(2026, 12, 10));
+        EXPECT_TRUE(responder.messageTexts().isEmpty());
+    }
 }
 
 TEST_P(StockTakeWindow, NoDateInTheBoxStampsNothingAndKeepsTheItem)
@@ -136,7 +157,7 @@ TEST_P(StockTakeWindow, NoDateInTheBoxStampsNothingAndKeepsTheItem)
     EXPECT_EQ(control("BarCode")->text(), QStringLiteral("A1"));
     EXPECT_FALSE(stockTakeDate(QStringLiteral("A1")).isValid());
     // A valid date is left as typed.
-    control("StockTakeDate")->setText(stock::stockTakeDateText(TakeDay));
+    control("StockTakeDate")->setText(DateBox::shown(TakeDay));
     responder.clear();
     QTest::keyClick(control("StockTakeDate"), Qt::Key_Return);
     EXPECT_TRUE(responder.messageTexts().isEmpty());
@@ -149,7 +170,7 @@ TEST_P(StockTakeWindow, TheFileRunStampsWhatItFindsAndListsTheRest)
     addCopy(QStringLiteral("A2"), QStringLiteral("00000099"), QStringLiteral("B,2"));  // found though its title is gone
     writeTakeFile("A1,\"B,2\"\r\n\r\nZZ");
     open();
-    control("StockTakeDate")->setText(stock::stockTakeDateText(TakeDay));
+    control("StockTakeDate")->setText(DateBox::shown(TakeDay));
     QTest::mouseClick(control<QPushButton>("SSCommand1(1)"), Qt::LeftButton);
     EXPECT_TRUE(control<QGroupBox>("Frame1")->isVisible());
     EXPECT_EQ(control("Text1")->text(), QStringLiteral("Closing File Stocktake.TXT"));
@@ -181,7 +202,7 @@ TEST_P(StockTakeWindow, AnItemHoldingANulIsABadItemAndTheRunGoesOn)
     addCopy(QStringLiteral("A1"), QStringLiteral("00000001"));
     writeTakeFile(QByteArray("A\0B\nA1\nZZ\n", 9));
     open();
-    control("StockTakeDate")->setText(stock::stockTakeDateText(TakeDay));
+    control("StockTakeDate")->setText(DateBox::shown(TakeDay));
     QTest::mouseClick(control<QPushButton>("SSCommand1(1)"), Qt::LeftButton);
     EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("Bad Update to Stock Item A\u2400B")});
     EXPECT_EQ(stockTakeDate(QStringLiteral("A1")), TakeDay);

@@ -8,6 +8,8 @@
 #include "stackhold/stock/register_stock_windows.h"
 #include "stackhold/stock/serials_window.h"
 #include "stackhold/stock/stock_control_window.h"
+#include "shared/grid/date_box.h"
+#include "support/date_typing.h"
 #include "support/refuse_statements.h"
 
 #include "platform/report/report_form.h"
@@ -192,6 +194,52 @@ TEST_P(StockWindows, TheBoxesUnderTheGridShowDatesAndAmountsAsTheGridDoesAndStor
     EXPECT_EQ(db::readDate(db::scalar(db, QStringLiteral("SELECT StockDate FROM STOCK WHERE AccNo = 'A1'"))),
               QDate(2026, 2, 21));
     EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT Price FROM STOCK WHERE AccNo = 'A1'")).toDouble(), 38.6);
+}
+
+// The grid's "Date" and the boxes "Stock Date" and "Starting Date" take a
+// date typed in any of its forms over the one shown (a stock date's time of
+// day goes with the old date), and refuse anything else once by their own
+// caption, the copy keeping its dates.
+TEST_P(StockWindows, TheCopysDatesTakeATypedDateAndRefuseAnythingElseByTheirCaption)
+{
+    const QDateTime stamped(QDate(2026, 2, 21), QTime(20, 29));
+    auto window = stockWindow();
+    typeKey(*window, QStringLiteral("00000001"));
+    EditableGridModel& m = window->model();
+    const QModelIndex dateCell = m.index(0, m.fieldIndex(QStringLiteral("StockDate")));
+    const struct {
+        const char* where;
+        const char* field;
+        std::function<void(const QString&)> type;
+    } places[] = {
+        {"Date", "StockDate",
+         [&](const QString& typed) { typeIntoCell(window->grid(), dateCell, typed, CellEntry::KeyOnCell); }},
+        {"Stock Date", "StockDate", [&](const QString& typed) { typeIntoBox(child<QLineEdit>(*window, "Text7"), typed); }},
+        {"Starting Date", "ChannelStart",
+         [&](const QString& typed) { typeIntoBox(child<QLineEdit>(*window, "Text6"), typed); }},
+    };
+    for (const auto& place : places)
+        for (const char* typed : {"15 Jun 2029", "15/06/2029", "2029-06-15", "31/02/2027"}) {
+            SCOPED_TRACE(testing::Message() << place.where << ", " << typed);
+            db::execute(db, QStringLiteral("UPDATE STOCK SET StockDate = ?, ChannelStart = ? WHERE AccNo = 'A1'"),
+                        {stamped, stamped.date()});
+            window->refresh();
+            window->grid()->setCurrentIndex(m.index(0, 1));
+            responder.clear();
+            place.type(QString::fromLatin1(typed));
+            const QVariant stored =
+                db::scalar(db, QStringLiteral("SELECT %1 FROM STOCK WHERE AccNo = 'A1'").arg(QLatin1String(place.field)));
+            if (QLatin1String(typed) == QLatin1String("31/02/2027")) {
+                EXPECT_EQ(responder.messageTexts(),
+                          QStringList{DateBox::notADate(QLatin1String(place.where), QLatin1String(typed))});
+                EXPECT_EQ(db::readDateTime(stored).date(), stamped.date());
+                EXPECT_EQ(child<QLineEdit>(*window, "Text7")->text(), QStringLiteral("21 Feb 2026"));
+            } else {
+                EXPECT_TRUE(responder.messageTexts().isEmpty());
+                EXPECT_EQ(db::readDateTime(stored), QDateTime(QDate(2029, 6, 15), QTime(0, 0)));
+            }
+        }
+    EXPECT_EQ(qobject_cast<DateBox*>(child<QLineEdit>(*window, "Text4")), nullptr);  // "Last Stock Take" is only shown
 }
 
 TEST_P(StockWindows, HeadersAndColumnBordersChangeNothing)

@@ -244,6 +244,14 @@ TEST_P(CatalogueToolWindows, BarcodeAndShelfWindows)
     type(barcodes, "BarCode", QStringLiteral("OLD"));
     EXPECT_EQ(responder.lastMessage().text, QStringLiteral("No Such Item"));
 
+    // A barcode another copy holds, in any case, is refused and the boxes empty.
+    db::execute(db, QStringLiteral("INSERT INTO STOCK (AccNo, BRN, BarCode) VALUES ('A2', '00000001', 'NEWBC1')"));
+    type(barcodes, "BarCode", QStringLiteral("A1"));
+    type(barcodes, "NewBarCode", QStringLiteral("newbc1"));
+    EXPECT_EQ(responder.lastMessage().text, QStringLiteral("Cannot update barcode. This barcode may already exist"));
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT BarCode FROM STOCK WHERE AccNo = 'A1'")).toString(), QStringLiteral("NEW"));
+    EXPECT_EQ(text(barcodes, "AccNo"), QString());
+
     tools::ToolUpdateShelf shelf;
     shelf.show();
     EXPECT_EQ(text(shelf, "Text1"), QStringLiteral("0"));

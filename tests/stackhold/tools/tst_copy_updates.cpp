@@ -64,6 +64,36 @@ TEST_P(CopyUpdates, FindsByBarcodeFirstThenByAccessionNumber)
     EXPECT_TRUE(tools::findCopy(db, QStringLiteral("N9")));
 }
 
+// The barcode another copy holds, compared as the look-up compares it, is
+// refused; a copy may keep its own barcode or change its case.
+TEST_P(CopyUpdates, ABarcodeAnotherCopyHoldsIsRefused)
+{
+    test::addBareRecords(db, 1, 1);
+    addCopy(QStringLiteral("2026/500000"), QStringLiteral("00000001"), QStringLiteral("2026/500000"));
+    addCopy(QStringLiteral("2026/500001"), QStringLiteral("00000001"), QStringLiteral("2026/500001"));
+    addCopy(QStringLiteral("2026/500002"), QStringLiteral("00000001"), QStringLiteral("NEWBC1"));
+    const struct {
+        const char* accNo;
+        const char* barCode;
+        bool stored;
+    } cases[] = {
+        {"2026/500001", "2026/500000", false},
+        {"2026/500001", "newbc1", false},
+        {"2026/500002", "newbc1", true},
+        {"2026/500001", "2026/500001", true},
+        {"2026/500001", "FRESH", true},
+    };
+    for (const auto& c : cases) {
+        const QString accNo = QString::fromLatin1(c.accNo);
+        const QString before = db::scalar(db, QStringLiteral("SELECT BarCode FROM STOCK WHERE AccNo = ?"), {accNo}).toString();
+        EXPECT_EQ(tools::updateBarcode(db, accNo, QString::fromLatin1(c.barCode)), c.stored) << c.accNo << " " << c.barCode;
+        EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT BarCode FROM STOCK WHERE AccNo = ?"), {accNo}).toString(),
+                  c.stored ? QString::fromLatin1(c.barCode) : before)
+            << c.accNo << " " << c.barCode;
+    }
+    EXPECT_EQ(tools::findCopy(db, QStringLiteral("2026/500000"))->accNo, QStringLiteral("2026/500000"));
+}
+
 TEST_P(CopyUpdates, ShelfRunFoldsOnlyAsciiLettersAndStoresTheSortKeys)
 {
     const struct {

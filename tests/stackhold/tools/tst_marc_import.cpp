@@ -52,6 +52,21 @@ TEST_P(MarcImport, MapsPiecesCleansValuesAndTellsBadCodes)
               db::scalar(db, QStringLiteral("SELECT DefaultPubType FROM GLOBAL")).toString());
 }
 
+// The cleaning looks at the last character whole: a letter beyond U+FFFF
+// stays whole, a symbol there goes whole, as one in the basic plane does.
+TEST_P(MarcImport, CleansTheLastCharacterWholeBeyondTheBasicPlane)
+{
+    QByteArray record = rawRecord({
+        {"245", "10\x1f" "aCJK \xf0\xa0\x80\x80\x1f" "cBold \xf0\x9d\x90\x80"},
+        {"260", "  \x1f" "aShelf \xf0\x9f\x93\x9a\x1f" "bCopyright \xc2\xa9"},
+    });
+    record[9] = 'a';  // UTF-8
+    const QString brn = firstNew();
+    EXPECT_EQ(importBytes(record), QStringList{QStringLiteral("Finished")});
+    EXPECT_EQ(catRows(brn), QStringList({QString::fromUtf8("200 a 0=CJK \U00020000"), QString::fromUtf8("200 f 0=Bold \U0001D400"),
+                                          QStringLiteral("210 a 0=Shelf "), QStringLiteral("210 c 0=Copyright ")}));
+}
+
 TEST_P(MarcImport, ImportsEveryRecordAroundCommentLinesEndingInLineFeeds)
 {
     QByteArray file;
@@ -177,6 +192,7 @@ TEST_P(MarcImport, RejectsABadFileWholeWithNothingWritten)
         const QStringList messages = importBytes(c.file);
         ASSERT_EQ(messages.size(), 1) << c.name;
         EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(c.message))) << c.name << ": " << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].endsWith(QStringLiteral(".\r\nNothing was imported."))) << c.name << ": " << messages[0].toStdString();
         EXPECT_EQ(count(QStringLiteral("PUBS")), 0) << c.name;
         EXPECT_EQ(count(QStringLiteral("CAT")), 0) << c.name;
         EXPECT_EQ(nextBrn(), next) << c.name;

@@ -178,9 +178,9 @@ TEST_P(MarcPeer, RealFilesAreImportedOrRefusedAndExportAgainCleanly)
         {"unimarc-1.mrc", ""},
         {"utf8-1.mrc", ""},
         {"utf8-no-flag.mrc", "Record 1 cannot be read: it holds the byte 0x81, which is no character in Windows-1252; "
-                             "its bytes read as UTF-8, but leader position 9 is not \"a\""},
+                             "its bytes read as UTF-8, but leader position 9 is not \"a\".\r\nNothing was imported."},
         {"marc8-escape.mrc", "Record 1 cannot be read: it holds the escape byte 0x1B of MARC-8 text, which is not read: "
-                             "convert the file to UTF-8 first"},
+                             "convert the file to UTF-8 first.\r\nNothing was imported."},
     };
     int imported = 0;
     for (const auto& f : files) {

@@ -4,12 +4,18 @@
 #include "newlibrary/demo_library.h"
 #include "platform/db/procedures.h"
 #include "platform/dialogs/scripted_responder.h"
+#include "shared/derived_data.h"
 #include "shared/program_values.h"
+#include "shared/status_label.h"
 #include "stackhold/tools/record_rebuild.h"
 #include "support/refuse_statements.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QRegularExpression>
 
 using namespace folivar;
 using test::brnOf;
@@ -63,6 +69,23 @@ QStringList dump(const db::Database& db, const QString& sql)
     return lines;
 }
 
+// The status label as the main window's: what it painted, in order.
+class PaintedStatus final : public QLabel, public StatusDisplay {
+public:
+    QStringList painted;
+    void showStatus(const QString& text, int) override { setText(text); }
+    QString statusText() const override { return text(); }
+    int statusColour() const override { return 0; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (painted.isEmpty() || painted.last() != text())
+            painted.append(text());
+        QLabel::paintEvent(event);
+    }
+};
+
 } // namespace
 
 TEST_P(RecordRebuild, RebuildsExactlyTheRangeWithTheServerCallsInOrder)
@@ -88,12 +111,43 @@ TEST_P(RecordRebuild, RebuildsExactlyTheRangeWithTheServerCallsInOrder)
     }
     QStringList expected;
     for (const QString& brn : brns(5, 20))
-        for (const char* name : {"isbd", "updatesearchindex", "updatecatfromstock", "updatecatvalues"})
+        for (const char* name : {"updatecatvalues", "isbd", "updatesearchindex", "updatecatfromstock"})
             expected.append(QString::fromLatin1(name) + u' ' + brn);
     QStringList heard;
     for (const db::ProcedureCall& call : log.calls())
         heard.append(call.name + u' ' + (call.arguments.size() == 1 ? call.arguments.front().toString() : QStringLiteral("?")));
     EXPECT_EQ(heard, expected);
+}
+
+// A linked subfield whose authority changed: one run takes the new heading
+// into the subfield, and the description and the index are built from it.
+TEST_P(RecordRebuild, OneRunBuildsTheDescriptionAndIndexFromTheRefreshedValues)
+{
+    test::addBareRecords(db, 1, 3);
+    db::execute(db, QStringLiteral("INSERT INTO AUTHORITIES (ARNType, ARN, ARNValue) VALUES ('PERS', '00000101', 'Vandermerwe')"));
+    db::execute(db, QStringLiteral("INSERT INTO AUTHORITYMARC (ARNType, ARN, Item, ItemLevel, ARNValue) "
+                                   "VALUES ('PERS', '00000101', 'a', '0', 'Vandermerwe')"));
+    db::execute(db, QStringLiteral("INSERT INTO CAT (BRN, MARC, Item, Seg, ItemLevel, CATValue, KeyValue) "
+                                   "VALUES ('00000002', '700', 'a', '0', '0', 'Van der Merwe', '00000101')"));
+    RebuildSearchIndex(db, QStringLiteral("00000002"));
+    PaintedStatus status;
+    status.show();
+    setStatusDisplay(&status);
+    run(QStringLiteral("00000001"), QStringLiteral("00000003"));
+    QCoreApplication::processEvents();
+    setStatusDisplay(nullptr);
+
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT CATValue FROM CAT WHERE BRN = '00000002' AND MARC = '700'")).toString(),
+              QStringLiteral("Vandermerwe"));
+    EXPECT_EQ(dump(db, QStringLiteral("SELECT Term FROM SEARCHINDEX WHERE BRN = '00000002' AND MARC = '700'")),
+              QStringList{QStringLiteral("VANDERMERWE")});
+    // The run's progress is painted, and "Ready" only once it has ended.
+    EXPECT_TRUE(status.painted.contains(QStringLiteral("00000003: Updating Stock details..")))
+        << status.painted.join(u'|').toStdString();
+    const qsizetype firstCaption = status.painted.indexOf(QRegularExpression(QStringLiteral("\\d{8}: .*")));
+    ASSERT_GE(firstCaption, 0) << status.painted.join(u'|').toStdString();
+    EXPECT_EQ(status.painted.mid(firstCaption).filter(QStringLiteral("Ready")), QStringList{QStringLiteral("Ready")});
+    EXPECT_EQ(status.painted.last(), QStringLiteral("Ready"));
 }
 
 TEST_P(RecordRebuild, StopResumesAtTheNextRecordAndAFailureLeavesItsRecordAsItWas)

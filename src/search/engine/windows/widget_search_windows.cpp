@@ -17,7 +17,10 @@ namespace folivar {
 
 WidgetSearchWindows::WidgetSearchWindows() = default;
 
-WidgetSearchWindows::~WidgetSearchWindows() = default;
+WidgetSearchWindows::~WidgetSearchWindows()
+{
+    closeAll();
+}
 
 void WidgetSearchWindows::showRequest(cSearchEngine& engine)
 {
@@ -28,7 +31,7 @@ void WidgetSearchWindows::showRequest(cSearchEngine& engine)
         } catch (const db::DbError& e) {
             tellDatabaseError(e);
         }
-        request_ = std::make_unique<SearchRequest>(engine, types, parent_);
+        request_ = new SearchRequest(engine, types, parent_);
     }
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     request_->move(screen.x() + (screen.width() - request_->width()) / 2,
@@ -39,7 +42,7 @@ void WidgetSearchWindows::showRequest(cSearchEngine& engine)
 SearchResults& WidgetSearchWindows::loadResults(cSearchEngine& engine)
 {
     if (!results_)
-        results_ = std::make_unique<SearchResults>(engine, parent_);
+        results_ = new SearchResults(engine, parent_);
     return *results_;
 }
 
@@ -54,15 +57,25 @@ void WidgetSearchWindows::showResults(cSearchEngine& engine)
     window.prepare();
     window.exec();
     if (window.unloadRequested()) {
-        results_.reset();
+        delete results_.data();
         processEvents();
     }
 }
 
+SearchRequest* WidgetSearchWindows::requestWindow() const
+{
+    return request_.data();
+}
+
+SearchResults* WidgetSearchWindows::resultsWindow() const
+{
+    return results_.data();
+}
+
 void WidgetSearchWindows::closeAll()
 {
-    request_.reset();
-    results_.reset();
+    delete request_.data();
+    delete results_.data();
 }
 
 void WidgetSearchWindows::processEvents()

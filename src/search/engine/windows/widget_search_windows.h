@@ -5,8 +5,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <memory>
-
 namespace folivar {
 
 class SearchRequest;
@@ -15,7 +13,8 @@ class SearchResults;
 // The search windows of a program, over widgets. Each exists once: the
 // request window is loaded at the first request and then only hidden; the
 // results window is loaded when a display needs it and closed for good when
-// one of its buttons says so.
+// one of its buttons says so. The window they open over owns them too: when
+// it goes first, they go with it.
 class WidgetSearchWindows final : public SearchWindows {
 public:
     WidgetSearchWindows();
@@ -30,8 +29,8 @@ public:
     void processEvents() override;
 
     // The windows while they are loaded (nullptr otherwise).
-    SearchRequest* requestWindow() const { return request_.get(); }
-    SearchResults* resultsWindow() const { return results_.get(); }
+    SearchRequest* requestWindow() const;
+    SearchResults* resultsWindow() const;
 
     // Closes both windows for good.
     void closeAll();
@@ -41,8 +40,8 @@ public:
 
 private:
     QPointer<QWidget> parent_;
-    std::unique_ptr<SearchRequest> request_;
-    std::unique_ptr<SearchResults> results_;
+    QPointer<SearchRequest> request_;
+    QPointer<SearchResults> results_;
 };
 
 } // namespace folivar
