@@ -267,6 +267,55 @@ BEGIN
             char_length(c.Seg), folivar_ascii_lower(c.Seg::text) COLLATE "C", folivar_ascii_lower(c.Item::text) COLLATE "C";
 END $$;
 
+-- A record's node in one call, each part's rows in the order the node shows
+-- them: 1 the record's own row, 2 its copies with their status's text and
+-- the due date of each one's first open loan, 3 its notes when asked for,
+-- 4 the authorities it is linked to.
+CREATE OR REPLACE FUNCTION searchnode(p_brn citext, p_notes boolean)
+RETURNS TABLE (Part int, HyperLink citext, MasterBRN citext, ISBD citext, ISBDPrefix citext,
+               AccNo citext, BarCode citext, Locn citext, Collection citext, Shelf citext, Status citext,
+               Volume citext, VolNo citext, StatusText citext, AllowIssue boolean, OnLoan boolean, DateDue date,
+               MARC citext, Seg citext, Item citext, CATValue citext, ARNType citext, ARN citext, ARNValue citext)
+LANGUAGE plpgsql STABLE SET jit = off AS $$
+#variable_conflict use_column
+BEGIN
+  -- Each part fills its own columns; the others are Null.
+  RETURN QUERY
+  SELECT 1, p.HyperLink::citext, p.MasterBRN::citext, p.ISBD::citext, p.ISBDPrefix::citext,
+         NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext,
+         NULL::citext, NULL::boolean, NULL::boolean, NULL::date,
+         NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext
+    FROM PUBS p WHERE p.BRN = p_brn;
+  RETURN QUERY
+  SELECT 2, NULL::citext, NULL::citext, NULL::citext, NULL::citext,
+         s.AccNo::citext, s.BarCode::citext, s.Locn::citext, s.Collection::citext, s.Shelf::citext, s.Status::citext,
+         s.Volume::citext, s.VolNo::citext, t.Description::citext, t.AllowIssue,
+         EXISTS (SELECT 1 FROM ISSUES i WHERE i.AccNo = s.AccNo AND i.DateReturned IS NULL),
+         (SELECT i.DateDue FROM ISSUES i WHERE i.AccNo = s.AccNo AND i.DateReturned IS NULL ORDER BY i.DateIssued LIMIT 1),
+         NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext
+    FROM STOCK s LEFT JOIN STOCKSTATUS t ON t.Status = s.Status
+   WHERE s.BRN = p_brn
+   ORDER BY folivar_ascii_lower(s.AccNo::text) COLLATE "C";
+  IF p_notes THEN
+    RETURN QUERY
+    SELECT 3, NULL::citext, NULL::citext, NULL::citext, NULL::citext,
+           NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext,
+           NULL::citext, NULL::boolean, NULL::boolean, NULL::date,
+           c.MARC::citext, c.Seg::citext, c.Item::citext, c.CATValue::citext, NULL::citext, NULL::citext, NULL::citext
+      FROM CAT c
+     WHERE c.BRN = p_brn AND (c.MARC = '300' OR c.MARC = '301')
+     ORDER BY folivar_ascii_lower(c.MARC::text) COLLATE "C", char_length(c.Seg),
+              folivar_ascii_lower(c.Seg::text) COLLATE "C", folivar_ascii_lower(c.Item::text) COLLATE "C";
+  END IF;
+  RETURN QUERY
+  SELECT 4, NULL::citext, NULL::citext, NULL::citext, NULL::citext,
+         NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext,
+         NULL::citext, NULL::boolean, NULL::boolean, NULL::date,
+         NULL::citext, NULL::citext, NULL::citext, NULL::citext, l.ARNType, l.ARN, l.ARNValue
+    FROM searchbrnarn(p_brn) WITH ORDINALITY l
+   ORDER BY l.ordinality;
+END $$;
+
 -- The records linked to an authority (by its number, which no two
 -- authorities share), by description, with their lowest-numbered copy. The
 -- links, the numbers and the first copies come from indexes alone, met by
