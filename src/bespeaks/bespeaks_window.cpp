@@ -226,7 +226,7 @@ void Bespeaks::reserveTitle()
 void Bespeaks::purge()
 {
     if (dialogs::msgBox(QStringLiteral("Do you wish to delete obsolete bespeaks?"), dialogs::Buttons::YesNo,
-                        dialogs::Icon::Question, dialogs::NoTitle)
+                        dialogs::Icon::Question, dialogs::Answer::No, dialogs::NoTitle)
         == dialogs::Answer::Yes) {
         try {
             purgeExpired(g().gDB, clock().today());
@@ -240,7 +240,7 @@ void Bespeaks::purge()
 bool Bespeaks::confirmDelete()
 {
     return dialogs::msgBox(QStringLiteral("Do you wish to delete this bespeak?"), dialogs::Buttons::OkCancel,
-                           dialogs::Icon::Question, QStringLiteral("Delete Bespeak"))
+                           dialogs::Icon::Question, dialogs::Answer::Cancel, QStringLiteral("Delete Bespeak"))
            == dialogs::Answer::Ok;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
+#include "shared/grid/front_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,19 +56,21 @@ QMdiSubWindow* MDIParent::addChild(QWidget* child, bool closable)
 QWidget* MDIParent::activeChild() const
 {
     QMdiSubWindow* sub = area_->activeSubWindow();
-    if (!sub) {
-        const auto all = area_->subWindowList(QMdiArea::StackingOrder);
-        sub = all.isEmpty() ? nullptr : all.last();
-    }
+    if (!sub)
+        sub = frontChild();
     return sub ? sub->widget() : nullptr;
+}
+
+QMdiSubWindow* MDIParent::frontChild() const
+{
+    return frontSubWindow(*area_);
 }
 
 void MDIParent::exitActiveChild()
 {
     try {
-        if (QWidget* child = activeChild())
-            if (QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget()))
-                sub->close();
+        if (QMdiSubWindow* sub = frontChild())
+            sub->close();
     } catch (const db::DbError& e) {
         dialogs::msgBox(QStringLiteral("Toolbar action failed") + e.text(), dialogs::Buttons::Ok,
                         dialogs::Icon::Critical);

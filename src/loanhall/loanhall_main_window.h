@@ -11,8 +11,8 @@ class QToolBar;
 namespace folivar::loanhall {
 
 // Loanhall's main window: the frame of the circulation window and the
-// bespeaks window, with one toolbar button, Exit, which closes the active
-// child. Closing the circulation window ends the program.
+// bespeaks window, with one toolbar button, Exit, which closes the child
+// window in front. Closing the circulation window ends the program.
 class MDIParent : public QMainWindow {
     Q_OBJECT
 public:
@@ -22,9 +22,11 @@ public:
     // frame closes with the window.
     QMdiSubWindow* addChild(QWidget* child, bool closable = true);
     QWidget* activeChild() const;
+    // The visible child window on top of the others, active or not.
+    QMdiSubWindow* frontChild() const;
     QMdiArea* area() const { return area_; }
 
-    // The toolbar's Exit: closes the active child window. A failure shows
+    // The toolbar's Exit: closes the child window in front. A failure shows
     // "Toolbar action failed" and the engine's text.
     void exitActiveChild();
 

@@ -287,6 +287,12 @@ bool EditableGridModel::isChanged(int row) const
     return r.changed.count(true) > 0 || r.isNew || !r.refused.isEmpty();
 }
 
+bool EditableGridModel::keepsRefusedText(const QModelIndex& index) const
+{
+    const int row = index.row();
+    return index.isValid() && row < int(rows_.size()) && rows_[row].refused.contains(index.column());
+}
+
 bool EditableGridModel::isNewRow(int row) const
 {
     return row >= 0 && row < int(rows_.size()) && rows_[row].isNew;
@@ -544,18 +550,36 @@ bool EditableGridModel::close()
         // A row that cannot be stored is one question: why, and whether to
         // discard it.
         QString why;
-        heldRefusal_ = &why;
-        const bool stored = storeRow(current_);
-        heldRefusal_ = nullptr;
+        bool stored = false;
+        holdRefusals(&why, [this, &stored] { stored = storeRow(current_); });
         if (!stored) {
             const QString discard = QStringLiteral("Discard the changes to this row?");
             const QString question = why.isEmpty() ? discard : why + QStringLiteral("\r\n\r\n") + discard;
-            if (dialogs::msgBox(question, dialogs::Buttons::YesNo, dialogs::Icon::Question) != dialogs::Answer::Yes)
+            if (dialogs::msgBox(question, dialogs::Buttons::YesNo, dialogs::Icon::Question, dialogs::Answer::No)
+                != dialogs::Answer::Yes)
                 return false;
             cancelRow(current_);
         }
     }
     return callHook(GridAction::Close, current_);
+}
+
+QString EditableGridModel::holdRefusalsDuring(const std::function<void()>& step)
+{
+    QString told;
+    bool valueRefused = false;
+    const QMetaObject::Connection watch =
+        connect(this, &EditableGridModel::valueRefused, this, [&valueRefused] { valueRefused = true; });
+    holdRefusals(&told, step);
+    disconnect(watch);
+    return valueRefused ? told : QString();
+}
+
+void EditableGridModel::holdRefusals(QString* into, const std::function<void()>& step)
+{
+    QString* outer = std::exchange(heldRefusal_, into);
+    step();
+    heldRefusal_ = outer;
 }
 
 int EditableGridModel::rowCount(const QModelIndex& parent) const
@@ -614,7 +638,7 @@ bool EditableGridModel::setData(const QModelIndex& index, const QVariant& value,
     // cell as it was.
     const QString refused = refusal(column, typed);
     if (!refused.isEmpty()) {
-        dialogs::msgBox(refused);
+        tellRefusal(refused, dialogs::Icon::None);
         emit valueRefused(row, column);
         if (columnInfo(column)->type != db::ColumnClass::Text)
             return false;

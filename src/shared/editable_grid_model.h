@@ -107,6 +107,12 @@ public:
     // pending row cannot be stored, asks "Discard the changes to this row?":
     // Yes abandons the row and closes, No keeps the grid open (false).
     bool close();
+    // Runs `step` (handing a cell still being edited to its row, as the grid
+    // closes) with our refusals kept back: close asks its one question, which
+    // gives the reason, rather than a box of its own telling it first.
+    // Returns the refusal of a value a cell could not take, for the caller
+    // to tell; empty when every value was taken.
+    QString holdRefusalsDuring(const std::function<void()>& step);
 
     int dataRowCount() const { return int(rows_.size()); }
     QVariant value(int row, const QString& field) const;
@@ -115,6 +121,9 @@ public:
     // Sets a cell from code: the row counts as changed, nothing is stored.
     void setValue(int row, const QString& field, const QVariant& value);
     bool isChanged(int row) const;
+    // Whether the cell holds a typed text its column refused (too long),
+    // kept there for correction.
+    bool keepsRefusedText(const QModelIndex& index) const;
     bool isNewRow(int row) const;
     int fieldIndex(const QString& field) const;
     const Column& column(int index) const { return columns_.at(index); }
@@ -161,6 +170,8 @@ private:
     // its captions and values, then the engine's own text.
     QString refusedText(const Row& row, const db::DbError& e) const;
     void tellRefusal(const QString& text, dialogs::Icon icon);
+    // Runs `step` with the refusals told kept in *into (the last one).
+    void holdRefusals(QString* into, const std::function<void()>& step);
     bool writesTo(const Table& table, const Row& row) const;
     void writeRow(const Row& row);
     // " WHERE key IS ? AND ..." for the table's key as the row was read (the

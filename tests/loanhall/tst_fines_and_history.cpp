@@ -3,6 +3,7 @@
 #include "platform/report/report_form.h"
 #include "shared/grid/date_box.h"
 #include "support/date_typing.h"
+#include "support/report_pdf.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -272,11 +273,9 @@ TEST_P(SideWindows, TheStatementOfAReceiptShowsItsPostingsOnly)
     press(QStringLiteral("SSCommand1"));
     QWidget* viewer = report::ReportForm::current();
     ASSERT_NE(viewer, nullptr);
-    const QString pdf = dir.filePath(QStringLiteral("statement"));
-    boxes.pickFile(pdf);
-    QTest::mouseClick(viewer->findChild<QToolButton*>(QStringLiteral("SavePdfButton")), Qt::LeftButton);
+    const QString pdf = test::savePdfInto(*report::ReportForm::current(), dir.path());
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf + QStringLiteral(".pdf"), QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString statement = QString::fromUtf8(p.readAllStandardOutput());
     // Both postings carry the receipt number as their description.

@@ -84,21 +84,22 @@ TEST_P(OpacFixture, StartsOnTheCatalogueWithTheLibrarysName)
     EXPECT_TRUE(boxes.messages().isEmpty());
 }
 
-// A kiosk: the window covers the screen, and a request to minimise it is
-// refused as the close box is.
+// A kiosk: the window covers the whole screen, without a frame, and a request
+// to minimise it is refused as the close box is.
 TEST_P(OpacFixture, FillsTheScreenAndCannotBeMinimised)
 {
     ASSERT_TRUE(start());
     opac::OPAC* window = startup.window();
     QCoreApplication::processEvents();
-    EXPECT_EQ(window->frameGeometry(), window->screen()->availableGeometry());
-    EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(window->frameGeometry(), window->screen()->geometry());
+    EXPECT_TRUE(window->isFullScreen());
+    EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
 
     window->showMinimized();
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->isMinimized());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->frameGeometry(), window->screen()->availableGeometry());
+    EXPECT_EQ(window->frameGeometry(), window->screen()->geometry());
 }
 
 TEST_P(OpacFixture, AcceptsItsOwnMajorVersionUpToItsMinor)

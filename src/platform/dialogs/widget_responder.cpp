@@ -1,5 +1,7 @@
 #include "widget_responder.h"
 
+#include "focus_return.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -82,6 +84,13 @@ void makeRoomForTitle(QMessageBox& dialog)
                       grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// An empty title would give the window the program's name, which the manager
+// then cuts to the box's width; a blank leaves its title bar empty.
+QString shownTitle(const QString& title)
+{
+    return title.isEmpty() ? QStringLiteral(" ") : title;
+}
+
 } // namespace
 
 Answer WidgetResponder::message(const Message& box)
@@ -89,7 +98,8 @@ Answer WidgetResponder::message(const Message& box)
     // The system's texts break lines with a carriage return alone.
     QString text = box.text;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-    QMessageBox dialog(messageIcon(box.icon), box.title, text, standardButtons(box.buttons),
+    const FocusReturn keys;
+    QMessageBox dialog(messageIcon(box.icon), shownTitle(box.title), text, standardButtons(box.buttons),
                        QApplication::activeWindow());
     dialog.setDefaultButton(standardButton(defaultAnswer(box)));
     makeRoomForTitle(dialog);
@@ -101,8 +111,9 @@ Answer WidgetResponder::message(const Message& box)
 
 std::optional<QString> WidgetResponder::input(const Input& box)
 {
+    const FocusReturn keys;
     QInputDialog dialog(QApplication::activeWindow());
-    dialog.setWindowTitle(box.title);
+    dialog.setWindowTitle(shownTitle(box.title));
     dialog.setLabelText(box.prompt);
     dialog.setTextEchoMode(box.hidden ? QLineEdit::Password : QLineEdit::Normal);
     dialog.setTextValue(box.defaultText);
@@ -117,6 +128,7 @@ std::optional<QString> WidgetResponder::input(const Input& box)
 
 QString WidgetResponder::file(const FileChoice& box)
 {
+    const FocusReturn keys;
     if (box.kind == FileChoice::Kind::Save)
         return QFileDialog::getSaveFileName(QApplication::activeWindow(), box.title, box.directory, box.filter);
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), box.title, box.directory, box.filter);

@@ -1,5 +1,7 @@
 #include "window_frame.h"
 
+#include "caption_bar.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
@@ -17,8 +19,6 @@ constexpr std::uint32_t HintDecorations = 2;
 constexpr std::uint32_t FunctionResize = 2;
 constexpr std::uint32_t FunctionMove = 4;
 constexpr std::uint32_t DecorBorder = 2;
-constexpr std::uint32_t DecorResizeHandle = 4;
-constexpr std::uint32_t DecorTitle = 8;
 
 void writeHints(QWidget& window)
 {
@@ -57,14 +57,29 @@ public:
 
 std::array<std::uint32_t, 5> motifHintsWithoutControlBox()
 {
-    return {HintFunctions | HintDecorations, FunctionMove | FunctionResize, DecorBorder | DecorResizeHandle | DecorTitle,
-            0, 0};
+    return {HintFunctions | HintDecorations, FunctionMove | FunctionResize, DecorBorder, 0, 0};
 }
 
 void withoutControlBox(QWidget& window)
 {
     window.setWindowFlags((window.windowFlags() & Qt::WindowType_Mask) | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     window.installEventFilter(new HintsOnShow(&window));
+    auto* bar = new CaptionBar(window);
+    // What the window holds goes below the bar: through its layout, or, in a
+    // window whose controls stand where they were put, each control.
+    const QMargins margins = window.contentsMargins();
+    window.setContentsMargins(margins.left(), margins.top() + bar->height(), margins.right(), margins.bottom());
+    if (!window.layout())
+        for (QWidget* control : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (control != bar)
+                control->move(control->x(), control->y() + bar->height());
+    if (window.minimumHeight() == window.maximumHeight())
+        window.setFixedHeight(window.maximumHeight() + bar->height());
+}
+
+QWidget* captionBarOf(const QWidget& window)
+{
+    return window.findChild<CaptionBar*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace folivar::frame

@@ -2,6 +2,7 @@
 
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace folivar::report {
 
@@ -9,6 +10,7 @@ namespace {
 
 class PrintDialogChooser final : public PrintChooser {
 public:
+    bool hasPrinter() const override { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
     bool choose(QPrinter& printer, QWidget* parent) override
     {
         QPrintDialog dialog(&printer, parent);

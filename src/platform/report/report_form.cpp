@@ -1,16 +1,19 @@
 #include "report_form.h"
 
+#include "pdf_file_name.h"
 #include "print_chooser.h"
 #include "report_error.h"
 #include "report_page_view.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/print/print_device.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -57,11 +60,6 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QString& text, 
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
     return b;
-}
-
-void failed(const ReportFailure& failure)
-{
-    dialogs::msgBox(failure.text, dialogs::Buttons::Ok, failure.critical ? dialogs::Icon::Critical : dialogs::Icon::None);
 }
 
 } // namespace
@@ -232,10 +230,22 @@ void ReportForm::PrintReport()
     QApplication::restoreOverrideCursor();
     lastRunOk_ = !failure;
     if (failure)
-        failed(*failure);
+        refused(*failure);
     else
         showDocument();
     running_ = false;
+}
+
+// The box is raised over the window that was in front when the run started
+// (the launcher's, for a viewer just shown); once it is closed the viewer
+// comes back to the front, where the librarian was looking.
+void ReportForm::refused(const ReportFailure& failure)
+{
+    dialogs::msgBox(failure.text, dialogs::Buttons::Ok, failure.critical ? dialogs::Icon::Critical : dialogs::Icon::None);
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
 }
 
 void ReportForm::FilterReport()
@@ -247,10 +257,19 @@ void ReportForm::FilterReport()
     const std::optional<ReportFailure> failure = session_.filter(reportedDatabase(), formula());
     QApplication::restoreOverrideCursor();
     if (failure)
-        failed(*failure);
+        refused(*failure);
     else
         showDocument();
     running_ = false;
+}
+
+void ReportForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ReportForm::showDocument()
@@ -291,6 +310,10 @@ void ReportForm::printPages()
     printer.setPageOrientation(document->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setFullPage(true);
     printer.setDocName(document->title);
+    if (!printChooser().hasPrinter()) {
+        savePdf();
+        return;
+    }
     if (!printChooser().choose(printer, this))
         return;
     printDocument(*document, printer);
@@ -301,21 +324,15 @@ void ReportForm::savePdf()
     const auto document = session_.document();
     if (!document)
         return;
-    dialogs::FileChoice choice;
-    choice.kind = dialogs::FileChoice::Kind::Save;
-    choice.title = QStringLiteral("Save the report as PDF");
-    choice.directory = QDir::homePath();
-    choice.filter = QStringLiteral("PDF files (*.pdf)");
-    QString path = dialogs::chooseFile(choice);
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        path += QStringLiteral(".pdf");
+    const QString path = print::pdfPath(pdfFileName(document->title));
     try {
         writePdf(*document, path);
     } catch (const ReportError& e) {
         dialogs::msgBox(e.text(), dialogs::Buttons::Ok, dialogs::Icon::Critical);
+        return;
     }
+    dialogs::msgBox(QStringLiteral("The report has been saved as %1").arg(QDir::toNativeSeparators(path)),
+                    dialogs::Buttons::Ok, dialogs::Icon::Information);
 }
 
 } // namespace folivar::report

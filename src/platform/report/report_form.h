@@ -50,9 +50,11 @@ public:
     void PrintReport();
     // The Filter button: the formula box applied to the open report.
     void FilterReport();
-    // Print: the print dialog (or the installed chooser), then the pages.
+    // Print: the print dialog (or the installed chooser), then the pages;
+    // without a printer, the PDF as savePdf writes it.
     void printPages();
-    // Save as PDF: asks for a file through the dialog layer and writes it.
+    // PDF: the report into the working folder, named after its title (as the
+    // program's other PDFs go there), and a box telling the file's name.
     void savePdf();
 
     std::shared_ptr<const ReportDocument> document() const;
@@ -62,10 +64,12 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     ReportForm();
     void showDocument();
+    void refused(const ReportFailure& failure);
     void updateControls();
     void zoomBy(int steps);
 

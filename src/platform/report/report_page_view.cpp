@@ -84,6 +84,14 @@ void ReportPageView::showPage(int page)
     verticalScrollBar()->setValue(int(Margin + page * (pagePixels().height() + PageGap)) - Margin);
 }
 
+QRectF ReportPageView::pageRect(int page) const
+{
+    const QSizeF size = pagePixels();
+    const double left = std::max<double>(Margin, (viewport()->width() - size.width()) / 2) - horizontalScrollBar()->value();
+    const double top = Margin - verticalScrollBar()->value() + page * (size.height() + PageGap);
+    return {QPointF(left, top), size};
+}
+
 void ReportPageView::updateScrollBars()
 {
     const QSizeF page = pagePixels();
@@ -102,14 +110,11 @@ void ReportPageView::paintEvent(QPaintEvent*)
     painter.fillRect(viewport()->rect(), QColor(128, 128, 128));
     if (!document_)
         return;
-    const QSizeF page = pagePixels();
     const double scale = pixelsPerUnit();
-    const double left = std::max<double>(Margin, (viewport()->width() - page.width()) / 2) - horizontalScrollBar()->value();
-    const double top = Margin - verticalScrollBar()->value();
-    const double step = page.height() + PageGap;
-    const int first = std::max(0, int(std::floor(-top / step)));
+    const QSizeF page = pagePixels();
+    const int first = std::max(0, int(std::floor((verticalScrollBar()->value() - Margin) / (page.height() + PageGap))));
     for (int i = first; i < int(document_->pages.size()); ++i) {
-        const QRectF sheet(left, top + i * step, page.width(), page.height());
+        const QRectF sheet = pageRect(i);
         if (sheet.top() > viewport()->height())
             break;
         painter.fillRect(sheet.translated(3, 3), QColor(70, 70, 70));

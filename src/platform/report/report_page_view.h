@@ -27,6 +27,8 @@ public:
     // The page at the top of the view (0-based); -1 without pages.
     int currentPage() const;
     void showPage(int page);
+    // Where a page lies in the viewport as it is scrolled now.
+    QRectF pageRect(int page) const;
 
 signals:
     void viewChanged();

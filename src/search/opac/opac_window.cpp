@@ -2,7 +2,6 @@
 
 #include "opac_copies.h"
 
-#include "platform/frame/window_frame.h"
 #include "search/engine/engine.h"
 #include "shared/program_values.h"
 #include "shared/twips.h"
@@ -75,9 +74,8 @@ QPushButton* button(QWidget* parent, int index, const QString& text, QStyle::Sta
 } // namespace
 
 OPAC::OPAC(cSearchEngine& engine, QWidget* parent)
-    : QWidget(parent, Qt::Window), engine_(engine)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), engine_(engine)
 {
-    frame::withoutControlBox(*this);
     setObjectName(QStringLiteral("OPAC"));
     setWindowTitle(QStringLiteral("Folivar OPAC - (Online Public Access Catalogue)"));
     auto* outer = new QVBoxLayout(this);
@@ -169,12 +167,13 @@ OPAC::OPAC(cSearchEngine& engine, QWidget* parent)
     fillScreen();
 }
 
-// Maximised, and sized to the screen as well: without a window manager
-// nobody acts on the maximised state.
+// The whole screen, without a frame: no title bar, so no buttons, under any
+// window manager; sized to the screen as well, since without a manager
+// nobody acts on the full-screen state.
 void OPAC::fillScreen()
 {
-    setGeometry(screen()->availableGeometry());
-    setWindowState(Qt::WindowMaximized);
+    setGeometry(screen()->geometry());
+    setWindowState(Qt::WindowFullScreen);
 }
 
 // A public terminal: a minimise request, from the window manager or its
@@ -186,7 +185,7 @@ void OPAC::changeEvent(QEvent* event)
         QMetaObject::invokeMethod(
             this,
             [this] {
-                setWindowState(Qt::WindowMaximized);
+                setWindowState(Qt::WindowFullScreen);
                 show();
                 activateWindow();
             },

@@ -2,8 +2,10 @@
 
 #include "date_box.h"
 #include "date_cell.h"
+#include "shared/editable_grid_model.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -47,7 +49,9 @@ void CellEditor::setModelData(QWidget* editor, QAbstractItemModel* model, const 
         QStyledItemDelegate::setModelData(editor, model, index);
         return;
     }
-    if (model->setData(index, line->text(), Qt::EditRole))
+    refusedNow_ = !model->setData(index, line->text(), Qt::EditRole);
+    const auto* grid = qobject_cast<const EditableGridModel*>(model);
+    if (!refusedNow_ || !grid || !grid->keepsRefusedText(index))
         return;
     refused_ = line->text();
     refusedAt_ = index;
@@ -57,6 +61,22 @@ void CellEditor::setModelData(QWidget* editor, QAbstractItemModel* model, const 
         view->setCurrentIndex(at);
         view->edit(at);
     });
+}
+
+bool CellEditor::eventFilter(QObject* object, QEvent* event)
+{
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            refusedNow_ = false;
+            emit commitData(editor);
+            const EndEditHint next = key == Qt::Key_Tab ? EditNextItem : EditPreviousItem;
+            emit closeEditor(editor, refusedNow_ ? NoHint : next);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 } // namespace folivar

@@ -8,11 +8,13 @@ class QAbstractItemView;
 
 namespace folivar {
 
-// The editor of a grid window's cell: what the model refuses stays typed in
-// the cell, reopened for correction after the model's message, and a cell
-// that takes no more than a number of characters cuts off what is typed or
-// pasted beyond them (0: no limit). Dates are edited as every date is
-// (date_cell.h).
+// The editor of a grid window's cell. A value the model refuses closes the
+// editor on the cell's old value, unless the model keeps the refused text in
+// the cell for correction (a text too long): that text is reopened in the
+// editor after the model's message. Tab and Shift+Tab move on only when the
+// cell took what was typed. A cell that takes no more than a number of
+// characters cuts off what is typed or pasted beyond them (0: no limit).
+// Dates are edited as every date is (date_cell.h).
 class CellEditor : public QStyledItemDelegate {
 public:
     CellEditor(QAbstractItemView* view, int length);
@@ -21,9 +23,13 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
 private:
     QAbstractItemView* view_;
     int length_;
+    mutable bool refusedNow_ = false;  // the last value handed to the model was refused
     mutable QString refused_;
     mutable QPersistentModelIndex refusedAt_;
 };

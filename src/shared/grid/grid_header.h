@@ -25,6 +25,12 @@ public:
     void setShowColumnZero(bool show);
     // Widths of the data columns 1 to n (element 0 is column 1), in pixels.
     void setColumnWidths(const QList<int>& widths);
+    // Shares the grid's width among the data columns by weight, as
+    // LayoutGrid tells, none narrower than its caption (but a column of no
+    // weight): the wider columns give up what that takes. A grid that is not shown may not have its final size yet: it
+    // shares its width again as it is shown, unless a column was given a
+    // width in between.
+    void shareWidth();
     // Changes the caption of data column `column` (1 to n).
     void setCaption(int column, const QString& caption);
 
@@ -32,6 +38,9 @@ public:
     QString fieldName(int column) const;
 
     void setModel(QAbstractItemModel* model) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applySections();
@@ -42,6 +51,7 @@ private:
     QList<int> m_widths; // -1 while LayoutGrid has given no width
     bool m_showColumnZero = false;
     bool m_applying = false;
+    bool m_shareWhenShown = false;
     QList<QMetaObject::Connection> m_modelConnections;
 };
 

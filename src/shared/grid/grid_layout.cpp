@@ -3,7 +3,6 @@
 #include "shared/grid/grid_header.h"
 
 #include <QLayout>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -108,17 +107,6 @@ GridHeader* gridHeaderOf(QTableView* grid)
     return header;
 }
 
-// The width the vertical header (the record selectors) takes: what the view
-// gives it when it lays itself out, which it may not have done yet.
-int recordSelectorWidth(const QTableView* grid)
-{
-    const QHeaderView* selectors = grid->verticalHeader();
-    if (selectors->isHidden() && selectors->testAttribute(Qt::WA_WState_ExplicitShowHide))
-        return 0;
-    const int width = std::max(selectors->minimumWidth(), selectors->sizeHint().width());
-    return std::min(width, selectors->maximumWidth());
-}
-
 void fillContainer(QTableView* grid)
 {
     QWidget* container = grid->parentWidget();
@@ -162,29 +150,7 @@ void LayoutGrid(GridLayout& layout)
     GridHeader* header = gridHeaderOf(grid);
     header->setColumns(layout.ColumnList.first(n));
     header->setShowColumnZero(layout.ShowColumnZero);
-
-    // The width right of column 0. Column 0 that the model has not brought
-    // yet will come at the header's default size.
-    int columnZero = 0;
-    if (layout.ShowColumnZero)
-        columnZero = header->count() > 0 ? header->sectionSize(0) : header->defaultSectionSize();
-    float available = float(grid->contentsRect().width() - recordSelectorWidth(grid) - columnZero);
-    if (grid->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
-        available *= 0.95f;
-    available = std::max(available, 0.0f);
-
-    float totalWeight = 0;
-    for (int i = 1; i <= n; ++i)
-        totalWeight += float(std::max<qint16>(layout.column(i)->Weight, 0));
-
-    QList<int> widths;
-    for (int i = 1; i <= n; ++i) {
-        const float share = totalWeight > 0
-            ? float(std::max<qint16>(layout.column(i)->Weight, 0)) * available / totalWeight
-            : available / float(n);
-        widths << qRound(share);
-    }
-    header->setColumnWidths(widths);
+    header->shareWidth();
 }
 
 void SyncGridHeaderButtons(GridLayout& layout, qint16 firstColumn)

@@ -90,6 +90,9 @@ GridLayout MakeGridLayout(QTableView* grid, const QList<GridColumn>& columns,
 //   shared among columns 1 to n by weight; 95 % of it when the vertical scroll
 //   bar may show (its policy is not Qt::ScrollBarAlwaysOff). Negative weights
 //   count as 0; when the weights add up to 0, the columns get equal shares.
+//   A column with a share is never narrower than its caption. A grid that is
+//   not shown (its window is being maximised, brought to the front) may not
+//   have its final size: it shares its width again as it is shown.
 void LayoutGrid(GridLayout& layout);
 
 // Puts the captions of columns firstColumn to n on the header again (after

@@ -120,7 +120,8 @@ bool AuthorityRecord::subfieldRule(GridAction action, int row)
         return fine;
     }
     case GridAction::DeleteRow:
-        return dialogs::msgBox(QStringLiteral("Are you sure you wish to delete this item"), dialogs::Buttons::YesNo)
+        return dialogs::msgBox(QStringLiteral("Are you sure you wish to delete this item"), dialogs::Buttons::YesNo,
+                               dialogs::Icon::None, dialogs::Answer::No)
                == dialogs::Answer::Yes;
     case GridAction::Close:
         return true;

@@ -182,7 +182,8 @@ void ThesaurusTerm::deleteRelation(int row)
 {
     if (row < 0 || row >= relations_->dataRowCount())
         return;
-    if (dialogs::msgBox(QStringLiteral("Are you sure you wish to delete"), dialogs::Buttons::YesNo, dialogs::Icon::Question)
+    if (dialogs::msgBox(QStringLiteral("Are you sure you wish to delete"), dialogs::Buttons::YesNo, dialogs::Icon::Question,
+                        dialogs::Answer::No)
         != dialogs::Answer::Yes)
         return;
     const auto cell = [&](const char* field) { return relations_->value(row, QString::fromLatin1(field)).toString(); };

@@ -45,8 +45,9 @@ void EditorCore::removeBlankLines()
     const QString brn = headerBRN_;
     if (brn.isEmpty())
         return;
-    const bool remove = dialogs::msgBox(QStringLiteral("Remove Blank Lines ?"), Buttons::YesNo, Icon::Question, dialogs::NoTitle)
-                        == Answer::Yes;
+    const bool remove =
+        dialogs::msgBox(QStringLiteral("Remove Blank Lines ?"), Buttons::YesNo, Icon::Question, Answer::No, dialogs::NoTitle)
+        == Answer::Yes;
     try {
         storePendingRow();
         if (remove)

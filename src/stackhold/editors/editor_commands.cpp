@@ -3,6 +3,7 @@
 #include "platform/db/sql.h"
 #include "platform/dialogs/dialogs.h"
 #include "shared/program_values.h"
+#include "shared/record_line.h"
 #include "stackhold/fastcat/copy_record.h"
 #include "stackhold/fastcat/record_dialogs.h"
 
@@ -73,11 +74,12 @@ void EditorCore::copyRecord()
 
 void EditorCore::deleteRecord()
 {
-    if (dialogs::msgBox(QStringLiteral("Are you sure you wish to delete this BRN?"), Buttons::OkCancel, Icon::Question)
-        != Answer::Ok)
-        return;
     const QString brn = number_;
     try {
+        if (dialogs::msgBox(QStringLiteral("Are you sure you wish to delete this BRN?\r") + recordLine(db_, brn),
+                            Buttons::OkCancel, Icon::Question, Answer::Cancel)
+            != Answer::Ok)
+            return;
         if (!db::scalar(db_, QStringLiteral("SELECT 1 FROM PUBS WHERE BRN = ?"), {brn}).isValid()) {
             dialogs::msgBox(QStringLiteral("This BRN/Accession Number does not exist."), Buttons::Ok, Icon::Information);
             return;
@@ -91,7 +93,7 @@ void EditorCore::deleteRecord()
         return;
     }
     dialogs::msgBox(QStringLiteral("No Stock has been found"), Buttons::Ok, Icon::Information);
-    if (dialogs::msgBox(QStringLiteral("Are you sure?"), Buttons::OkCancel, Icon::Question) != Answer::Ok)
+    if (dialogs::msgBox(QStringLiteral("Are you sure?"), Buttons::OkCancel, Icon::Question, Answer::Cancel) != Answer::Ok)
         return;
     try {
         db::Transaction transaction(db_);

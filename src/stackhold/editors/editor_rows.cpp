@@ -98,14 +98,15 @@ bool EditorCore::checkDelete(int row)
             placed << name;
         }
     }
-    if (dialogs::msgBox(QStringLiteral("Delete?"), Buttons::OkCancel, Icon::Question) != Answer::Ok) {
+    if (dialogs::msgBox(QStringLiteral("Delete?"), Buttons::OkCancel, Icon::Question, Answer::Cancel) != Answer::Ok) {
         for (const QString& name : placed)
             grid_.setValue(row, name, QStringLiteral(""));
         return false;
     }
     if (blank(grid_.value(row, QStringLiteral("KeyValue"))))
         return true;
-    if (dialogs::msgBox(QStringLiteral("Delete all related ARN MARC codes"), Buttons::YesNo, Icon::Question) != Answer::Yes)
+    if (dialogs::msgBox(QStringLiteral("Delete all related ARN MARC codes"), Buttons::YesNo, Icon::Question, Answer::No)
+        != Answer::Yes)
         return true;
     // The whole occurrence of the tag, by the row as it is stored.
     try {

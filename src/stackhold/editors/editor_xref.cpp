@@ -95,7 +95,7 @@ void EditorCore::replaceOccurrence(const QString& type, const QString& tag, cons
         dialogs::msgBox(QStringLiteral("No Authority details available"));
         return;
     }
-    if (dialogs::msgBox(QStringLiteral("Add in all the details"), Buttons::YesNo, Icon::Question) != Answer::Yes)
+    if (dialogs::msgBox(QStringLiteral("Add in all the details"), Buttons::YesNo, Icon::Question, Answer::No) != Answer::Yes)
         return;
     grid_.cancelRow(grid_.currentRow());
     const QString& brn = shownBRN_;

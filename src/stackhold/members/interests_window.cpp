@@ -256,7 +256,7 @@ void Interests::registerHeading()
 void Interests::deleteMemberInterests()
 {
     if (dialogs::msgBox(QStringLiteral("Do you wish to delete interests for this member?"), dialogs::Buttons::YesNo,
-                        dialogs::Icon::Question, dialogs::NoTitle)
+                        dialogs::Icon::Question, dialogs::Answer::No, dialogs::NoTitle)
         == dialogs::Answer::Yes) {
         try {
             deleteInterests(g().gDB, member_->text());
@@ -300,7 +300,7 @@ void Interests::sendReminders()
 bool Interests::confirmDelete()
 {
     return dialogs::msgBox(QStringLiteral("Do you wish to delete this interest?"), dialogs::Buttons::OkCancel,
-                           dialogs::Icon::Question, QStringLiteral("Delete Interest"))
+                           dialogs::Icon::Question, dialogs::Answer::Cancel, QStringLiteral("Delete Interest"))
            == dialogs::Answer::Ok;
 }
 

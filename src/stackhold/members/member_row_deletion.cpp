@@ -22,7 +22,7 @@ bool deleteMemberRowAsked(const QString& memberNo)
         return false;
     }
     if (dialogs::msgBox(QStringLiteral("Are you sure you want to delete the current record"), dialogs::Buttons::YesNo,
-                        dialogs::Icon::Question)
+                        dialogs::Icon::Question, dialogs::Answer::No)
         != dialogs::Answer::Yes)
         return false;
     try {

@@ -499,7 +499,7 @@ void Members::LoadMember(const QString& text)
     bool shown = found.has_value();
     if (!found) {
         const auto answer = dialogs::msgBox(QStringLiteral("A match was not found\nWould you like to create this member ? "),
-                                            dialogs::Buttons::YesNo, dialogs::Icon::Question);
+                                            dialogs::Buttons::YesNo, dialogs::Icon::Question, dialogs::Answer::No);
         shown = answer == dialogs::Answer::Yes && AddNewMember(memberBox_->text());
         if (shown && pages_->currentWidget())
             pages_->currentWidget()->setFocus();
@@ -607,7 +607,7 @@ void Members::deleteMember()
                 dialogs::msgBox(QStringLiteral("Stock still out for this member"), dialogs::Buttons::Ok,
                                 dialogs::Icon::Information);
             } else if (dialogs::msgBox(QStringLiteral("Are you sure you wish to delete this member"),
-                                       dialogs::Buttons::YesNo, dialogs::Icon::Exclamation)
+                                       dialogs::Buttons::YesNo, dialogs::Icon::Exclamation, dialogs::Answer::No)
                        == dialogs::Answer::Yes) {
                 members::deleteMember(g().gDB, memberNo);
                 readMember(memberNo);

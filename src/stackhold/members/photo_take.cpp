@@ -339,9 +339,12 @@ void PhotoTake::print()
         dialogs::msgBox(QStringLiteral("No cards to be printed"));
         return;
     }
-    const QString question =
-        QStringLiteral("Did the ") + QLatin1Char(' ') + QString::number(run.cards) + QStringLiteral(" cards print correctly");
-    if (dialogs::msgBox(question, dialogs::Buttons::YesNo) != dialogs::Answer::Yes) {
+    const QString question = QStringLiteral("Did the %1 %2 print correctly")
+                                 .arg(run.cards)
+                                 .arg(run.cards == 1 ? QStringLiteral("card") : QStringLiteral("cards"));
+    // Yes marks every card of the run as printed.
+    if (dialogs::msgBox(question, dialogs::Buttons::YesNo, dialogs::Icon::None, dialogs::Answer::No)
+        != dialogs::Answer::Yes) {
         dialogs::msgBox(QStringLiteral("Cards have not been marked as completed"), dialogs::Buttons::Ok,
                         dialogs::Icon::Exclamation);
         return;

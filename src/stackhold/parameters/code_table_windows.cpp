@@ -106,7 +106,8 @@ GridWindow* MaintLocations()
         }
         if (!MayDeleteCode(model, row, LocationCodes()))
             return false;
-        return dialogs::msgBox(QStringLiteral("Are you sure you want to delete this location ?"), dialogs::Buttons::YesNo)
+        return dialogs::msgBox(QStringLiteral("Are you sure you want to delete this location ?"), dialogs::Buttons::YesNo,
+                               dialogs::Icon::None, dialogs::Answer::No)
             == dialogs::Answer::Yes;
     });
     // Collects the locations copies use that the table lacks.

@@ -63,7 +63,7 @@ bool deleteMemberType(EditableGridModel& model, int row)
     if (!MayDeleteCode(model, row, MemberTypeCodes()))
         return false;
     if (dialogs::msgBox(QStringLiteral("Are you sure you want to delete this member type and all their associated privileges ?"),
-                        dialogs::Buttons::YesNo)
+                        dialogs::Buttons::YesNo, dialogs::Icon::None, dialogs::Answer::No)
         != dialogs::Answer::Yes)
         return false;
     try {
@@ -78,7 +78,8 @@ bool deleteMemberType(EditableGridModel& model, int row)
 void promoteAllMembers()
 {
     for (const char* question : {"Promote all Members", "Are you sure.  This cannot be reversed"})
-        if (dialogs::msgBox(QString::fromLatin1(question), dialogs::Buttons::OkCancel, dialogs::Icon::Exclamation)
+        if (dialogs::msgBox(QString::fromLatin1(question), dialogs::Buttons::OkCancel, dialogs::Icon::Exclamation,
+                            dialogs::Answer::Cancel)
             != dialogs::Answer::Ok)
             return;
     Promotion done;

@@ -179,7 +179,8 @@ void MaintPubMARCS::generate()
         return;
     }
     if (dialogs::msgBox(QStringLiteral("Generate a default template for Publication type ") + chosenType_,
-                        dialogs::Buttons::OkCancel) != dialogs::Answer::Ok)
+                        dialogs::Buttons::OkCancel, dialogs::Icon::None, dialogs::Answer::Cancel)
+        != dialogs::Answer::Ok)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const db::Database& db = g().gDB;

@@ -208,7 +208,8 @@ void GeneralReports::deleteCurrentReport()
     const QModelIndex current = grid_->currentIndex();
     if (!current.isValid() || current.row() >= model_->dataRowCount())
         return;
-    if (dialogs::msgBox(QStringLiteral("Do you really want to delete this report"), dialogs::Buttons::OkCancel)
+    if (dialogs::msgBox(QStringLiteral("Do you really want to delete this report"), dialogs::Buttons::OkCancel,
+                        dialogs::Icon::None, dialogs::Answer::Cancel)
         != dialogs::Answer::Ok)
         return;
     if (model_->deleteRow(current.row()))

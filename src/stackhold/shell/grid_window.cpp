@@ -1,6 +1,7 @@
 #include "grid_window.h"
 
 #include "mdi_parent.h"
+#include "platform/dialogs/dialogs.h"
 
 #include "shared/grid/cell_editor.h"
 #include "shared/grid/grid_row_keys.h"
@@ -207,9 +208,16 @@ void GridWindow::layOutGrid()
 }
 
 // A pending row that cannot be stored is discarded or, when the user keeps
-// it, keeps the window open.
+// it, keeps the window open. A cell still being edited goes to its row
+// first, and what keeps the row from being stored is said in that one
+// question; a value the cell cannot take is told and keeps the window open.
 void GridWindow::closeEvent(QCloseEvent* event)
 {
+    if (const QString refused = model_->holdRefusalsDuring([this] { endCellEdit(grid_); }); !refused.isEmpty()) {
+        dialogs::msgBox(refused);
+        event->ignore();
+        return;
+    }
     if (!model_->close()) {
         event->ignore();
         return;

@@ -6,6 +6,7 @@
 #include "window_registry.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "shared/grid/front_window.h"
 #include "search/splash/startup_window.h"
 #include "shared/program_values.h"
 #include "shared/program_version.h"
@@ -61,6 +62,9 @@ MDIParent::MDIParent(QWidget* parent) : QMainWindow(parent)
     area_->setBackground(palette().button());
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A window keeps its own state when another becomes active: a menu page
+    // brought forward over a maximised window stays at its own size.
+    area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(area_);
     connect(area_, &QMdiArea::subWindowActivated, this, &MDIParent::onChildActivated);
     buildToolbar();
@@ -217,6 +221,11 @@ QWidget* MDIParent::activeChild() const
     return sub ? sub->widget() : nullptr;
 }
 
+QMdiSubWindow* MDIParent::frontChild() const
+{
+    return frontSubWindow(*area_);
+}
+
 QMdiSubWindow* MDIParent::addChild(QWidget* child)
 {
     QMdiSubWindow* sub = area_->addSubWindow(child);
@@ -244,10 +253,18 @@ QWidget* MDIParent::openedWindow(const QString& systemName) const
     return windows_.value(systemName);
 }
 
+void MDIParent::rememberOpener(const QString& systemName, QMdiSubWindow* window)
+{
+    QMdiSubWindow* opener = area_->activeSubWindow();
+    if (opener != window)
+        openers_.insert(systemName, opener);
+}
+
 QWidget* MDIParent::openWindow(const QString& systemName)
 {
     if (QWidget* open = windows_.value(systemName)) {
         if (QMdiSubWindow* sub = subWindowOf(open)) {
+            rememberOpener(systemName, sub);
             sub->show();
             area_->setActiveSubWindow(sub);
         } else {
@@ -268,6 +285,14 @@ QWidget* MDIParent::openWindow(const QString& systemName)
     if (windowKind(systemName) == WindowKind::Child) {
         const bool maximised = window->windowState() & Qt::WindowMaximized;
         QMdiSubWindow* sub = addChild(window);
+        rememberOpener(systemName, sub);
+        // The area has made another window active by the time the frame is
+        // gone; the one it was opened from takes its place.
+        connect(sub, &QObject::destroyed, this, [this, systemName] {
+            QMdiSubWindow* opener = openers_.take(systemName);
+            if (opener && opener->isVisible() && !windows_.value(systemName))
+                area_->setActiveSubWindow(opener);
+        }, Qt::QueuedConnection);
         if (maximised)
             sub->showMaximized();
         else
@@ -309,7 +334,7 @@ void MDIParent::onButton(int index)
         about_->raise();
         break;
     case Exit:
-        if (QMdiSubWindow* sub = area_->activeSubWindow())
+        if (QMdiSubWindow* sub = frontChild())
             sub->close();
         break;
     default:

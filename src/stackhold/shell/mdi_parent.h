@@ -53,6 +53,8 @@ public:
     QMdiSubWindow* subWindowOf(const QWidget* child) const;
     QMdiArea* area() const { return area_; }
     QWidget* activeChild() const;
+    // The visible child window on top of the others, active or not.
+    QMdiSubWindow* frontChild() const;
 
     // Ends the program the way closing the main menu does: the record editors
     // save, every other open window closes as its own close does, the
@@ -75,6 +77,7 @@ private:
     void onButton(int index);
     void onChildActivated(QMdiSubWindow* window);
     void openPopupOfActiveChild();
+    void rememberOpener(const QString& systemName, QMdiSubWindow* window);
 
     QMdiArea* area_ = nullptr;
     QToolBar* toolbar_ = nullptr;
@@ -83,6 +86,9 @@ private:
     QWidget* statusBar1_ = nullptr;
     int statusColour_ = 0;
     QHash<QString, QPointer<QWidget>> windows_;
+    // The child window (a menu page, as a rule) each working window was last
+    // opened from; it comes back to the front when the working window closes.
+    QHash<QString, QPointer<QMdiSubWindow>> openers_;
     QPointer<QWidget> about_;
     QPointer<QMdiSubWindow> lastActive_;  // whose activation handler ran last
     bool shuttingDown_ = false;

@@ -56,7 +56,7 @@ std::optional<QDate> PrepareStockTakeDates(const db::Database& db, StockTakeUpda
     const bool openLoansToo = update == StockTakeUpdate::Always
         || dialogs::msgBox(QStringLiteral("Update the stock date to ") + stockTakeDateText(stockTake)
                                + QStringLiteral(" for items on issue"),
-                           dialogs::Buttons::YesNo)
+                           dialogs::Buttons::YesNo, dialogs::Icon::None, dialogs::Answer::No)
             == dialogs::Answer::Yes;
     try {
         UpdateStockTakeDates(db, stockTake, openLoansToo);

@@ -1,6 +1,7 @@
 #include "password_screen.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/frame/window_frame.h"
 #include "shared/program_values.h"
 #include "shared/status_label.h"
 #include "shared/twips.h"
@@ -57,6 +58,7 @@ PassWordScreen::PassWordScreen(QWidget* parent)
         button->setAutoDefault(i == 0);
         connect(button, &QPushButton::clicked, this, [this, i] { buttonClicked(i); });
     }
+    frame::withoutControlBox(*this);
 }
 
 void PassWordScreen::reject()

@@ -77,7 +77,7 @@ bool StackholdStartup::checkVersion()
     const dialogs::Answer answer = dialogs::msgBox(
         QStringLiteral("The Version of the program and database differ.  \rThe Database version will be upgraded. \r"
                        "Please make sure that everyone is out of Folivar."),
-        dialogs::Buttons::OkCancel, dialogs::Icon::None, QStringLiteral("Upgrading"));
+        dialogs::Buttons::OkCancel, dialogs::Icon::None, dialogs::Answer::Cancel, QStringLiteral("Upgrading"));
     if (answer != dialogs::Answer::Ok)
         return false;
     UpgradeStatus status(main_.get());

@@ -177,7 +177,7 @@ bool Serials::hook(GridAction action, int row)
     case GridAction::DeleteRow: {
         const QString accNo = model().value(row, QStringLiteral("AccNo")).toString();
         if (dialogs::msgBox(QStringLiteral("Delete Sequence No :") + accNo, dialogs::Buttons::YesNo,
-                            dialogs::Icon::Question)
+                            dialogs::Icon::Question, dialogs::Answer::No)
             != dialogs::Answer::Yes)
             return false;
         try {
@@ -194,12 +194,20 @@ bool Serials::hook(GridAction action, int row)
 
 bool Serials::storePending()
 {
+    if (!storeSubscription())
+        return false;
+    if (!loadedBrn_.isEmpty())
+        model().storeRow(model().currentRow());
+    return true;
+}
+
+bool Serials::storeSubscription()
+{
     if (loadedBrn_.isEmpty())
         return true;
     if (!submitBoundBoxes(*mapper_, *serial_))
         return false;
     serial_->storeRow(0);
-    model().storeRow(model().currentRow());
     return true;
 }
 
@@ -331,9 +339,11 @@ void Serials::activated()
     activating_ = false;
 }
 
+// The pending row is stored by the grid's close, which asks one
+// question when it cannot be.
 void Serials::closeEvent(QCloseEvent* event)
 {
-    if (!storePending()) {
+    if (!storeSubscription()) {
         event->ignore();
         return;
     }

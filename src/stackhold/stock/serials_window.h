@@ -46,6 +46,9 @@ protected:
 
 private:
     bool hook(GridAction action, int row);
+    // Stores the pending edits of the subscription; false when a box refused
+    // its text.
+    bool storeSubscription();
     void showGrid(bool shown);
     void enableIssueButtons(bool enabled);
 

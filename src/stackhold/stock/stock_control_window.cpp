@@ -248,7 +248,8 @@ bool StockControl::storeRules(int row)
 bool StockControl::deleteRules(int row)
 {
     const QString accNo = model().value(row, QStringLiteral("AccNo")).toString();
-    if (dialogs::msgBox(QStringLiteral("Delete Acc/No :") + accNo, dialogs::Buttons::YesNo, dialogs::Icon::Question)
+    if (dialogs::msgBox(QStringLiteral("Delete Acc/No :") + accNo, dialogs::Buttons::YesNo, dialogs::Icon::Question,
+                        dialogs::Answer::No)
         != dialogs::Answer::Yes)
         return false;
     if (model().isNewRow(row))

@@ -1,7 +1,9 @@
 #include "platform/clock/clock.h"
 #include "platform/db/sql.h"
 #include "platform/dialogs/scripted_responder.h"
+#include "platform/report/pdf_file_name.h"
 #include "platform/report/print_chooser.h"
+#include "platform/report/report_page_view.h"
 #include "platform/report/report_form.h"
 #include "platform/report/show_report.h"
 #include "platform/report/template_locator.h"
@@ -11,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -25,12 +30,15 @@ using folivar::test::TestDatabase;
 
 namespace {
 
-// Answers the print dialog: prints to a PDF file, or cancels.
+// Answers the print dialog: prints to a PDF file, or cancels; or stands for
+// a computer without a printer.
 class PrintToFile final : public PrintChooser {
 public:
     QString file;
     bool accept = true;
+    bool printers = true;
     int asked = 0;
+    bool hasPrinter() const override { return printers; }
     bool choose(QPrinter& printer, QWidget*) override
     {
         ++asked;
@@ -235,15 +243,88 @@ TEST_P(ReportViewer, PrintShowsTheReportThenAsksWhereToPrint)
     EXPECT_EQ(printer.asked, 2);
 }
 
-TEST_P(ReportViewer, SavesTheReportAsPdf)
+// PDF, and Print on a computer without a printer, write the report into the
+// working folder under its title, as the program's other PDFs go there, and
+// say so; nothing asks for a file name.
+TEST_P(ReportViewer, WritesItsPdfIntoTheWorkingFolderUnderItsTitle)
 {
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(out.path()));
+    PrintToFile printer;
+    printer.printers = false;
+    setPrintChooser(&printer);
     ShowReport(QStringLiteral("reports\\StockStatus.rpt"), QString(), false);
-    const QString file = out.filePath(QStringLiteral("statuses"));
-    boxes.pickFile(file);
-    QTest::mouseClick(control<QToolButton>("SavePdfButton"), Qt::LeftButton);
-    ASSERT_EQ(boxes.asked().size(), 1);
-    EXPECT_EQ(boxes.asked().front().file.kind, dialogs::FileChoice::Kind::Save);
-    EXPECT_GT(QFileInfo(file + QStringLiteral(".pdf")).size(), 0);
+    const QString file = QDir(out.path()).absoluteFilePath(QStringLiteral("Stock Statuses.pdf"));
+    for (const char* button : {"SavePdfButton", "PrintButton"}) {
+        SCOPED_TRACE(button);
+        QFile::remove(file);
+        boxes.clear();
+        QTest::mouseClick(control<QToolButton>(button), Qt::LeftButton);
+        EXPECT_GT(QFileInfo(file).size(), 0);
+        ASSERT_EQ(boxes.asked().size(), 1);
+        EXPECT_EQ(boxes.lastMessage().text, QStringLiteral("The report has been saved as ") + QDir::toNativeSeparators(file));
+        EXPECT_EQ(boxes.lastMessage().icon, dialogs::Icon::Information);
+    }
+    EXPECT_EQ(printer.asked, 0);
+    QDir::setCurrent(before);
+}
+
+TEST(ReportPdfName, IsTheTitleWithWhatAFileNameCannotHoldReplaced)
+{
+    const QList<QPair<QString, QString>> cases{
+        {QStringLiteral("Interests by Member"), QStringLiteral("Interests by Member.pdf")},
+        {QStringLiteral("Loans 1/2: \"late\" <all>"), QStringLiteral("Loans 1_2_ _late_ _all_.pdf")},
+        {QStringLiteral("..\\..\\etc"), QStringLiteral("_.._etc.pdf")},
+        {QStringLiteral("Stock\tlist"), QStringLiteral("Stock_list.pdf")},
+        {QStringLiteral("  "), QStringLiteral("Report.pdf")},
+        {QString(), QStringLiteral("Report.pdf")},
+    };
+    for (const auto& [title, name] : cases)
+        EXPECT_EQ(pdfFileName(title), name) << title.toStdString();
+}
+
+TEST_P(ReportViewer, EscClosesTheViewerFromTheFormulaBoxOrThePages)
+{
+    for (const char* from : {"Option(0)", "CRViewer1"}) {
+        ShowReport(QStringLiteral("reports\\members.rpt"), QString(), false);
+        ASSERT_NE(viewer(), nullptr);
+        QTest::keyClick(control<QWidget>(from), Qt::Key_Escape);
+        EXPECT_EQ(viewer(), nullptr) << from;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Whatever the zoom and the window's size, the scroll bar reaches the foot of
+// the last page.
+TEST_P(ReportViewer, EveryZoomScrollsToTheFootOfTheLastPage)
+{
+    for (int i = 0; i < 150; ++i)
+        db::execute(fixture.db(), QStringLiteral("INSERT INTO MEMBERS (MemberNo, Surname, MemberType) VALUES (?, ?, 'A')"),
+                    {QStringLiteral("M%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Reader %1").arg(i)});
+    ShowReport(QStringLiteral("reports\\members.rpt"), QString(), false);
+    auto* view = control<ReportPageView>("CRViewer1");
+    auto* zoom = control<QComboBox>("Zoom");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(zoom, nullptr);
+    const int pages = int(ReportForm::current()->document()->pages.size());
+    ASSERT_GT(pages, 2);
+    for (const QSize size : {QSize(), QSize(700, 420), QSize(1000, 760)}) {
+        if (size.isValid()) {
+            viewer()->showNormal();
+            viewer()->resize(size);
+        }
+        for (int choice = 0; choice < zoom->count(); ++choice) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2x%3").arg(zoom->itemText(choice)).arg(size.width()).arg(size.height()).toStdString());
+            zoom->setCurrentIndex(choice);
+            emit zoom->activated(choice);
+            QCoreApplication::processEvents();
+            view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+            const QRectF last = view->pageRect(pages - 1);
+            EXPECT_LE(last.bottom(), view->viewport()->height());
+            EXPECT_GE(last.bottom(), view->viewport()->height() - 40);  // and no further than the desk's margin
+            EXPECT_EQ(view->currentPage(), pages - 1);
+        }
+    }
 }
 
 FOLIVAR_BOTH_ENGINES(ReportViewer);

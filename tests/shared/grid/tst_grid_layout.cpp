@@ -272,6 +272,25 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, 0.25, 0.25, 0.5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A narrow window gives a column of small weight less than its caption
+// needs: the column keeps its caption's width, taken from the wide column so
+// that the last column still ends inside the grid.
+TEST(ColumnWidths, NoColumnIsNarrowerThanItsCaption)
+{
+    GridWindow w({400, 300}, {1, 30, 1, 1});
+    w.grid->setModel(&w.model);
+
+    LayoutGrid(w.layout);
+    w.show();
+
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE("column " + std::to_string(i));
+        EXPECT_GE(w.grid->columnWidth(i), w.header()->fontMetrics().horizontalAdvance(kCaptions.at(i - 1)));
+    }
+    EXPECT_GT(w.grid->columnWidth(2), 4 * w.grid->columnWidth(1));
+    EXPECT_LE(w.grid->columnViewportPosition(4) + w.grid->columnWidth(4), w.grid->viewport()->width() + 2);
+}
+
 // --- captions, fields and hidden columns, whenever the model comes ------------
 
 enum class ModelComes { Before, After, Refilled, Swapped };

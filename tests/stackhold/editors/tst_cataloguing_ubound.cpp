@@ -556,6 +556,7 @@ TEST_P(ClassicWindowOnDemo, CrossReferenceLinksAPersonalNameToTheAuthorityPicked
     app.responder.answer(dialogs::Answer::Yes);  // "Add in all the details"
     press(window, "btnAuthority");
     EXPECT_EQ(app.responder.lastMessage().text, QStringLiteral("Add in all the details"));
+    EXPECT_EQ(dialogs::defaultAnswer(app.responder.lastMessage()), dialogs::Answer::No);  // Enter writes nothing
     const QString picked = ProgramSearchEngine().seKey.mid(4, 8);
     EXPECT_FALSE(picked.isEmpty());
     const auto linked = db::rows(db(), QStringLiteral("SELECT KeyValue FROM CAT WHERE BRN = ? AND MARC = '700'"), {record});

@@ -590,6 +590,7 @@ TEST_P(EasyEditorWindow, FindsARecordAndLinksAnAuthorThroughTheSearchWindows)
         ModalScript script;
         script.on(QStringLiteral("SearchRequest"), [](QDialog& request) { searchFor(request, QStringLiteral("smith")); })
             .on(QStringLiteral("SearchResults"), pickFirst);
+        app.responder.answer(dialogs::Answer::Yes);  // "Add in all the details"
         press(window, "btnAuthority");
         EXPECT_EQ(script.pending(), 0);
     }

@@ -638,14 +638,16 @@ TEST_P(Commands, DeleteRefusesWhileAnythingIsAmiss)
         QList<Answer> answers;
         QStringList told;
     };
-    const QString sure = QStringLiteral("Are you sure you wish to delete this BRN?");
+    // The question names the record in the BRN box, or its number alone when there is none.
+    const auto sure = [](const QString& named) { return QStringLiteral("Are you sure you wish to delete this BRN?\r") + named; };
+    const QString shown = brn + QStringLiteral(" {old}");
     const Case cases[] = {
-        {brn, {Answer::Cancel}, {sure}},
-        {QStringLiteral("00000043"), {Answer::Ok}, {sure, QStringLiteral("Stock still exists for this BRN")}},
-        {brn, {Answer::Ok, Answer::Ok, Answer::Cancel}, {sure, QStringLiteral("No Stock has been found"), QStringLiteral("Are you sure?")}},
-        {QStringLiteral("42"), {Answer::Ok}, {sure, QStringLiteral("This BRN/Accession Number does not exist.")}},
-        {QStringLiteral("00000099"), {Answer::Ok}, {sure, QStringLiteral("This BRN/Accession Number does not exist.")}},
-        {QStringLiteral("1' OR '1'='1"), {Answer::Ok}, {sure, QStringLiteral("This BRN/Accession Number does not exist.")}},
+        {brn, {Answer::Cancel}, {sure(shown)}},
+        {QStringLiteral("00000043"), {Answer::Ok}, {sure(QStringLiteral("00000043 {old}")), QStringLiteral("Stock still exists for this BRN")}},
+        {brn, {Answer::Ok, Answer::Ok, Answer::Cancel}, {sure(shown), QStringLiteral("No Stock has been found"), QStringLiteral("Are you sure?")}},
+        {QStringLiteral("42"), {Answer::Ok}, {sure(QStringLiteral("42")), QStringLiteral("This BRN/Accession Number does not exist.")}},
+        {QStringLiteral("00000099"), {Answer::Ok}, {sure(QStringLiteral("00000099")), QStringLiteral("This BRN/Accession Number does not exist.")}},
+        {QStringLiteral("1' OR '1'='1"), {Answer::Ok}, {sure(QStringLiteral("1' OR '1'='1")), QStringLiteral("This BRN/Accession Number does not exist.")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number.toStdString() + " " + c.told.last().toStdString());
@@ -663,6 +665,7 @@ TEST_P(Commands, DeleteRefusesWhileAnythingIsAmiss)
     }
     const QList<dialogs::Message> told = responder.messages();
     EXPECT_EQ(told.first().icon, Icon::Question);
+    EXPECT_EQ(dialogs::defaultAnswer(told.first()), Answer::Cancel);
     EXPECT_EQ(told.first().buttons, dialogs::Buttons::OkCancel);
     EXPECT_EQ(told.last().icon, Icon::Information);
 }
@@ -679,6 +682,8 @@ TEST_P(Commands, DeleteRemovesTheRecordWholeOrNotAtAll)
     auto editor = open(EditorKind::classic());
     editor->enter(brn);
     test::refuseStatements(db, test::Statement::Delete, QStringLiteral("CAT"));
+    const auto sureTwice = [this] { responder.answer(Answer::Ok).answer(Answer::Ok).answer(Answer::Ok); };
+    sureTwice();
     editor->core.deleteRecord();
     test::allowStatements(db, test::Statement::Delete, QStringLiteral("CAT"));
     EXPECT_EQ(rowsOf(brn), rows);
@@ -694,6 +699,7 @@ TEST_P(Commands, DeleteRemovesTheRecordWholeOrNotAtAll)
             editor->enter(brn);
         }
         responder.clear();
+        sureTwice();
         editor->core.deleteRecord();
         EXPECT_EQ(responder.lastMessage().text, QStringLiteral("BRN 00000042 has been deleted"));
         EXPECT_EQ(responder.lastMessage().icon, Icon::Information);

@@ -288,8 +288,9 @@ TEST_P(PhotoStation, FiveWaitingCardsPrintOnTwoPagesAndYesMarksTheWholeRun)
     const QString pdf = QDir::current().absoluteFilePath(QStringLiteral("IDCards.pdf"));
     EXPECT_EQ(pdfPages(pdf), 2);
     ASSERT_GE(boxes.messages().size(), 2);
-    EXPECT_EQ(boxes.messages()[0].text, QStringLiteral("Did the  5 cards print correctly"));
+    EXPECT_EQ(boxes.messages()[0].text, QStringLiteral("Did the 5 cards print correctly"));
     EXPECT_EQ(boxes.messages()[0].buttons, dialogs::Buttons::YesNo);
+    EXPECT_EQ(dialogs::defaultAnswer(boxes.messages()[0]), dialogs::Answer::No);  // Enter marks nothing
     EXPECT_EQ(boxes.lastMessage().text, QStringLiteral("Cards have not been marked as completed"));
     EXPECT_EQ(boxes.lastMessage().icon, dialogs::Icon::Exclamation);
     EXPECT_EQ(members::waitingCards(photos).size(), 6);
@@ -358,7 +359,7 @@ TEST_P(PhotoStation, TheMemberBoxFitsANumberAndTheLivePictureStepsAsideForPrints
     {
         Watching watching(preview);
         click("SSCommand1(2)");
-        EXPECT_EQ(watching.shownAt, (QStringList{QStringLiteral("Did the  1 cards print correctly: hidden"),
+        EXPECT_EQ(watching.shownAt, (QStringList{QStringLiteral("Did the 1 card print correctly: hidden"),
                                                  QStringLiteral("Cards have been marked as completed: hidden")}));
     }
     EXPECT_TRUE(preview->isVisible());
@@ -373,7 +374,7 @@ TEST_P(PhotoStation, RowsOfMembersWhoHaveAllLeftCountNoCardsAndYesClearsThem)
     open();
     boxes.answer(dialogs::Answer::Yes);
     click("SSCommand1(2)");
-    EXPECT_EQ(boxes.messages()[0].text, QStringLiteral("Did the  0 cards print correctly"));
+    EXPECT_EQ(boxes.messages()[0].text, QStringLiteral("Did the 0 cards print correctly"));
     EXPECT_FALSE(QFile::exists(QStringLiteral("IDCards.pdf")));
     EXPECT_TRUE(members::waitingCards(photos).isEmpty());
 }

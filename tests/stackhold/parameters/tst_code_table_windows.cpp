@@ -154,7 +154,8 @@ TEST_P(CodeTableWindows, ANewLocationWithoutACodeCanBeAbandoned)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(responder.messageTexts(), QStringList{question});
     responder.clear();
-    EXPECT_TRUE(window->close());  // and "discard", the question's default
+    responder.answer(dialogs::Answer::Yes);  // discard
+    EXPECT_TRUE(window->close());
     EXPECT_EQ(responder.messageTexts(), QStringList{question});
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM LOCATIONS")).toInt(), 1);

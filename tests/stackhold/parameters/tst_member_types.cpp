@@ -132,7 +132,7 @@ TEST_P(MemberTypes, EachStoredEditIsNormalised)
     }
 }
 
-TEST_P(MemberTypes, ATooLargeAmountStaysTypedInItsCell)
+TEST_P(MemberTypes, ATooLargeAmountIsToldOnceAndTheCellKeepsItsAmount)
 {
     addType(QStringLiteral("A"), QStringLiteral("Adult"), QStringLiteral("A"));
     const QString before = stored(QStringLiteral("A"), QStringLiteral("Subs"));
@@ -140,6 +140,7 @@ TEST_P(MemberTypes, ATooLargeAmountStaysTypedInItsCell)
     window->show();
     QTableView* grid = window->grid();
     const QModelIndex subs = window->model().index(0, 3);
+    const QString shown = subs.data().toString();
     grid->setCurrentIndex(subs);
     grid->edit(subs);
     QPointer<QLineEdit> typed = qobject_cast<QLineEdit*>(grid->indexWidget(subs));
@@ -150,11 +151,11 @@ TEST_P(MemberTypes, ATooLargeAmountStaysTypedInItsCell)
     emit delegate->commitData(typed);
     emit delegate->closeEditor(typed, QAbstractItemDelegate::NoHint);
     EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("The amount 922337203685479 is too large.")});
-    // The cell's editor opens again, with the text as it was typed.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return typed.isNull() && grid->indexWidget(subs) != nullptr; }, 5000));
-    auto* reopened = qobject_cast<QLineEdit*>(grid->indexWidget(subs));
-    ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(reopened->text(), QStringLiteral("922337203685479"));
+    // The editor stays closed on the amount the cell held.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return typed.isNull(); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->indexWidget(subs), nullptr);
+    EXPECT_EQ(subs.data().toString(), shown);
     EXPECT_EQ(stored(QStringLiteral("A"), QStringLiteral("Subs")), before);
 }
 

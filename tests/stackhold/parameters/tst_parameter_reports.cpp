@@ -10,6 +10,7 @@
 #include "stackhold/parameters/privileges_window.h"
 #include "stackhold/parameters/publication_types_window.h"
 #include "stackhold/parameters/pubmarcs_window.h"
+#include "support/report_pdf.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -49,12 +50,11 @@ protected:
                 viewer = w;
         if (!viewer)
             return {};
-        const QString file = out.filePath(name);
-        responder.pickFile(file);
-        QTest::mouseClick(viewer->findChild<QToolButton*>(QStringLiteral("SavePdfButton")), Qt::LeftButton);
+        QDir(out.path()).mkpath(name);
+        const QString file = test::savePdfInto(*report::ReportForm::current(), out.filePath(name));
         viewer->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return pdfText(file + QStringLiteral(".pdf"));
+        return pdfText(file);
     }
 };
 
@@ -106,11 +106,12 @@ TEST_P(ParameterReports, PrivilegesListEveryPairWhateverTheFilterAndPublicationT
 TEST_P(ParameterReports, TemplatesListTheGeneratedTemplateUnderItsType)
 {
     db::execute(db, QStringLiteral("DELETE FROM PUBMARCS WHERE PubType = '05'"));
+    responder.answer(dialogs::Answer::Ok);
     const QString templates = previewAsPdf(
         [] {
             auto* window = new parameters::MaintPubMARCS;
             window->selectPublication(QStringLiteral("05"));
-            window->generate();  // the question answered OK
+            window->generate();
             return window;
         },
         QStringLiteral("templates"));

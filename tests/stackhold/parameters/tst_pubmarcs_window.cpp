@@ -146,6 +146,7 @@ TEST_P(Templates, SortingKeepsTheFilterUntilSelectAll)
     window->sortByColumn(2);
     EXPECT_GT(typesShown().size(), 1);
     db::execute(db, QStringLiteral("DELETE FROM PUBMARCS WHERE PubType = '05'"));
+    responder.answer(dialogs::Answer::Ok);
     generate();
     EXPECT_EQ(responder.lastMessage().text, QStringLiteral("Generate a default template for Publication type 05"));
     EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM PUBMARCS WHERE PubType = '05'")).toInt(), 18);
@@ -165,9 +166,11 @@ TEST_P(Templates, GenerateWantsATypeThenAddsTheDefaultTemplateOnce)
     EXPECT_EQ(asked.text, QStringLiteral("Generate a default template for Publication type 05"));
     EXPECT_EQ(asked.buttons, dialogs::Buttons::OkCancel);
     EXPECT_EQ(asked.icon, dialogs::Icon::None);
+    EXPECT_EQ(dialogs::defaultAnswer(asked), dialogs::Answer::Cancel);  // Enter adds nothing
     EXPECT_EQ(stored(QStringLiteral("PubType = '05'")).size(), 3);
 
-    generate();  // answered OK
+    responder.answer(dialogs::Answer::Ok);
+    generate();
     const QStringList pairs{"010a", "101a", "200a", "200f", "200g", "205a", "210a", "210c", "210d",
                             "215a", "215e", "225a", "225v", "300a", "600a", "676b", "700a", "700b", "999z"};
     QStringList rows = stored(QStringLiteral("PubType = '05'"));

@@ -200,3 +200,48 @@ TEST_F(MenuDispatch, TheToolbarsPreviewHandsOnTheRegisteredReport)
     app.main()->clickButton(shell::MDIParent::Print);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("reports\\Languages.rpt||preview"), QStringLiteral("reports\\Languages.rpt||print")}));
 }
+
+TEST_F(MenuDispatch, AWindowClosedGoesBackToThePageItWasOpenedFrom)
+{
+    // (page that opens the sub page, its position, the sub page, the window's entry there)
+    const struct {
+        int opener, position, page, entry;
+    } cases[] = {{0, 1, 1, 6}, {0, 15, 12, 1}, {0, 2, 2, 9}};
+    for (const auto& c : cases) {
+        const std::string where = "page " + std::to_string(c.page) + " entry " + std::to_string(c.entry);
+        run(c.opener, c.position);
+        run(c.page, c.entry);
+        QWidget* window = app.main()->openedWindow(shell::menuAction(c.page, c.entry).window);
+        ASSERT_NE(window, nullptr) << where;
+        QMdiSubWindow* frame = app.main()->subWindowOf(window);
+        frame->showMaximized();
+        app.main()->clickButton(shell::MDIParent::Exit);
+        QMdiSubWindow* page = frameOf(shell::gMenuPages(c.page));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return app.main()->area()->activeSubWindow() == page; }, 1000)) << where;
+        EXPECT_TRUE(page->isVisible()) << where;
+        EXPECT_FALSE(page->isMaximized()) << where;
+        EXPECT_EQ(page->size(), QSize(5 * shell::menuScreenSize().width() / 8, 5 * shell::menuScreenSize().height() / 8))
+            << where;
+        EXPECT_FALSE(frameOf(shell::gMenuPages(0))->isMaximized()) << where;
+    }
+}
+
+TEST_F(MenuDispatch, TheToolbarsExitClosesTheWindowInFront)
+{
+    run(0, 1);
+    run(1, 6);  // Languages, over page 1
+    QWidget* languages = app.main()->openedWindow(QStringLiteral("MaintLanguages"));
+    ASSERT_NE(languages, nullptr);
+    // The page comes to the front without the area naming it active, as when
+    // a box closes over the window.
+    QMdiSubWindow* page1 = frameOf(shell::gMenuPages(1));
+    page1->raise();
+    app.main()->clickButton(shell::MDIParent::Exit);
+    EXPECT_FALSE(page1->isVisible());
+    EXPECT_EQ(app.main()->openedWindow(QStringLiteral("MaintLanguages")), languages);
+    EXPECT_FALSE(app.log.contains(QStringLiteral("close MaintLanguages")));
+    // The next Exit closes the window now in front.
+    app.main()->clickButton(shell::MDIParent::Exit);
+    EXPECT_TRUE(app.log.contains(QStringLiteral("close MaintLanguages")));
+    EXPECT_FALSE(app.ended);
+}

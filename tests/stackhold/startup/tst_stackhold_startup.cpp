@@ -71,6 +71,7 @@ TEST_P(StackholdStart, AnOlderVersionAsksAndCancelEndsWithOnlyTheSettingsWritten
     EXPECT_EQ(question.title, QStringLiteral("Upgrading"));
     EXPECT_EQ(question.icon, dialogs::Icon::None);
     EXPECT_EQ(question.buttons, dialogs::Buttons::OkCancel);
+    EXPECT_EQ(dialogs::defaultAnswer(question), dialogs::Answer::Cancel);  // Enter upgrades nothing
     EXPECT_EQ(question.text, QStringLiteral("The Version of the program and database differ.  \rThe Database version will be "
                                             "upgraded. \rPlease make sure that everyone is out of Folivar."));
     EXPECT_EQ(users(), 0);

@@ -4,6 +4,7 @@
 
 #include "platform/report/report_form.h"
 #include "stackhold/stock/budgets_window.h"
+#include "support/report_pdf.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -47,12 +48,10 @@ TEST_P(BudgetReport, BudgetsByLocationShowsTheCalculatedSpend)
             viewer = w;
     ASSERT_NE(viewer, nullptr) << responder.messageTexts().join(u'\n').toStdString();
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Budgets by Location"));
-    const QString file = folder.filePath(QStringLiteral("budgets"));
-    responder.pickFile(file);
-    QTest::mouseClick(viewer->findChild<QToolButton*>(QStringLiteral("SavePdfButton")), Qt::LeftButton);
+    const QString file = test::savePdfInto(*report::ReportForm::current(), folder.path());
     viewer->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QString text = pdfText(file + QStringLiteral(".pdf"));
+    const QString text = pdfText(file);
     EXPECT_TRUE(text.contains(QStringLiteral("Budgets by Location"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Central Library"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("1,234.56"))) << text.toStdString();

@@ -11,6 +11,7 @@
 #include "shared/grid/date_box.h"
 #include "support/date_typing.h"
 #include "support/refuse_statements.h"
+#include "support/report_pdf.h"
 
 #include "platform/report/report_form.h"
 
@@ -357,10 +358,7 @@ TEST_P(StockWindows, DistributeAndHistoryOpenTheViewerOnTheCurrentCopy)
         ASSERT_NE(viewer, nullptr) << responder.messageTexts().join(u'\n').toStdString();
         EXPECT_EQ(viewer->windowTitle(), c.caption);
         if (c.button == std::string("SSCommand2(2)")) {
-            const QString file = folder.filePath(QStringLiteral("distribute"));
-            responder.pickFile(file);
-            QTest::mouseClick(viewer->findChild<QToolButton*>(QStringLiteral("SavePdfButton")), Qt::LeftButton);
-            const QString text = pdfText(file + QStringLiteral(".pdf"));
+            const QString text = pdfText(test::savePdfInto(*report::ReportForm::current(), folder.path()));
             EXPECT_TRUE(text.contains(QStringLiteral("A'1"))) << text.toStdString();
             EXPECT_FALSE(text.contains(QStringLiteral("Z9"))) << text.toStdString();
         }

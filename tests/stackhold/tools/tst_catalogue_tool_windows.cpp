@@ -165,7 +165,11 @@ TEST_P(CatalogueToolWindows, MergeWindowFindsPairsAndMergesThem)
     responder.clear();
     responder.answer(dialogs::Answer::Ok);
     click(window, "SSCommand1(1)");
-    EXPECT_EQ(responder.messageTexts(), (QStringList{QStringLiteral("Are you sure?"), QStringLiteral("Merge Completed")}));
+    // The question names both records, padded as the merge takes them.
+    EXPECT_EQ(responder.messageTexts(),
+              (QStringList{QStringLiteral("Are you sure?\rMaster BRN 00000002 Twice told\rSecondary BRN 00000004 Twice told"),
+                           QStringLiteral("Merge Completed")}));
+    EXPECT_EQ(dialogs::defaultAnswer(responder.messages().first()), dialogs::Answer::Cancel);
     EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT BRN FROM STOCK WHERE AccNo = 'C4'")).toString(), brnOf(2));
     EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM PUBS WHERE BRN = '00000004'")).toInt(), 0);
     EXPECT_EQ(text(window, "Text1(1)"), QString());

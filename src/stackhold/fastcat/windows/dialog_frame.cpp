@@ -1,5 +1,6 @@
 #include "dialog_frame.h"
 
+#include "platform/frame/window_frame.h"
 #include "shared/twips.h"
 
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@ RecordDialogFrame::RecordDialogFrame(const QString& name, const QString& caption
     setWindowTitle(caption);
     setModal(true);
     setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+    frame::withoutControlBox(*this);
 }
 
 QLabel* RecordDialogFrame::addLabel(const QString& name, const QString& text)

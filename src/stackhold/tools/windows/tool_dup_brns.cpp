@@ -8,6 +8,7 @@
 #include "search/engine/engine.h"
 #include "shared/database_error_box.h"
 #include "shared/program_values.h"
+#include "shared/record_line.h"
 #include "shared/text_helpers.h"
 #include "stackhold/shell/window_centring.h"
 
@@ -182,16 +183,27 @@ void ToolDupBRNs::showPair(bool next)
 
 void ToolDupBRNs::merge()
 {
-    if (dialogs::msgBox(QStringLiteral("Are you sure?"), dialogs::Buttons::OkCancel, dialogs::Icon::None,
+    const QString master = PadNumber(number_[0]->text());
+    const QString secondary = PadNumber(number_[1]->text());
+    QString question = QStringLiteral("Are you sure?");
+    try {
+        // Both records named as the merge will take them.
+        question += QStringLiteral("\rMaster BRN ") + recordLine(g().gDB, master) + QStringLiteral("\rSecondary BRN ")
+            + recordLine(g().gDB, secondary);
+    } catch (const db::DbError& e) {
+        tellDatabaseError(e);
+        return;
+    }
+    if (dialogs::msgBox(question, dialogs::Buttons::OkCancel, dialogs::Icon::None, dialogs::Answer::Cancel,
                         QStringLiteral("Merge BRNs"))
         != dialogs::Answer::Ok)
         return;
-    for (QLineEdit* box : number_)
-        box->setText(PadNumber(box->text()));
+    number_[0]->setText(master);
+    number_[1]->setText(secondary);
     BusyPointer pointer;
     MergeOutcome outcome;
     try {
-        outcome = mergeDuplicateRecords(g().gDB, number_[0]->text(), number_[1]->text());
+        outcome = mergeDuplicateRecords(g().gDB, master, secondary);
     } catch (const db::DbError& e) {
         tellDatabaseError(e);
         return;
