@@ -11,7 +11,7 @@ const QStringList known{
     QStringLiteral("searchcat"),         QStringLiteral("searcharn"),      QStringLiteral("searchbrnarn"),
     QStringLiteral("searchbrn"),         QStringLiteral("searchths"),      QStringLiteral("isbd"),
     QStringLiteral("updatesearchindex"), QStringLiteral("updatecatvalues"), QStringLiteral("updatecatfromstock"),
-    QStringLiteral("updatearn"),         QStringLiteral("updatethesaurus"),  QStringLiteral("searchnode"),
+    QStringLiteral("updatearn"),         QStringLiteral("updatethesaurus"),
 };
 
 ProcedureCallLog* currentLog = nullptr;

@@ -11,8 +11,6 @@
 #include "shared/stock_status.h"
 #include "shared/text_helpers.h"
 
-#include <map>
-
 
 namespace folivar::search {
 
@@ -48,70 +46,13 @@ QString line(const ExpansionContext& context, const QString& description, const 
     return FormatResultLine(context.sortByShelf, description, place, *context.surface, underKey);
 }
 
-// The parts of a record's node. On the server one call gives all of them;
-// in file mode each part is read when it is shown.
-enum class NodePart { Record = 1, Copies = 2, Notes = 3, Links = 4 };
-using NodeRows = std::map<NodePart, std::vector<QSqlRecord>>;
-
-NodeRows serverNodeRows(const ExpansionContext& context, const QString& brn)
+QSqlRecord recordRow(const db::Database& db, const QString& brn)
 {
-    NodeRows parts;
-    for (const QSqlRecord& row : procedureRows(context, QStringLiteral("searchNode"), {brn, context.showNotes}))
-        parts[NodePart(row.value(QStringLiteral("Part")).toInt())].push_back(row);
-    return parts;
-}
-
-// A record's own row, on either engine.
-std::vector<QSqlRecord> recordRows(const db::Database& db, const QString& brn)
-{
-    return db::keptRows(db, QStringLiteral("SELECT HyperLink, MasterBRN, ISBD, ISBDPrefix FROM PUBS WHERE BRN = ?"), {brn});
-}
-
-std::vector<QSqlRecord> fileNodeRows(const db::Database& db, NodePart part, const QString& brn)
-{
-    switch (part) {
-    case NodePart::Record:
-        return recordRows(db, brn);
-    case NodePart::Copies:
-        // Each copy with its status's text and the due date of its first
-        // open loan.
-        return db::keptRows(
-            db,
-            QStringLiteral("SELECT s.AccNo, s.BarCode, s.Locn, s.Collection, s.Shelf, s.Status, s.Volume, s.VolNo, "
-                           "t.Description AS StatusText, t.AllowIssue, "
-                           "EXISTS (SELECT 1 FROM ISSUES i WHERE i.AccNo = s.AccNo AND i.DateReturned IS NULL) AS OnLoan, "
-                           "(SELECT i.DateDue FROM ISSUES i WHERE i.AccNo = s.AccNo AND i.DateReturned IS NULL "
-                           "ORDER BY i.DateIssued LIMIT 1) AS DateDue "
-                           "FROM STOCK s LEFT JOIN STOCKSTATUS t ON t.Status = s.Status WHERE s.BRN = ? ORDER BY s.AccNo"),
-            {brn});
-    case NodePart::Notes:
-        return db::keptRows(db,
-                            QStringLiteral("SELECT MARC, Seg, Item, CATValue FROM CAT WHERE BRN = ? AND (MARC = '300' OR MARC = '301') "
-                                           "ORDER BY MARC, length(Seg), Seg, Item"),
-                            {brn});
-    case NodePart::Links:
-        return db::keptRows(db,
-                            QStringLiteral("SELECT m.ARNType, c.KeyValue AS ARN, coalesce(a.ARNValue, c.CATValue) AS ARNValue "
-                                           "FROM CAT c JOIN MARC m ON m.MARC = c.MARC AND m.Item = c.Item "
-                                           "LEFT JOIN AUTHORITIES a ON a.ARNType = m.ARNType AND a.ARN = c.KeyValue "
-                                           "WHERE c.BRN = ? AND trim(coalesce(c.KeyValue, '')) <> '' "
-                                           "AND trim(coalesce(m.ARNType, '')) <> '' "
-                                           "ORDER BY m.ARNType, c.MARC, length(c.Seg), c.Seg, c.Item"),
-                            {brn});
-    }
-    return {};
-}
-
-QSqlRecord recordRow(const std::vector<QSqlRecord>& found, const QString& brn)
-{
+    const auto found =
+        db::keptRows(db, QStringLiteral("SELECT HyperLink, MasterBRN, ISBD, ISBDPrefix FROM PUBS WHERE BRN = ?"), {brn});
     if (found.empty())
         throw db::DbError(db::ErrorClass::Other, QStringLiteral("The record %1 is no longer in the catalogue.").arg(brn));
     return found.front();
-}
-
-QSqlRecord recordRow(const db::Database& db, const QString& brn)
-{
-    return recordRow(recordRows(db, brn), brn);
 }
 
 // A copy's status as its line shows it: the status's text, "?" when it has
@@ -122,8 +63,21 @@ QString statusText(const QSqlRecord& copy)
     return TrimNull(text).isEmpty() ? QStringLiteral("?") : text.toString();
 }
 
-void addCopies(ResultTree& tree, ResultNode* node, const std::vector<QSqlRecord>& copies)
+void addCopies(ResultTree& tree, ResultNode* node, const QString& brn, const ExpansionContext& context)
 {
+    const db::Database& db = context.db;
+    // Each copy with its status's text and the due date of its first open
+    // loan, in one statement.
+    const auto copies = db::keptRows(
+        db,
+        QStringLiteral("SELECT s.AccNo, s.BarCode, s.Locn, s.Collection, s.Shelf, s.Status, s.Volume, s.VolNo, "
+                       "t.Description AS StatusText, t.AllowIssue, "
+                       "EXISTS (SELECT 1 FROM ISSUES i WHERE i.AccNo = s.AccNo AND i.DateReturned IS NULL) AS OnLoan, "
+                       "(SELECT i.DateDue FROM ISSUES i WHERE i.AccNo = s.AccNo AND i.DateReturned IS NULL "
+                       "ORDER BY i.DateIssued LIMIT 1) AS DateDue "
+                       "FROM STOCK s LEFT JOIN STOCKSTATUS t ON t.Status = s.Status WHERE s.BRN = ? ORDER BY %1")
+            .arg(TextOrder(db.engine(), QStringLiteral("s.AccNo"))),
+        {brn});
     if (copies.empty()) {
         tree.add(node, QStringLiteral("I0") + node->key, QStringLiteral("No details of any Accession Numbers"), kNoCopies,
                  kNoCopies);
@@ -155,22 +109,36 @@ void addCopies(ResultTree& tree, ResultNode* node, const std::vector<QSqlRecord>
     }
 }
 
-void addNotes(ResultTree& tree, ResultNode* node, const QString& brn, const std::vector<QSqlRecord>& notes,
-              const ExpansionContext& context)
+void addNotes(ResultTree& tree, ResultNode* node, const QString& brn, const ExpansionContext& context)
 {
+    const db::Engine engine = context.db.engine();
+    const auto notes = db::keptRows(context.db,
+                                QStringLiteral("SELECT MARC, Seg, Item, CATValue FROM CAT WHERE BRN = ? AND (MARC = '300' OR MARC = '301') "
+                                               "ORDER BY %1, length(Seg), %2, %3")
+                                    .arg(TextOrder(engine, QStringLiteral("MARC")), TextOrder(engine, QStringLiteral("Seg")),
+                                         TextOrder(engine, QStringLiteral("Item"))),
+                                {brn});
     for (const QSqlRecord& note : notes) {
-        const QVariant text = note.value(QStringLiteral("CATValue"));
-        if (text.isNull())
+        if (note.isNull(3))
             continue;
-        const QString key = QStringLiteral("N%1-%2-%3-%4").arg(brn, note.value(QStringLiteral("MARC")).toString(),
-                                                                note.value(QStringLiteral("Seg")).toString(),
-                                                                note.value(QStringLiteral("Item")).toString());
-        tree.add(node, key, line(context, text.toString(), QStringLiteral(" "), node->key), kNote, kNote);
+        const QString key = QStringLiteral("N%1-%2-%3-%4").arg(brn, note.value(0).toString(), note.value(1).toString(),
+                                                                note.value(2).toString());
+        tree.add(node, key, line(context, note.value(3).toString(), QStringLiteral(" "), node->key), kNote, kNote);
     }
 }
 
-void addLinkedAuthorities(ResultTree& tree, ResultNode* node, const std::vector<QSqlRecord>& links)
+void addLinkedAuthorities(ResultTree& tree, ResultNode* node, const QString& brn, const ExpansionContext& context)
 {
+    const auto links = context.serverMode
+        ? procedureRows(context, QStringLiteral("searchBRNARN"), {brn})
+        : db::keptRows(context.db,
+                   QStringLiteral("SELECT m.ARNType, c.KeyValue AS ARN, coalesce(a.ARNValue, c.CATValue) AS ARNValue "
+                                  "FROM CAT c JOIN MARC m ON m.MARC = c.MARC AND m.Item = c.Item "
+                                  "LEFT JOIN AUTHORITIES a ON a.ARNType = m.ARNType AND a.ARN = c.KeyValue "
+                                  "WHERE c.BRN = ? AND trim(coalesce(c.KeyValue, '')) <> '' "
+                                  "AND trim(coalesce(m.ARNType, '')) <> '' "
+                                  "ORDER BY m.ARNType, c.MARC, length(c.Seg), c.Seg, c.Item"),
+                   {brn});
     for (const QSqlRecord& link : links) {
         const QString type = link.value(QStringLiteral("ARNType")).toString();
         const QString arn = link.value(QStringLiteral("ARN")).toString();
@@ -185,21 +153,8 @@ void addLinkedAuthorities(ResultTree& tree, ResultNode* node, const std::vector<
 void expandRecord(ResultTree& tree, ResultNode* node, const ExpansionContext& context)
 {
     const QString brn = node->key.mid(1, 8);
-    NodeRows serverRows;
-    if (context.serverMode) {
-        bool read = false;
-        step([&] {
-            serverRows = serverNodeRows(context, brn);
-            read = true;
-        });
-        if (!read)
-            return;
-    }
-    const auto rows = [&](NodePart part) {
-        return context.serverMode ? serverRows[part] : fileNodeRows(context.db, part, brn);
-    };
     QSqlRecord record;
-    step([&] { record = recordRow(rows(NodePart::Record), brn); });
+    step([&] { record = recordRow(context.db, brn); });
     if (!record.isEmpty()) {
         if (node->image == PublicationIcons::kWebLink) {
             const QString link = TrimNull(record.value(QStringLiteral("HyperLink")));
@@ -214,10 +169,10 @@ void expandRecord(ResultTree& tree, ResultNode* node, const ExpansionContext& co
                          line(context, description, QStringLiteral("<<< See Ref <<<"), node->key), kMasterRecord, kMasterRecord);
             });
     }
-    step([&] { addCopies(tree, node, rows(NodePart::Copies)); });
+    step([&] { addCopies(tree, node, brn, context); });
     if (context.showNotes)
-        step([&] { addNotes(tree, node, brn, rows(NodePart::Notes), context); });
-    step([&] { addLinkedAuthorities(tree, node, rows(NodePart::Links)); });
+        step([&] { addNotes(tree, node, brn, context); });
+    step([&] { addLinkedAuthorities(tree, node, brn, context); });
 }
 
 void expandMasterRecord(ResultTree& tree, ResultNode* node, const ExpansionContext& context)
