@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace folivar::bench {
@@ -63,14 +64,17 @@ struct Figures {
         add(t.ms, t.hits, what);
         answers.append(what + QStringLiteral(": ") + t.answer);
     }
-    void print(const char* name, double target, SearchFigures& figures) const
+    // Prints the band, judged against `aimMs` at p95 when one is given.
+    void print(const char* name, std::optional<double> aimMs, SearchFigures& figures) const
     {
         figures.bands.push_back({QString::fromLatin1(name), percentile(0.5), percentile(0.95), answers});
         std::vector<int> h = hits;
         std::sort(h.begin(), h.end());
-        std::printf("  %-44s n=%4zu hits %6d..%-6d  p50 %7.1f ms  p95 %7.1f ms  max %7.1f ms  target %5.0f ms %s\n", name,
-                    ms.size(), h.empty() ? 0 : h.front(), h.empty() ? 0 : h.back(), percentile(0.5), percentile(0.95),
-                    slowestMs, target, percentile(0.95) <= target ? "met" : "MISSED");
+        const QString judged = aimMs ? QStringLiteral("aim p95 %1 ms %2").arg(*aimMs).arg(percentile(0.95) <= *aimMs ? "met" : "MISSED")
+                                     : QStringLiteral("judged by its ratio to file mode");
+        std::printf("  %-44s n=%4zu hits %6d..%-6d  p50 %7.1f ms  p95 %7.1f ms  max %7.1f ms  %s\n", name, ms.size(),
+                    h.empty() ? 0 : h.front(), h.empty() ? 0 : h.back(), percentile(0.5), percentile(0.95), slowestMs,
+                    qPrintable(judged));
         std::printf("  %-44s slowest: %s\n", "", qPrintable(slowest));
     }
 };
@@ -218,6 +222,7 @@ private:
 // taking turns (which goes first alternates), so that a change in the
 // machine's load falls on both alike.
 constexpr int kBands = 8;
+constexpr double kFileAimMs = 50;
 const char* const kBandNames[kBands] = {
     "about 10 hits (whole term)", "about 1,000 hits (whole term or start)", "about 10,000 hits (whole term or start)",
     "two terms, all of them, with filters", "any part of a word, 3-4 letters, <=10,000 hits", "results window or prompt",
@@ -299,9 +304,9 @@ std::vector<SearchFigures> MeasureSearches(const std::vector<db::Database>& data
 
     std::vector<SearchFigures> result(sides);
     for (std::size_t side = 0; side < sides; ++side) {
-        const bool server = libraries[side]->server();
-        const double searchAim = server ? 100 : 50;
-        const double aims[kBands] = {searchAim, searchAim, searchAim, searchAim, 200, 100, 10, 200};
+        // Every band of file mode has the one aim; server mode is judged by
+        // its ratio to file mode (PrintComparison).
+        const std::optional<double> aim = libraries[side]->server() ? std::nullopt : std::optional<double>(kFileAimMs);
         std::printf("%s mode:\n", libraries[side]->name());
         std::printf("search until the hit count and the first 100 rows by description are ready:\n");
         for (int band = 0; band < kBands; ++band) {
@@ -309,7 +314,7 @@ std::vector<SearchFigures> MeasureSearches(const std::vector<db::Database>& data
                 std::printf("from the rows to the \"too many\" prompt (99 lines loaded, window ready):\n");
             if (band == 6)
                 std::printf("node expansion:\n");
-            bands[side][band].print(kBandNames[band], aims[band], result[side]);
+            bands[side][band].print(kBandNames[band], aim, result[side]);
         }
     }
     return result;

@@ -23,7 +23,8 @@ struct SearchFigures {
 
 // Runs the measured searches against generated catalogues of `titles`
 // titles (the same catalogue in each database), each search on every
-// database in turn, and prints their figures per database. The program
+// database in turn, and prints their figures per database: file mode's
+// bands judged against 50 ms at p95, server mode's by PrintComparison. The program
 // values (gDB) are set to each database in its turn; a ProgramScope must be
 // open.
 std::vector<SearchFigures> MeasureSearches(const std::vector<db::Database>& databases, int titles);

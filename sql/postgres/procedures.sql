@@ -172,7 +172,6 @@ BEGIN
   SELECT Articles::text, CommonTerms::text INTO art, com FROM GLOBAL LIMIT 1;
   art := coalesce(art, '');
   com := coalesce(com, '');
-  DELETE FROM SEARCHINDEX WHERE BRN = p_brn;
   FOR r IN SELECT c.MARC::text AS tag, c.CATValue::text AS value
              FROM CAT c JOIN MARC m ON c.MARC = m.MARC AND c.Item = m.Item
             WHERE c.BRN = p_brn AND m.Lookup AND c.CATValue IS NOT NULL
@@ -187,17 +186,25 @@ BEGIN
       terms := terms || folivar_upper(w);
     END LOOP;
   END LOOP;
-  -- One statement for the record's rows: the index's statement triggers run
-  -- once a record, not once a word.
-  IF cardinality(terms) > 0 THEN
+  -- Only the rows that change are written, each way in one statement (the
+  -- index's statement triggers run once a record, not once a word): a
+  -- record rebuilt as it stood writes nothing.
+  IF EXISTS (SELECT 1 FROM SEARCHINDEX s WHERE s.BRN = p_brn
+                AND NOT EXISTS (SELECT 1 FROM unnest(tags, terms) AS t(tag, term) WHERE t.tag = s.MARC::text AND t.term = s.Term)) THEN
+    DELETE FROM SEARCHINDEX s WHERE s.BRN = p_brn
+       AND NOT EXISTS (SELECT 1 FROM unnest(tags, terms) AS t(tag, term) WHERE t.tag = s.MARC::text AND t.term = s.Term);
+  END IF;
+  IF EXISTS (SELECT 1 FROM unnest(tags, terms) AS t(tag, term)
+              WHERE NOT EXISTS (SELECT 1 FROM SEARCHINDEX s WHERE s.BRN = p_brn AND s.MARC::text = t.tag AND s.Term = t.term)) THEN
     INSERT INTO SEARCHINDEX (BRN, MARC, Term)
       SELECT p_brn, t.tag, t.term FROM unnest(tags, terms) WITH ORDINALITY AS t(tag, term, n) ORDER BY t.n
       ON CONFLICT DO NOTHING;
   END IF;
 END $$;
 
--- Refreshes a record's linked values from their authorities; drops a link
--- whose authority no longer holds the subfield.
+-- Refreshes a record's linked values from their authorities (a value that
+-- stands as its authority has it is left unwritten); drops a link whose
+-- authority no longer holds the subfield.
 CREATE OR REPLACE FUNCTION updatecatvalues(p_brn citext) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
@@ -209,7 +216,11 @@ BEGIN
    WHERE m.MARC = CAT.MARC AND m.Item = CAT.Item
      AND CAT.BRN = p_brn AND trim(coalesce(CAT.KeyValue, '')) <> ''
      AND EXISTS (SELECT 1 FROM AUTHORITYMARC a
-                  WHERE a.ARNType = m.ARNType AND a.Item = CAT.Item AND a.ARN = CAT.KeyValue);
+                  WHERE a.ARNType = m.ARNType AND a.Item = CAT.Item AND a.ARN = CAT.KeyValue)
+     AND CAT.CATValue::text IS DISTINCT FROM (
+           SELECT a.ARNValue::text FROM AUTHORITYMARC a
+            WHERE a.ARNType = m.ARNType AND a.Item = CAT.Item AND a.ARN = CAT.KeyValue
+            ORDER BY a.ItemLevel LIMIT 1);
   UPDATE CAT SET KeyValue = ''
     FROM MARC m
    WHERE m.MARC = CAT.MARC AND m.Item = CAT.Item

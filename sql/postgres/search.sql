@@ -65,26 +65,34 @@ END $$;
 
 -- The records that folivar_records_matching gives, each with its order key
 -- (rows of a number without a record left out), for a search of one term.
+-- One statement planned once a session: of its three ways to the index rows
+-- only the one of the pattern's kind runs.
 CREATE OR REPLACE FUNCTION folivar_ordered_hits(p_pattern text, p_tags text, OUT brn_keys text[], OUT order_keys text[])
 LANGUAGE plpgsql STABLE SET jit = off AS $$
 DECLARE
-  rows text := 'SEARCHINDEX s WHERE s.Term = $1 AND';
+  kind integer := 0;  -- 0 the whole term, 1 its start, 2 any part
   first_term text := p_pattern;
   last_term text;
   terms text[];
 BEGIN
   IF left(p_pattern, 1) = '%' AND right(p_pattern, 1) = '%' AND char_length(p_pattern) > 2 THEN
+    kind := 2;
     terms := folivar_terms_containing(substr(p_pattern, 2, char_length(p_pattern) - 2));
-    rows := 'unnest($3) AS t(found) JOIN SEARCHINDEX s ON s.Term = t.found WHERE';
   ELSIF right(p_pattern, 1) = '%' AND char_length(p_pattern) > 1 THEN
+    kind := 1;
     first_term := left(p_pattern, -1);
     last_term := folivar_prefix_end(first_term);
-    rows := 'SEARCHINDEX s WHERE s.Term >= $1 AND s.Term < $2 AND';
   END IF;
-  EXECUTE 'SELECT coalesce(array_agg(h.brn_key), ''{}''), coalesce(array_agg(h.order_key), ''{}'')
-             FROM (SELECT upper(s.BRN::text COLLATE "C") AS brn_key, min(s.OrderKey) AS order_key
-                     FROM ' || rows || ' s.MARC::text LIKE $4 AND s.OrderKey IS NOT NULL GROUP BY 1) h'
-    INTO brn_keys, order_keys USING first_term, last_term, terms, p_tags;
+  SELECT coalesce(array_agg(h.brn_key), '{}'), coalesce(array_agg(h.order_key), '{}') INTO brn_keys, order_keys
+    FROM (SELECT upper(s.BRN::text COLLATE "C") AS brn_key, min(s.OrderKey) AS order_key
+            FROM (SELECT w.BRN, w.MARC, w.OrderKey FROM SEARCHINDEX w WHERE kind = 0 AND w.Term = first_term
+                  UNION ALL
+                  SELECT w.BRN, w.MARC, w.OrderKey FROM SEARCHINDEX w
+                   WHERE kind = 1 AND w.Term >= first_term AND w.Term < last_term
+                  UNION ALL
+                  SELECT w.BRN, w.MARC, w.OrderKey FROM unnest(terms) AS t(found) JOIN SEARCHINDEX w ON w.Term = t.found
+                   WHERE kind = 2) s
+           WHERE s.MARC::text LIKE p_tags AND s.OrderKey IS NOT NULL GROUP BY 1) h;
 END $$;
 
 -- Record numbers by description, a-z folded, a Null description first, then
@@ -163,28 +171,25 @@ BEGIN
   -- Numbers in order, as one array: each meets PUBS through its index of
   -- folded numbers, as text, which holds the number and the description, so
   -- that ordering reads no record's row; the order keys fold a-z alone, as
-  -- SQLite's NOCASE does. Planned for these numbers, whose count decides
-  -- the joins.
-  EXECUTE $query$
-    SELECT ARRAY(SELECT p.BRN
-                   FROM unnest($1) AS u(n) JOIN PUBS p ON upper(p.BRN::text COLLATE "C") = u.n
-                  WHERE ($2::text IS NULL OR upper(p.PubType::text COLLATE "C") = $2)
-                    AND ($3::text IS NULL OR EXISTS (SELECT 1 FROM STOCK x WHERE x.BRN = p.BRN
-                                                        AND upper(x.Locn::text COLLATE "C") = $3))
-                  ORDER BY lower(p.ISBD::text COLLATE "C") NULLS FIRST, lower(p.BRN::text COLLATE "C") LIMIT $4)
-  $query$ INTO ordered USING to_order, pubtype_key, locn_key, page_only;
+  -- SQLite's NOCASE does.
+  ordered := ARRAY(SELECT p.BRN
+                     FROM unnest(to_order) AS u(n) JOIN PUBS p ON upper(p.BRN::text COLLATE "C") = u.n
+                    WHERE (pubtype_key IS NULL OR upper(p.PubType::text COLLATE "C") = pubtype_key)
+                      AND (locn_key IS NULL OR EXISTS (SELECT 1 FROM STOCK x WHERE upper(x.BRN::text COLLATE "C") = u.n
+                                                          AND upper(x.Locn::text COLLATE "C") = locn_key))
+                    ORDER BY lower(p.ISBD::text COLLATE "C") NULLS FIRST, lower(p.BRN::text COLLATE "C") LIMIT page_only);
 
   -- The first page whole, then every other number alone.
-  RETURN QUERY EXECUTE $query$
+  RETURN QUERY
     SELECT q.BRN::citext, q.ISBD::citext, q.ISBDPrefix::citext, q.HyperLink::citext, q.PubType::citext,
            c.Shelf::citext, c.Locn::citext, c.Collection::citext
-      FROM unnest($1) WITH ORDINALITY AS o(brn, n)
-      JOIN PUBS q ON q.BRN = o.brn
+      FROM unnest(ordered[1:100]) WITH ORDINALITY AS o(brn, n)
+      JOIN PUBS q ON upper(q.BRN::text COLLATE "C") = upper(o.brn::text COLLATE "C")
       LEFT JOIN LATERAL (SELECT s.Shelf, s.Locn, s.Collection FROM STOCK s
-                          WHERE s.BRN = o.brn AND ($2::text IS NULL OR upper(s.Locn::text COLLATE "C") = $2)
+                          WHERE upper(s.BRN::text COLLATE "C") = upper(q.BRN::text COLLATE "C")
+                            AND (locn_key IS NULL OR upper(s.Locn::text COLLATE "C") = locn_key)
                           ORDER BY lower(s.AccNo::text COLLATE "C") LIMIT 1) c ON true
-     ORDER BY o.n
-  $query$ USING ordered[1:100], locn_key;
+     ORDER BY o.n;
   IF page_only IS NULL THEN
     RETURN QUERY SELECT o.brn, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext, NULL::citext
       FROM unnest(ordered[101:]) AS o(brn);
@@ -263,20 +268,22 @@ BEGIN
 END $$;
 
 -- The records linked to an authority (by its number, which no two
--- authorities share), by description, with their lowest-numbered copy.
+-- authorities share), by description, with their lowest-numbered copy. The
+-- links, the numbers and the first copies come from indexes alone, met by
+-- numbers folded as text.
 CREATE OR REPLACE FUNCTION searchbrn(p_type citext, p_arn citext)
 RETURNS TABLE (BRN citext, ISBD citext, ISBDPrefix citext, PubType citext, Hyperlink citext,
                Shelf citext, Locn citext, Collection citext)
-LANGUAGE plpgsql STABLE SET jit = off AS $$
+LANGUAGE plpgsql STABLE SET jit = off SET random_page_cost = 1.1 AS $$
 #variable_conflict use_column
 BEGIN
   RETURN QUERY
   SELECT p.BRN::citext, p.ISBD::citext, p.ISBDPrefix::citext, p.PubType::citext, p.HyperLink::citext,
          c.Shelf::citext, c.Locn::citext, c.Collection::citext
-    FROM PUBS p
-    LEFT JOIN LATERAL (SELECT s.Shelf, s.Locn, s.Collection FROM STOCK s WHERE s.BRN = p.BRN
-                        ORDER BY folivar_ascii_lower(s.AccNo::text) COLLATE "C" LIMIT 1) c ON true
-   WHERE p.BRN IN (SELECT k.BRN FROM CAT k WHERE k.KeyValue = p_arn)
+    FROM (SELECT DISTINCT upper(k.BRN::text COLLATE "C") AS brn_key FROM CAT k WHERE k.KeyValue = p_arn) w
+    JOIN PUBS p ON upper(p.BRN::text COLLATE "C") = w.brn_key
+    LEFT JOIN LATERAL (SELECT s.Shelf, s.Locn, s.Collection FROM STOCK s WHERE upper(s.BRN::text COLLATE "C") = w.brn_key
+                        ORDER BY lower(s.AccNo::text COLLATE "C") LIMIT 1) c ON true
    ORDER BY folivar_ascii_lower(p.ISBD::text) COLLATE "C" NULLS FIRST, folivar_ascii_lower(p.BRN::text) COLLATE "C";
 END $$;
 

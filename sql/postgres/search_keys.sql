@@ -3,6 +3,16 @@
 -- and orders them by description from this index alone.
 CREATE INDEX IF NOT EXISTS PUBS_BRNKey ON PUBS ((upper(BRN::text COLLATE "C"))) INCLUDE (BRN, ISBD);
 
+-- An authority's works, from the index alone: the records linked to it.
+-- It serves every look-up by link, so the index of links alone goes.
+CREATE INDEX IF NOT EXISTS CAT_KeyValueBRN ON CAT (KeyValue) INCLUDE (BRN);
+DROP INDEX IF EXISTS CAT_KeyValue;
+
+-- A record's lowest-numbered copy with what a result line shows of it, from
+-- the index alone, met by the record's number folded as text.
+CREATE INDEX IF NOT EXISTS STOCK_FirstCopy ON STOCK ((upper(BRN::text COLLATE "C")), (lower(AccNo::text COLLATE "C")))
+  INCLUDE (BRN, AccNo, Locn, Shelf, Collection);
+
 -- Each index row carries its record's order key, so that the search orders
 -- many hits without looking each record up: '0' for a record without a
 -- description (it comes first), else '1' and the first 16 characters of the

@@ -22,10 +22,14 @@ struct Database::State {
     QString path;
     int transactionDepth = 0;
     std::unique_ptr<LogCheckpointer> checkpointer;
+    QHash<QString, QSqlQuery> kept;
 
     ~State()
     {
         checkpointer.reset();
+        // A kept statement frees itself on the server, which it can only do
+        // while the connection is open.
+        kept.clear();
         if (!name.isEmpty()) {
             QSqlDatabase::database(name, false).close();
             QSqlDatabase::removeDatabase(name);
@@ -211,6 +215,7 @@ void Database::close()
 {
     if (d) {
         d->checkpointer.reset();
+        d->kept.clear();
         QSqlDatabase::database(d->name, false).close();
         d->transactionDepth = 0;
     }
@@ -220,6 +225,12 @@ int& Database::transactionDepth() const
 {
     static int none = 0;
     return d ? d->transactionDepth : none;
+}
+
+QHash<QString, QSqlQuery>& Database::keptStatements() const
+{
+    static QHash<QString, QSqlQuery> none;
+    return d ? d->kept : none;
 }
 
 } // namespace folivar::db

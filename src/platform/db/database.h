@@ -2,7 +2,9 @@
 
 #include "dialect.h"
 
+#include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 #include <memory>
@@ -49,6 +51,10 @@ public:
 
     // Depth of the transactions opened through Transaction on this connection.
     int& transactionDepth() const;
+
+    // The statements this connection keeps prepared, by their text
+    // (keptRows in sql.h); they go before the connection closes.
+    QHash<QString, QSqlQuery>& keptStatements() const;
 
 private:
     struct State;

@@ -70,6 +70,13 @@ QSqlQuery callProcedure(const Database& db, const QString& name, const QVariantL
     return exec(db, callText(function, int(arguments.size())), arguments);
 }
 
+QSqlQuery& callKeptProcedure(const Database& db, const QString& name, const QVariantList& arguments)
+{
+    const QString function = checkedFunction(db, name);
+    logProcedureCall(function, arguments);
+    return runKept(db, callText(function, int(arguments.size())), arguments);
+}
+
 ProcedureStatement::ProcedureStatement(const Database& db, const QString& name, int arguments)
     : function_(checkedFunction(db, name)), statement_(db, callText(function_, arguments))
 {

@@ -17,6 +17,12 @@ namespace folivar::db {
 // and only on a PostgreSQL connection. Throws DbError.
 QSqlQuery callProcedure(const Database& db, const QString& name, const QVariantList& arguments);
 
+// A call of one of the server's procedures as callProcedure makes it,
+// through a statement the connection keeps prepared (runKept): for the
+// calls a program repeats, such as the searches. Read the query to its end
+// before anything else runs on the connection.
+QSqlQuery& callKeptProcedure(const Database& db, const QString& name, const QVariantList& arguments);
+
 // One procedure's call prepared once, for callers that call it many times
 // (a batch rebuild): each call is checked and logged as callProcedure's.
 class ProcedureStatement {

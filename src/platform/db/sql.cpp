@@ -24,10 +24,10 @@ QVariant storable(const Dialect& dialect, const QVariant& value)
     return dialect.bindable(value);
 }
 
-QSqlQuery prepared(const Database& db, const QString& sql, const QVariantList& values)
+QSqlQuery prepared(const Database& db, const QString& sql, const QVariantList& values, bool forwardOnly = true)
 {
     QSqlQuery q(db.handle());
-    q.setForwardOnly(true);
+    q.setForwardOnly(forwardOnly);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!q.prepare(sql))
         throw DbError::fromSql(db.engine(), q.lastError());
@@ -35,6 +35,23 @@ QSqlQuery prepared(const Database& db, const QString& sql, const QVariantList& v
     for (const QVariant& value : values)
         q.addBindValue(storable(dialect, value));
     return q;
+}
+
+void bind(const Database& db, QSqlQuery& q, const QVariantList& values)
+{
+    const Dialect& dialect = db.dialect();
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, storable(dialect, values[i]));
+}
+
+std::vector<QSqlRecord> readAll(const Database& db, QSqlQuery& q)
+{
+    std::vector<QSqlRecord> result;
+    while (q.next())
+        result.push_back(q.record());
+    if (q.lastError().isValid())
+        throw DbError::fromSql(db.engine(), q.lastError());
+    return result;
 }
 
 void runSimple(const Database& db, const QString& sql)
@@ -85,12 +102,26 @@ QVariant scalar(const Database& db, const QString& sql, const QVariantList& valu
 std::vector<QSqlRecord> rows(const Database& db, const QString& sql, const QVariantList& values)
 {
     QSqlQuery q = exec(db, sql, values);
-    std::vector<QSqlRecord> result;
-    while (q.next())
-        result.push_back(q.record());
-    if (q.lastError().isValid())
-        throw DbError::fromSql(db.engine(), q.lastError());
-    return result;
+    return readAll(db, q);
+}
+
+QSqlQuery& runKept(const Database& db, const QString& sql, const QVariantList& values)
+{
+    QHash<QString, QSqlQuery>& kept = db.keptStatements();
+    auto statement = kept.find(sql);
+    // PostgreSQL sends the rows of a forward-only query one message each;
+    // a kept statement takes its rows in one piece.
+    if (statement == kept.end())
+        statement = kept.insert(sql, prepared(db, sql, {}, db.engine() == Engine::SQLite));
+    bind(db, *statement, values);
+    if (!statement->exec())
+        throw DbError::fromSql(db.engine(), statement->lastError());
+    return *statement;
+}
+
+std::vector<QSqlRecord> keptRows(const Database& db, const QString& sql, const QVariantList& values)
+{
+    return readAll(db, runKept(db, sql, values));
 }
 
 ErrorClass tryExecute(const Database& db, const QString& sql, const QVariantList& values, QString* engineText)
@@ -123,9 +154,7 @@ void Statement::run(const QVariantList& values)
 
 QSqlQuery& Statement::select(const QVariantList& values)
 {
-    const Dialect& dialect = db_.dialect();
-    for (int i = 0; i < values.size(); ++i)
-        query_.bindValue(i, storable(dialect, values[i]));
+    bind(db_, query_, values);
     if (!query_.exec())
         throw DbError::fromSql(db_.engine(), query_.lastError());
     return query_;

@@ -29,6 +29,19 @@ QVariant scalar(const Database& db, const QString& sql, const QVariantList& valu
 // Every row of a statement, read at once.
 std::vector<QSqlRecord> rows(const Database& db, const QString& sql, const QVariantList& values = {});
 
+// Runs a statement the connection keeps prepared: the first run of a text
+// on a connection prepares it, later runs only bind and run it (on the
+// server one round trip, where a statement prepared anew costs three:
+// prepare, run and free). For the statements a program repeats over and
+// over (a search, a record's details, a record exported). A kept statement
+// outlives no change to the columns it gives, so its text names them. The
+// query is the kept one, positioned before its first row: read it to the end
+// before anything else runs on the connection.
+QSqlQuery& runKept(const Database& db, const QString& sql, const QVariantList& values);
+
+// Every row of a kept statement (runKept).
+std::vector<QSqlRecord> keptRows(const Database& db, const QString& sql, const QVariantList& values);
+
 // Runs a statement that the caller allows to fail (a duplicate row, a table
 // that exists already). Inside a transaction it runs under a savepoint, so a
 // refusal undoes only this statement and the transaction goes on. Returns the

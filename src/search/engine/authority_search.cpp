@@ -58,7 +58,7 @@ SearchHits SearchAuthoritiesFile(const db::Database& db, const AuthorityRequest&
                             "LEFT JOIN AUTHORITIES a ON a.ARNType = h.ARNType AND a.ARN = h.ARN "
                             "ORDER BY a.ARNValue, h.ARNType, h.ARN")
                             .arg(matchingAuthorities(request, values));
-    QSqlQuery q = db::exec(db, sql, values);
+    QSqlQuery& q = db::runKept(db, sql, values);
     return SearchHits(LoadedRows::readAll(q));
 }
 
@@ -68,7 +68,7 @@ SearchHits SearchAuthoritiesServer(const db::Database& db, const AuthorityReques
         return SearchHits::of({});
     QVariantList arguments{request.allTerms ? 1 : 0, serverTypeArgument(request.field), int(request.match), request.text};
     arguments.append(AuthorityTermSlots(request.terms));
-    QSqlQuery q = db::callProcedure(db, QStringLiteral("SearchARN"), arguments);
+    QSqlQuery& q = db::callKeptProcedure(db, QStringLiteral("SearchARN"), arguments);
     return SearchHits(LoadedRows::readAll(q));
 }
 

@@ -74,7 +74,7 @@ QStringList orderedOnServer(const db::Database& db, const QStringList& brns)
     QStringList ordered;
     ordered.reserve(brns.size());
     QSet<QString> found;
-    QSqlQuery q = db::exec(db, QStringLiteral("SELECT BRN FROM folivar_records_in_order(?::text[])"), {arrayValue(brns)});
+    QSqlQuery& q = db::runKept(db, QStringLiteral("SELECT BRN FROM folivar_records_in_order(?::text[])"), {arrayValue(brns)});
     while (q.next()) {
         ordered.append(q.value(0).toString());
         found.insert(AsciiUpper(ordered.back()));
@@ -161,7 +161,7 @@ SearchHits SearchCatalogueServer(const db::Database& db, const CatalogueRequest&
     QVariantList arguments{textOrNull(request.pubType), textOrNull(request.location), request.allTerms ? 1 : 0,
                            serverTagPattern(request.field)};
     arguments.append(CatalogueTermSlots(request.terms, request.match));
-    QSqlQuery q = db::callProcedure(db, QStringLiteral("SearchCAT"), arguments);
+    QSqlQuery& q = db::callKeptProcedure(db, QStringLiteral("SearchCAT"), arguments);
     std::vector<QSqlRecord> firstPage;
     QStringList later;
     while (q.next()) {

@@ -11,8 +11,6 @@
 #include "shared/stock_status.h"
 #include "shared/text_helpers.h"
 
-#include <QHash>
-#include <QSet>
 
 namespace folivar::search {
 
@@ -36,7 +34,7 @@ void step(Step&& run)
 // Every row of one of the server's search procedures, on its connection.
 std::vector<QSqlRecord> procedureRows(const ExpansionContext& context, const QString& procedure, const QVariantList& arguments)
 {
-    QSqlQuery q = db::callProcedure(context.server, procedure, arguments);
+    QSqlQuery& q = db::callKeptProcedure(context.server, procedure, arguments);
     std::vector<QSqlRecord> rows;
     while (q.next())
         rows.push_back(q.record());
@@ -50,41 +48,41 @@ QString line(const ExpansionContext& context, const QString& description, const 
 
 QSqlRecord recordRow(const db::Database& db, const QString& brn)
 {
-    const auto found = db::rows(db, QStringLiteral("SELECT * FROM PUBS WHERE BRN = ?"), {brn});
+    const auto found =
+        db::keptRows(db, QStringLiteral("SELECT HyperLink, MasterBRN, ISBD, ISBDPrefix FROM PUBS WHERE BRN = ?"), {brn});
     if (found.empty())
         throw db::DbError(db::ErrorClass::Other, QStringLiteral("The record %1 is no longer in the catalogue.").arg(brn));
     return found.front();
 }
 
+// A copy's status as its line shows it: the status's text, "?" when it has
+// none.
+QString statusText(const QSqlRecord& copy)
+{
+    const QVariant text = copy.value(QStringLiteral("StatusText"));
+    return TrimNull(text).isEmpty() ? QStringLiteral("?") : text.toString();
+}
+
 void addCopies(ResultTree& tree, ResultNode* node, const QString& brn, const ExpansionContext& context)
 {
     const db::Database& db = context.db;
-    const auto copies = db::rows(db, QStringLiteral("SELECT AccNo, BarCode, Locn, Collection, Shelf, Status, Volume, VolNo "
-                                                    "FROM STOCK WHERE BRN = ? ORDER BY %1")
-                                         .arg(TextOrder(db.engine(), QStringLiteral("AccNo"))),
-                                 {brn});
+    // Each copy with its status's text and the due date of its first open
+    // loan, in one statement.
+    const auto copies = db::keptRows(
+        db,
+        QStringLiteral("SELECT s.AccNo, s.BarCode, s.Locn, s.Collection, s.Shelf, s.Status, s.Volume, s.VolNo, "
+                       "t.Description AS StatusText, t.AllowIssue, "
+                       "EXISTS (SELECT 1 FROM ISSUES i WHERE i.AccNo = s.AccNo AND i.DateReturned IS NULL) AS OnLoan, "
+                       "(SELECT i.DateDue FROM ISSUES i WHERE i.AccNo = s.AccNo AND i.DateReturned IS NULL "
+                       "ORDER BY i.DateIssued LIMIT 1) AS DateDue "
+                       "FROM STOCK s LEFT JOIN STOCKSTATUS t ON t.Status = s.Status WHERE s.BRN = ? ORDER BY %1")
+            .arg(TextOrder(db.engine(), QStringLiteral("s.AccNo"))),
+        {brn});
     if (copies.empty()) {
         tree.add(node, QStringLiteral("I0") + node->key, QStringLiteral("No details of any Accession Numbers"), kNoCopies,
                  kNoCopies);
         return;
     }
-    QHash<QString, QString> statuses;
-    QSet<QString> notForIssue;
-    for (const QSqlRecord& s : db::rows(db, QStringLiteral("SELECT Status, Description, AllowIssue FROM STOCKSTATUS"))) {
-        const QString status = AsciiUpper(s.value(0).toString());
-        if (!TrimNull(s.value(1)).isEmpty())
-            statuses.insert(status, s.value(1).toString());
-        if (!StatusAllowsIssue(s.value(2)))
-            notForIssue.insert(status);
-    }
-    QHash<QString, QVariant> dueDates;  // the first open loan of each copy
-    for (const QSqlRecord& loan : db::rows(db, QStringLiteral("SELECT AccNo, DateDue FROM ISSUES WHERE DateReturned IS NULL "
-                                                              "AND AccNo IN (SELECT AccNo FROM STOCK WHERE BRN = ?) "
-                                                              "ORDER BY DateIssued"),
-                                           {brn}))
-        if (!dueDates.contains(AsciiUpper(loan.value(0).toString())))
-            dueDates.insert(AsciiUpper(loan.value(0).toString()), loan.value(1));
-
     const QString twoBlanks = QStringLiteral("  ");
     for (const QSqlRecord& copy : copies) {
         const QString accNo = copy.value(QStringLiteral("AccNo")).toString();
@@ -98,16 +96,13 @@ void addCopies(ResultTree& tree, ResultNode* node, const QString& brn, const Exp
             + TrimNull(JoinedOrNull(QStringLiteral("Location:"), copy.value(QStringLiteral("Locn")), QStringLiteral(":")))
             + twoBlanks
             + TrimNull(JoinedOrNull(QStringLiteral("Collection:"), copy.value(QStringLiteral("Collection")), QStringLiteral(":")))
-            + twoBlanks + TrimNull(JoinedOrNull(QStringLiteral("Shelf:"), copy.value(QStringLiteral("Shelf")), QString()));
-        const QString status = AsciiUpper(copy.value(QStringLiteral("Status")).toString());
-        const QString statusText = statuses.value(status, QStringLiteral("?"));
-        text += QStringLiteral(" (") + statusText + QStringLiteral(") ") + volume;
+            + twoBlanks + TrimNull(JoinedOrNull(QStringLiteral("Shelf:"), copy.value(QStringLiteral("Shelf")), QString()))
+            + QStringLiteral(" (") + statusText(copy) + QStringLiteral(") ") + volume;
         // On loan: the due date; else a status that forbids issue names itself.
-        const auto loan = dueDates.constFind(AsciiUpper(accNo));
-        if (loan != dueDates.constEnd())
-            text += QStringLiteral(" Not Available - Due: ") + DueDateText(*loan);
-        else if (notForIssue.contains(status))
-            text += QStringLiteral(" Not Available - ") + statusText + u' ';
+        if (copy.value(QStringLiteral("OnLoan")).toBool())
+            text += QStringLiteral(" Not Available - Due: ") + DueDateText(copy.value(QStringLiteral("DateDue")));
+        else if (!StatusAllowsIssue(copy.value(QStringLiteral("AllowIssue"))))
+            text += QStringLiteral(" Not Available - ") + statusText(copy) + u' ';
         else
             text += QStringLiteral(" Available ");
         tree.add(node, QStringLiteral("S") + accNo + QStringLiteral("..") + node->key, text, kCopy, kCopy);
@@ -117,7 +112,7 @@ void addCopies(ResultTree& tree, ResultNode* node, const QString& brn, const Exp
 void addNotes(ResultTree& tree, ResultNode* node, const QString& brn, const ExpansionContext& context)
 {
     const db::Engine engine = context.db.engine();
-    const auto notes = db::rows(context.db,
+    const auto notes = db::keptRows(context.db,
                                 QStringLiteral("SELECT MARC, Seg, Item, CATValue FROM CAT WHERE BRN = ? AND (MARC = '300' OR MARC = '301') "
                                                "ORDER BY %1, length(Seg), %2, %3")
                                     .arg(TextOrder(engine, QStringLiteral("MARC")), TextOrder(engine, QStringLiteral("Seg")),
@@ -136,7 +131,7 @@ void addLinkedAuthorities(ResultTree& tree, ResultNode* node, const QString& brn
 {
     const auto links = context.serverMode
         ? procedureRows(context, QStringLiteral("searchBRNARN"), {brn})
-        : db::rows(context.db,
+        : db::keptRows(context.db,
                    QStringLiteral("SELECT m.ARNType, c.KeyValue AS ARN, coalesce(a.ARNValue, c.CATValue) AS ARNValue "
                                   "FROM CAT c JOIN MARC m ON m.MARC = c.MARC AND m.Item = c.Item "
                                   "LEFT JOIN AUTHORITIES a ON a.ARNType = m.ARNType AND a.ARN = c.KeyValue "
@@ -183,7 +178,7 @@ void expandRecord(ResultTree& tree, ResultNode* node, const ExpansionContext& co
 void expandMasterRecord(ResultTree& tree, ResultNode* node, const ExpansionContext& context)
 {
     step([&] {
-        const auto records = db::rows(context.db, RecordRowsQuery(context.db.engine(), QStringLiteral("p.MasterBRN = ?")),
+        const auto records = db::keptRows(context.db, RecordRowsQuery(context.db.engine(), QStringLiteral("p.MasterBRN = ?")),
                                       {node->key.mid(1, 8)});
         for (const QSqlRecord& row : records)
             ShowBRN(tree, row, node, context);
@@ -197,7 +192,7 @@ void expandAuthority(ResultTree& tree, ResultNode* node, const ExpansionContext&
     step([&] {
         const auto works = context.serverMode
             ? procedureRows(context, QStringLiteral("searchBRN"), {type, arn})
-            : db::rows(context.db,
+            : db::keptRows(context.db,
                        RecordRowsQuery(db::Engine::SQLite, QStringLiteral("p.BRN IN (SELECT k.BRN FROM CAT k WHERE k.KeyValue = ?)")),
                        {arn});
         if (works.empty())
@@ -209,7 +204,7 @@ void expandAuthority(ResultTree& tree, ResultNode* node, const ExpansionContext&
     step([&] {
         const auto relations = context.serverMode
             ? procedureRows(context, QStringLiteral("searchTHS"), {type, arn})
-            : db::rows(context.db,
+            : db::keptRows(context.db,
                        QStringLiteral("SELECT t.ARNType, t.ARN2 AS ARN, t.TermType, a.ARNValue FROM THESAURUS t "
                                       "LEFT JOIN AUTHORITIES a ON a.ARNType = t.ARNType AND a.ARN = t.ARN2 "
                                       "WHERE t.ARNType = ? AND t.ARN = ? ORDER BY t.TermType, t.ARN2"),

@@ -26,8 +26,8 @@ QString catalogueRows(db::Engine engine, bool atLocation)
     return QStringLiteral(
                "SELECT p.BRN, p.ISBD, p.ISBDPrefix, p.HyperLink, p.PubType, c.Shelf AS SHELF, c.Locn AS LOCN, "
                "c.Collection AS COLLECTION FROM PUBS p LEFT JOIN LATERAL (SELECT s.Shelf, s.Locn, s.Collection "
-               "FROM STOCK s WHERE s.BRN = p.BRN%1 ORDER BY folivar_ascii_lower(s.AccNo::text) COLLATE \"C\" LIMIT 1) c "
-               "ON true WHERE ")
+               "FROM STOCK s WHERE upper(s.BRN::text COLLATE \"C\") = upper(p.BRN::text COLLATE \"C\")%1 "
+               "ORDER BY lower(s.AccNo::text COLLATE \"C\") LIMIT 1) c ON true WHERE ")
         .arg(atLocation ? QStringLiteral(" AND folivar_ascii_upper(s.Locn::text) = ?") : QString());
 }
 
@@ -51,7 +51,7 @@ std::vector<QSqlRecord> RecordPages::fetch(int first, int count)
     QHash<QString, QSqlRecord> byNumber;
     const QString sql = catalogueRows(db_.engine(), !location_.isEmpty())
         + QStringLiteral("p.BRN IN (%1)").arg(QStringList(wanted.size(), QStringLiteral("?")).join(u','));
-    for (const QSqlRecord& row : db::rows(db_, sql, values))
+    for (const QSqlRecord& row : db::keptRows(db_, sql, values))
         byNumber.insert(AsciiUpper(row.value(0).toString()), row);
     // A record deleted since the search keeps its place with its number
     // alone, so that the other hits keep theirs.
@@ -102,7 +102,7 @@ SearchHits RecordHits(const db::Database& db, const QString& sql, const QVariant
 SearchHits OrderedRecordHits(const db::Database& db, const QString& sql, const QVariantList& values, const QString& location)
 {
     QStringList brns;
-    QSqlQuery q = db::exec(db, sql, values);
+    QSqlQuery& q = db::runKept(db, sql, values);
     while (q.next())
         brns.append(q.value(0).toString());
     return SearchHits(std::make_shared<RecordPages>(db, std::move(brns), location));

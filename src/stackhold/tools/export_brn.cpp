@@ -141,30 +141,39 @@ iso2709::Record exchangeRecord(const CatalogueRecord& record, const MarcCodeMap&
     return out;
 }
 
-CatalogueRecord readCatalogueRecord(const db::Database& db, const QString& brn)
+QHash<QString, CatalogueRecord> readCatalogueRecords(const db::Database& db, const QStringList& brns)
 {
-    CatalogueRecord record;
+    QHash<QString, CatalogueRecord> records;
+    if (brns.isEmpty())
+        return records;
+    QVariantList numbers;
+    for (const QString& brn : brns)
+        numbers.append(brn);
+    const QString among = QStringList(brns.size(), QStringLiteral("?")).join(u',');
     for (const QSqlRecord& row :
-         db::rows(db, QStringLiteral("SELECT ISBDPrefix, PubType FROM PUBS WHERE BRN = ?"), {brn})) {
-        record.isbdPrefix = row.value(0);
-        record.pubType = row.value(1);
+         db::keptRows(db, QStringLiteral("SELECT BRN, ISBDPrefix, PubType FROM PUBS WHERE BRN IN (%1)").arg(among), numbers)) {
+        CatalogueRecord& record = records[row.value(0).toString().toUpper()];
+        record.isbdPrefix = row.value(1);
+        record.pubType = row.value(2);
     }
-    for (const QSqlRecord& row : db::rows(
-             db, QStringLiteral("SELECT MARC, Item, Seg, ItemLevel, CATValue FROM CAT WHERE BRN = ?"), {brn})) {
-        record.rows.append({row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
-                            row.value(3).toString(), row.value(4)});
+    for (const QSqlRecord& row : db::keptRows(
+             db, QStringLiteral("SELECT BRN, MARC, Item, Seg, ItemLevel, CATValue FROM CAT WHERE BRN IN (%1)").arg(among),
+             numbers)) {
+        records[row.value(0).toString().toUpper()].rows.append(
+            {row.value(1).toString(), row.value(2).toString(), row.value(3).toString(), row.value(4).toString(), row.value(5)});
     }
-    const QString copies = QStringLiteral("SELECT Shelf, Volume, BarCode, Price, AccNo FROM STOCK WHERE BRN = ? ORDER BY ")
+    const QString copies = QStringLiteral("SELECT BRN, Shelf, Volume, BarCode, Price, AccNo FROM STOCK WHERE BRN IN (%1) ORDER BY ")
+                               .arg(among)
         + byteOrder(db, QStringLiteral("AccNo"));
-    for (const QSqlRecord& row : db::rows(db, copies, {brn}))
-        record.copies.append({row.value(0), row.value(1), row.value(2), row.value(3), row.value(4)});
-    return record;
+    for (const QSqlRecord& row : db::keptRows(db, copies, numbers))
+        records[row.value(0).toString().toUpper()].copies.append(
+            {row.value(1), row.value(2), row.value(3), row.value(4), row.value(5)});
+    return records;
 }
 
-std::optional<QByteArray> ExportBRN(const db::Database& db, const QString& brn, const MarcCodeMap& codes,
-                                    const Pause& pause)
+std::optional<QByteArray> ExportBRN(const CatalogueRecord& record, const MarcCodeMap& codes, const Pause& pause)
 {
-    return iso2709::writeRecord(exchangeRecord(readCatalogueRecord(db, brn), codes, pause));
+    return iso2709::writeRecord(exchangeRecord(record, codes, pause));
 }
 
 } // namespace folivar::tools

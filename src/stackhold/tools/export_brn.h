@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -52,13 +53,14 @@ using Pause = std::function<void()>;
 // the first copy and a 945 for every copy follow.
 iso2709::Record exchangeRecord(const CatalogueRecord& record, const MarcCodeMap& codes, const Pause& pause = {});
 
-// Reads a record's PUBS, CAT and STOCK rows (copies by accession number in
-// byte order). Throws db::DbError when the engine fails.
-CatalogueRecord readCatalogueRecord(const db::Database& db, const QString& brn);
+// Reads the PUBS, CAT and STOCK rows of a block of records, three statements
+// for the whole block (copies by accession number in byte order), by their
+// numbers in capitals; a number without rows has no entry.
+// Throws db::DbError when the engine fails.
+QHash<QString, CatalogueRecord> readCatalogueRecords(const db::Database& db, const QStringList& brns);
 
-// The exchange record of `brn` as the file's bytes; nullopt when it is too
-// long for ISO 2709's number fields. Reads only; throws db::DbError.
-std::optional<QByteArray> ExportBRN(const db::Database& db, const QString& brn, const MarcCodeMap& codes,
-                                    const Pause& pause = {});
+// The exchange record of a catalogue record as the file's bytes; nullopt
+// when it is too long for ISO 2709's number fields.
+std::optional<QByteArray> ExportBRN(const CatalogueRecord& record, const MarcCodeMap& codes, const Pause& pause = {});
 
 } // namespace folivar::tools

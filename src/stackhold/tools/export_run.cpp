@@ -20,6 +20,8 @@ namespace folivar::tools {
 namespace {
 
 constexpr qint64 kPauseEveryMs = 50;
+// Records are read a block at a time: three statements for the block.
+constexpr qsizetype kRecordsReadAtOnce = 100;
 
 void tellCannotWrite(const QString& why)
 {
@@ -59,12 +61,15 @@ ExportOutcome runMarcExport(const db::Database& db, const QString& workingFolder
     };
 
     QStringList tooLong;
+    QHash<QString, CatalogueRecord> block;  // the records of the block that holds brns[i]
     for (qsizetype i = 0; i < brns.size(); ++i) {
         const QString& brn = brns[i];
         hooks.showCurrent(brn);
         std::optional<QByteArray> record;
         try {
-            record = ExportBRN(db, brn, *codes, pause);
+            if (i % kRecordsReadAtOnce == 0)
+                block = readCatalogueRecords(db, brns.mid(i, kRecordsReadAtOnce));
+            record = ExportBRN(block.value(brn.toUpper()), *codes, pause);
         } catch (const db::DbError& e) {
             file.cancelWriting();
             dialogs::msgBox(QStringLiteral("Cannot export BRN ") + brn + QStringLiteral("\r\n") + e.text(),

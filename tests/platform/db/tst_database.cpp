@@ -293,6 +293,40 @@ TEST_P(DatabaseLayer, ALogRecordsTheProcedureCallsSentInOrder)
     }
 }
 
+TEST_P(DatabaseLayer, AKeptStatementAnswersEachRunAndOutlivesAFailedOne)
+{
+    execute(db, QStringLiteral("CREATE TABLE KEPT (Code varchar(8) NOT NULL PRIMARY KEY, Name varchar(20))"));
+    execute(db, QStringLiteral("INSERT INTO KEPT (Code, Name) VALUES ('A', 'first'), ('B', 'second'), ('C', 'third')"));
+    const QString byCode = QStringLiteral("SELECT Name FROM KEPT WHERE Code >= ? ORDER BY Code");
+    const auto names = [&](const QString& from) {
+        QStringList found;
+        for (const QSqlRecord& row : keptRows(db, byCode, {from}))
+            found << row.value(0).toString();
+        return found;
+    };
+    EXPECT_EQ(names(QStringLiteral("B")), (QStringList{QStringLiteral("second"), QStringLiteral("third")}));
+    EXPECT_EQ(names(QStringLiteral("C")), QStringList{QStringLiteral("third")});
+    EXPECT_THROW(names(QStringLiteral("A") + QChar(u'\0')), DbError);
+    {
+        // A run the engine refuses inside a transaction: the server takes
+        // nothing more until the rollback, and the statement stays usable.
+        Transaction tx(db);
+        execute(db, QStringLiteral("UPDATE KEPT SET Name = 'changed' WHERE Code = 'C'"));
+        EXPECT_THROW(keptRows(db, QStringLiteral("INSERT INTO KEPT (Code, Name) VALUES (?, ?)"),
+                              {QStringLiteral("A"), QStringLiteral("again")}),
+                     DbError);
+    }
+    EXPECT_EQ(names(QStringLiteral("B")), (QStringList{QStringLiteral("second"), QStringLiteral("third")}));
+    EXPECT_EQ(names(QStringLiteral("D")), QStringList{});
+    if (GetParam() == Engine::PostgreSQL) {
+        // Prepared once for all its runs.
+        const auto kept = rows(db, QStringLiteral("SELECT generic_plans + custom_plans FROM pg_prepared_statements "
+                                                  "WHERE statement LIKE '%FROM KEPT WHERE Code >= %'"));
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept.front().value(0).toInt(), 4);
+    }
+}
+
 FOLIVAR_BOTH_ENGINES(DatabaseLayer);
 
 TEST(FileDatabase, AMissingFileIsAnErrorNotANewDatabase)

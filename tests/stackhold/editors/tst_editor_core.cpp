@@ -500,10 +500,11 @@ TEST_P(Saving, AFailureAtTheIndexStepLeavesTheDescriptionAsItWas)
         responder.clear();
         auto editor = open(kindNamed(kind));
         editor->enter(QStringLiteral("42"));
-        RebuildSearchIndex(db, brn);
-        test::refuseStatements(db, test::Statement::Delete, QStringLiteral("SEARCHINDEX"));
+        // The record has no index rows, so the index step has rows to write.
+        db::execute(db, QStringLiteral("DELETE FROM SEARCHINDEX WHERE BRN = ?"), {brn});
+        test::refuseStatements(db, test::Statement::Insert, QStringLiteral("SEARCHINDEX"));
         EXPECT_FALSE(editor->core.exit());
-        test::allowStatements(db, test::Statement::Delete, QStringLiteral("SEARCHINDEX"));
+        test::allowStatements(db, test::Statement::Insert, QStringLiteral("SEARCHINDEX"));
         EXPECT_EQ(description(brn), QStringList{QStringLiteral("{old}|<null>")});
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM CAT WHERE BRN = ?"), {brn}), 6);
         EXPECT_EQ(status.steps.last(), QStringLiteral("red 00000042: Updating search indices .."));
