@@ -41,7 +41,7 @@ void CellEditor::setEditorData(QWidget* editor, const QModelIndex& index) const
 void CellEditor::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     if (auto* box = qobject_cast<DateBox*>(editor)) {
-        takeCellDate(*box, *model, index);
+        refusedNow_ = !takeCellDate(*box, *model, index);
         return;
     }
     auto* line = qobject_cast<QLineEdit*>(editor);

@@ -39,14 +39,14 @@ void showCellDate(DateBox& box, const QModelIndex& index)
     box.setDate(dayOf(index.data(Qt::EditRole)));
 }
 
-void takeCellDate(DateBox& box, QAbstractItemModel& model, const QModelIndex& index)
+bool takeCellDate(DateBox& box, QAbstractItemModel& model, const QModelIndex& index)
 {
     if (!box.takeTypedText())
-        return;
+        return false;
     const QDate typed = box.date();
     if (typed == dayOf(index.data(Qt::EditRole)))
-        return;
-    model.setData(index, typed.isValid() ? QVariant(typed) : QVariant(), Qt::EditRole);
+        return true;
+    return model.setData(index, typed.isValid() ? QVariant(typed) : QVariant(), Qt::EditRole);
 }
 
 QWidget* DateCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const

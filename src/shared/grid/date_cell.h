@@ -24,8 +24,8 @@ void showCellDate(DateBox& box, const QModelIndex& index);
 // Hands the box's date to the cell when it is another day than the cell
 // holds, or empties the cell; a date and time column takes the day typed
 // with no time of day. A text that is no date is refused by the box, once,
-// and the cell keeps its value.
-void takeCellDate(DateBox& box, QAbstractItemModel& model, const QModelIndex& index);
+// and the cell keeps its value. False when the box or the model refused it.
+bool takeCellDate(DateBox& box, QAbstractItemModel& model, const QModelIndex& index);
 
 // The delegate of a grid whose columns have no editor of their own: its date
 // cells are edited in a DateBox, the others as Qt edits them.

@@ -5,6 +5,7 @@
 #include "platform/db/sql.h"
 #include "platform/dialogs/scripted_responder.h"
 #include "platform/dialogs/widget_responder.h"
+#include "shared/grid/date_box.h"
 #include "shared/program_values.h"
 #include "stackhold/parameters/code_table_windows.h"
 #include "stackhold/parameters/register_parameter_windows.h"
@@ -214,6 +215,7 @@ TEST_P(GridWindows, AValueACellCannotTakeClosesTheEditorOnTheOldValue)
     stock->refresh();
     const QString allowIssue = QStringLiteral("SELECT AllowIssue FROM STOCKSTATUS WHERE Status = '9'");
     const QString price = QStringLiteral("SELECT Price FROM STOCK WHERE AccNo = 'A2'");
+    const QString noDate = QStringLiteral("SELECT count(*) FROM STOCK WHERE AccNo = 'A2' AND StockDate IS NULL");
     const struct {
         const char* name;
         GridWindow* window;
@@ -235,6 +237,8 @@ TEST_P(GridWindows, AValueACellCannotTakeClosesTheEditorOnTheOldValue)
         {"abc then Enter", stock.get(), 8, "abc", Qt::Key_Return, nullptr,
          {QStringLiteral("The value abc does not fit the column Price")}, price, 38.6},
         {"a price", stock.get(), 8, "12.5", Qt::Key_Return, "12.50", {}, price, 12.5},
+        {"no date then Tab", stock.get(), 7, "31/02/2027", Qt::Key_Tab, nullptr,
+         {DateBox::notADate(QStringLiteral("Date"), QStringLiteral("31/02/2027"))}, noDate, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
