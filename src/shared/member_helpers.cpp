@@ -77,10 +77,10 @@ QString FindMember(const QString& text)
     return QString();
 }
 
-Money MemberBalance(const QString& memberNo)
+Money MemberBalance(const db::Database& db, const QString& memberNo)
 {
     return Money::fromVariant(db::scalar(
-        g().gDB, QStringLiteral("SELECT SUM(CurrentAmount) FROM RMTRANSACTIONS WHERE MemberNo = ?"), {memberNo}));
+        db, QStringLiteral("SELECT SUM(CurrentAmount) FROM RMTRANSACTIONS WHERE MemberNo = ?"), {memberNo}));
 }
 
 void ConsolidateTransactions(const QString& memberNo)

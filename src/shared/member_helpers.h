@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/database.h"
 #include "platform/db/money.h"
 
 #include <QString>
@@ -16,7 +17,7 @@ QString FindMember(const QString& text);
 // What the member owes: the sum of the open amounts (CurrentAmount) of the
 // member's account transactions; 0 without transactions. Database failures
 // reach the caller as db::DbError.
-Money MemberBalance(const QString& memberNo);
+Money MemberBalance(const db::Database& db, const QString& memberNo);
 
 // Moves every open amount of the member onto the member's latest transaction
 // (by DocDate), leaving the balance as it was, in one transaction: a failure

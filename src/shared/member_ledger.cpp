@@ -1,5 +1,6 @@
 #include "member_ledger.h"
 
+#include "member_helpers.h"
 #include "program_values.h"
 
 #include "platform/clock/clock.h"
@@ -16,8 +17,7 @@ constexpr int WorkstationWidth = 15;
 
 QString BalanceOutOfRange(const db::Database& db, const QString& memberNo, Money amount)
 {
-    const Money balance = Money::fromVariant(
-        db::scalar(db, QStringLiteral("SELECT SUM(CurrentAmount) FROM RMTRANSACTIONS WHERE MemberNo = ?"), {memberNo}));
+    const Money balance = MemberBalance(db, memberNo);
     if ((balance + amount).isStorable())
         return {};
     const Money most = Money::fromUnits(Money::MaxAmountUnits);

@@ -253,18 +253,18 @@ TEST_P(MemberHelpers, AFailingSearchIsReportedWithTheEnginesText)
 TEST_P(MemberHelpers, TheBalanceIsTheExactSumOfTheMembersOpenAmounts)
 {
     const QString member = QStringLiteral("00000007");
-    EXPECT_EQ(MemberBalance(member), Money());
+    EXPECT_EQ(MemberBalance(g().gDB, member), Money());
 
     addTransaction(QStringLiteral("D1"), member, day(1), money(50));
     addTransaction(QStringLiteral("D2"), member, day(2), money(-20));
     addTransaction(QStringLiteral("D3"), QStringLiteral("00000008"), day(2), money(1000));
-    EXPECT_EQ(MemberBalance(member), Money::fromUnits(30 * Money::Scale));
+    EXPECT_EQ(MemberBalance(g().gDB, member), Money::fromUnits(30 * Money::Scale));
 
     // Decimal amounts add up exactly, and a Null amount adds nothing.
     addTransaction(QStringLiteral("D4"), member, day(3), QVariant::fromValue(Money::fromUnits(1000)));
     addTransaction(QStringLiteral("D5"), member, day(3), QVariant::fromValue(Money::fromUnits(2000)));
     addTransaction(QStringLiteral("D6"), member, day(4), QVariant());
-    EXPECT_EQ(MemberBalance(member), Money::fromUnits(30 * Money::Scale + 3000));
+    EXPECT_EQ(MemberBalance(g().gDB, member), Money::fromUnits(30 * Money::Scale + 3000));
 }
 
 // --- ConsolidateTransactions -------------------------------------------------
@@ -287,7 +287,7 @@ TEST_P(MemberHelpers, OpenAmountsMoveOntoTheLatestTransaction)
                   fixture.db(), QStringLiteral("SELECT OriginalAmount FROM RMTRANSACTIONS WHERE DocNumber = ?"),
                                                 {QStringLiteral("D1")})),
               Money::fromUnits(100 * Money::Scale));
-    EXPECT_EQ(MemberBalance(member), Money::fromUnits(70 * Money::Scale));
+    EXPECT_EQ(MemberBalance(g().gDB, member), Money::fromUnits(70 * Money::Scale));
 }
 
 TEST_P(MemberHelpers, ATransactionWithoutDateCountsAsTheOldest)

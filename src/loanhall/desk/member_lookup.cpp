@@ -56,7 +56,7 @@ MemberLookup LookupMember(const db::Database& db, const db::Database* photosDb, 
         }
     }
     try {
-        found.balance = MemberBalance(memberNo);
+        found.balance = MemberBalance(db, memberNo);
     } catch (const db::DbError& e) {
         found.errors << e.text();
     }

@@ -271,7 +271,7 @@ void RMTransaction::listRows(int order)
 void RMTransaction::showBalance()
 {
     try {
-        balance_->setText(MemberBalance(memberBox()).toDisplay());
+        balance_->setText(MemberBalance(g().gDB, memberBox()).toDisplay());
     } catch (const db::DbError& e) {
         tellDatabaseError(e);
     }
