@@ -47,8 +47,14 @@ void bind(const Database& db, QSqlQuery& q, const QVariantList& values)
 std::vector<QSqlRecord> readAll(const Database& db, QSqlQuery& q)
 {
     std::vector<QSqlRecord> result;
-    while (q.next())
-        result.push_back(q.record());
+    // The columns are described once, and each row takes its values into a
+    // copy: a driver builds the whole description again for every record().
+    const QSqlRecord columns = q.record();
+    while (q.next()) {
+        QSqlRecord& row = result.emplace_back(columns);
+        for (int i = 0; i < columns.count(); ++i)
+            row.setValue(i, q.value(i));
+    }
     if (q.lastError().isValid())
         throw DbError::fromSql(db.engine(), q.lastError());
     return result;
