@@ -55,6 +55,18 @@ QString callText(const QString& function, int arguments)
     return QStringLiteral("SELECT * FROM %1(%2)").arg(function, marks.join(QStringLiteral(", ")));
 }
 
+// The server evaluates a row's output columns from left to right and the
+// rows in the order unnest gives them, so each value's calls come in the
+// order of the names, one value after the other.
+QString eachCallText(const QStringList& functions, qsizetype values)
+{
+    QStringList calls;
+    for (const QString& function : functions)
+        calls.append(function + QStringLiteral("(v)"));
+    return QStringLiteral("SELECT %1 FROM unnest(ARRAY[%2]::citext[]) AS calls(v)")
+        .arg(calls.join(QStringLiteral(", ")), QStringList(values, QStringLiteral("?")).join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 void logProcedureCall(const QString& function, const QVariantList& arguments)
@@ -75,6 +87,22 @@ QSqlQuery& callKeptProcedure(const Database& db, const QString& name, const QVar
     const QString function = checkedFunction(db, name);
     logProcedureCall(function, arguments);
     return runKept(db, callText(function, int(arguments.size())), arguments);
+}
+
+void callProceduresForEach(const Database& db, const QStringList& names, const QStringList& values)
+{
+    if (values.isEmpty())
+        return;
+    QStringList functions;
+    for (const QString& name : names)
+        functions.append(checkedFunction(db, name));
+    QVariantList arguments;
+    for (const QString& value : values) {
+        arguments.append(value);
+        for (const QString& function : functions)
+            logProcedureCall(function, {value});
+    }
+    runKept(db, eachCallText(functions, values.size()), arguments);
 }
 
 ProcedureStatement::ProcedureStatement(const Database& db, const QString& name, int arguments)

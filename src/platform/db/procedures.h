@@ -23,6 +23,12 @@ QSqlQuery callProcedure(const Database& db, const QString& name, const QVariantL
 // before anything else runs on the connection.
 QSqlQuery& callKeptProcedure(const Database& db, const QString& name, const QVariantList& arguments);
 
+// Calls procedures of one citext argument for each of `values` in turn, in
+// the order of `names`, all in one statement the connection keeps prepared:
+// one round trip for many calls. A failing call fails the whole statement.
+// Each call is checked and logged as callProcedure's. Throws DbError.
+void callProceduresForEach(const Database& db, const QStringList& names, const QStringList& values);
+
 // One procedure's call prepared once, for callers that call it many times
 // (a batch rebuild): each call is checked and logged as callProcedure's.
 class ProcedureStatement {

@@ -26,7 +26,7 @@ public:
         clock_.start();
     }
     bool isOpen() const { return transaction_.has_value(); }
-    void added() { ++items_; }
+    void added(qsizetype items = 1) { items_ += items; }
     bool full() const { return items_ >= kMostItems || clock_.elapsed() >= kMostMilliseconds; }
 
     void commit()
@@ -43,7 +43,7 @@ private:
 
     Database db_;
     std::optional<Transaction> transaction_;
-    int items_ = 0;
+    qsizetype items_ = 0;
     QElapsedTimer clock_;
 };
 

@@ -25,18 +25,25 @@ void showStep(const QString& brn, const QString& step, bool repaint)
         RepaintWindows();
 }
 
+// The server's procedures for a record's steps, in their order.
+const QStringList serverSteps{QStringLiteral("updatecatvalues"), QStringLiteral("isbd"), QStringLiteral("updatesearchindex"),
+                              QStringLiteral("updatecatfromstock")};
+
+// Records a run sends the server in one statement.
+constexpr qsizetype kServerRecordsAtOnce = 100;
+
 // The steps of one record's rebuild, with their statements (the server's
 // procedure calls in server mode) prepared once for a whole run; the caller
 // holds the transaction.
 class RecordRebuilder {
 public:
-    explicit RecordRebuilder(const db::Database& db)
+    explicit RecordRebuilder(const db::Database& db) : db_(db)
     {
         if (db.engine() == db::Engine::PostgreSQL) {
-            isbd_.emplace(db, QStringLiteral("isbd"), 1);
-            searchIndex_.emplace(db, QStringLiteral("updatesearchindex"), 1);
-            stock_.emplace(db, QStringLiteral("updatecatfromstock"), 1);
-            keyValueCalls_.emplace(db, QStringLiteral("updatecatvalues"), 1);
+            keyValueCalls_.emplace(db, serverSteps[0], 1);
+            isbd_.emplace(db, serverSteps[1], 1);
+            searchIndex_.emplace(db, serverSteps[2], 1);
+            stock_.emplace(db, serverSteps[3], 1);
             return;
         }
         dropEmpty_.emplace(db, dropEmptyValuesSql());
@@ -74,12 +81,30 @@ public:
             stock_->run({brn});
     }
 
+    // How many records a run hands rebuildRun at once.
+    qsizetype recordsAtOnce() const { return isbd_ ? kServerRecordsAtOnce : 1; }
+
+    // A run's records, each rebuilt as rebuild does; the server takes every
+    // step of them in one statement, each record's steps in order, and the
+    // label then names the last step of the last record.
+    void rebuildRun(const QStringList& brns)
+    {
+        if (!isbd_) {
+            for (const QString& brn : brns)
+                rebuild(brn, false);
+            return;
+        }
+        db::callProceduresForEach(db_, serverSteps, brns);
+        showStep(brns.last(), QStringLiteral(": Updating Stock details.."), false);
+    }
+
 private:
+    db::Database db_;
     // Server mode: the server's procedures.
+    std::optional<db::ProcedureStatement> keyValueCalls_;
     std::optional<db::ProcedureStatement> isbd_;
     std::optional<db::ProcedureStatement> searchIndex_;
     std::optional<db::ProcedureStatement> stock_;
-    std::optional<db::ProcedureStatement> keyValueCalls_;
     // File mode.
     std::optional<db::Statement> dropEmpty_;
     std::optional<DescriptionWriter> description_;
@@ -125,17 +150,24 @@ RebuildOutcome runRecordRebuild(const db::Database& db, const QString& first, co
     // a time as UpdateBRN does, so that the records before it stay rebuilt.
     db::WriteBlock block(db);
     QStringList inBlock;
-    for (qsizetype i = 0; i < brns.size(); ++i) {
-        const QString& brn = brns[i];
-        hooks.showCurrent(brn);
+    for (qsizetype i = 0; i < brns.size();) {
+        // The records rebuilt next, ending with the one after which Cancel
+        // was heard.
+        QStringList next;
+        bool cancelled = false;
+        while (i < brns.size() && next.size() < rebuilder->recordsAtOnce() && !cancelled) {
+            hooks.showCurrent(brns[i]);
+            next.append(brns[i++]);
+            cancelled = i < brns.size() && !hooks.running();
+        }
         try {
             block.open();
-            rebuilder->rebuild(brn, false);
-            inBlock.append(brn);
-            block.added();
+            rebuilder->rebuildRun(next);
+            inBlock.append(next);
+            block.added(next.size());
         } catch (const db::DbError&) {
             block.rollback();
-            inBlock.append(brn);
+            inBlock.append(next);
             for (const QString& again : std::exchange(inBlock, {})) {
                 try {
                     UpdateBRN(db, again);
@@ -144,12 +176,12 @@ RebuildOutcome runRecordRebuild(const db::Database& db, const QString& first, co
                 }
             }
         }
-        if (!block.full() && i + 1 < brns.size() && hooks.running())
+        if (!block.full() && i < brns.size() && !cancelled)
             continue;
         try {
             block.commit();
         } catch (const db::DbError& e) {
-            return stoppedAt(inBlock.value(0, brn), e);
+            return stoppedAt(inBlock.value(0, next.value(0)), e);
         }
         inBlock.clear();
         // The label shows the last step of the last record rebuilt while the
@@ -158,7 +190,7 @@ RebuildOutcome runRecordRebuild(const db::Database& db, const QString& first, co
         if (!hooks.running()) {
             ShowReady();
             outcome.stopped = true;
-            outcome.resumeAt = i + 1 < brns.size() ? brns[i + 1] : QString();
+            outcome.resumeAt = i < brns.size() ? brns[i] : QString();
             dialogs::msgBox(QStringLiteral("Processing Stopped"), dialogs::Buttons::Ok, dialogs::Icon::Information);
             return outcome;
         }
