@@ -6,6 +6,7 @@
 #include "platform/db/sql.h"
 #include "shared/text_helpers.h"
 
+#include <QSet>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -141,33 +142,63 @@ iso2709::Record exchangeRecord(const CatalogueRecord& record, const MarcCodeMap&
     return out;
 }
 
+namespace {
+
+// The condition that picks a block's rows by their record's number, and its
+// values. The server reads the span from the block's lowest number to its
+// highest (in the key's own order): one index descent a statement rather than
+// one a number. Rows of records outside the block that fall in that span are
+// left out as they are read.
+QString blockRows(const db::Database& db, const QStringList& brns, QVariantList& values)
+{
+    const QString marks = QStringList(brns.size(), QStringLiteral("?")).join(u',');
+    for (const QString& brn : brns)
+        values.append(brn);
+    if (db.engine() != db::Engine::PostgreSQL)
+        return QStringLiteral("BRN IN (%1)").arg(marks);
+    values.append(values);
+    return QStringLiteral("BRN BETWEEN (SELECT min(b) FROM unnest(ARRAY[%1]::citext[]) AS block(b)) "
+                          "AND (SELECT max(b) FROM unnest(ARRAY[%1]::citext[]) AS block(b))")
+        .arg(marks);
+}
+
+} // namespace
+
 QHash<QString, CatalogueRecord> readCatalogueRecords(const db::Database& db, const QStringList& brns)
 {
     QHash<QString, CatalogueRecord> records;
     if (brns.isEmpty())
         return records;
-    QVariantList numbers;
+    QSet<QString> inBlock;
     for (const QString& brn : brns)
-        numbers.append(brn);
-    const QString among = QStringList(brns.size(), QStringLiteral("?")).join(u',');
+        inBlock.insert(brn.toUpper());
+    QVariantList values;
+    const QString rowsOfBlock = blockRows(db, brns, values);
+    // The record a row belongs to, when it is one of the block's.
+    const auto recordOf = [&](const QSqlRecord& row) -> CatalogueRecord* {
+        const QString key = row.value(0).toString().toUpper();
+        return inBlock.contains(key) ? &records[key] : nullptr;
+    };
     for (const QSqlRecord& row :
-         db::keptRows(db, QStringLiteral("SELECT BRN, ISBDPrefix, PubType FROM PUBS WHERE BRN IN (%1)").arg(among), numbers)) {
-        CatalogueRecord& record = records[row.value(0).toString().toUpper()];
-        record.isbdPrefix = row.value(1);
-        record.pubType = row.value(2);
+         db::keptRows(db, QStringLiteral("SELECT BRN, ISBDPrefix, PubType FROM PUBS WHERE %1").arg(rowsOfBlock), values)) {
+        if (CatalogueRecord* record = recordOf(row)) {
+            record->isbdPrefix = row.value(1);
+            record->pubType = row.value(2);
+        }
     }
     for (const QSqlRecord& row : db::keptRows(
-             db, QStringLiteral("SELECT BRN, MARC, Item, Seg, ItemLevel, CATValue FROM CAT WHERE BRN IN (%1)").arg(among),
-             numbers)) {
-        records[row.value(0).toString().toUpper()].rows.append(
-            {row.value(1).toString(), row.value(2).toString(), row.value(3).toString(), row.value(4).toString(), row.value(5)});
+             db, QStringLiteral("SELECT BRN, MARC, Item, Seg, ItemLevel, CATValue FROM CAT WHERE %1").arg(rowsOfBlock), values)) {
+        if (CatalogueRecord* record = recordOf(row))
+            record->rows.append({row.value(1).toString(), row.value(2).toString(), row.value(3).toString(),
+                                 row.value(4).toString(), row.value(5)});
     }
-    const QString copies = QStringLiteral("SELECT BRN, Shelf, Volume, BarCode, Price, AccNo FROM STOCK WHERE BRN IN (%1) ORDER BY ")
-                               .arg(among)
+    const QString copies = QStringLiteral("SELECT BRN, Shelf, Volume, BarCode, Price, AccNo FROM STOCK WHERE %1 ORDER BY ")
+                               .arg(rowsOfBlock)
         + byteOrder(db, QStringLiteral("AccNo"));
-    for (const QSqlRecord& row : db::keptRows(db, copies, numbers))
-        records[row.value(0).toString().toUpper()].copies.append(
-            {row.value(1), row.value(2), row.value(3), row.value(4), row.value(5)});
+    for (const QSqlRecord& row : db::keptRows(db, copies, values)) {
+        if (CatalogueRecord* record = recordOf(row))
+            record->copies.append({row.value(1), row.value(2), row.value(3), row.value(4), row.value(5)});
+    }
     return records;
 }
 

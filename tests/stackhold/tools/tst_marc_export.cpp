@@ -167,6 +167,26 @@ TEST_P(MarcExport, WritesTheRangeByBytesWithTheSeededTable)
     EXPECT_EQ(exportRange(QStringLiteral("00000012"), QStringLiteral("00000000")), QByteArray("\r\n"));
 }
 
+// A block read takes only its own records' rows, even where another
+// record's number lies between two of its own.
+TEST_P(MarcExport, ABlockReadTakesOnlyItsOwnRecords)
+{
+    addRecord(QStringLiteral("00000001"), {{"200", "a", "0", "One"}});
+    addRecord(QStringLiteral("00000002"), {{"200", "a", "0", "Two"}});
+    addRecord(QStringLiteral("00000003"), {{"200", "a", "0", "Three"}, {"700", "a", "0", "Smith"}});
+    addCopy(QStringLiteral("00000002"), QStringLiteral("A2"));
+    addCopy(QStringLiteral("00000003"), QStringLiteral("A3"));
+
+    const QHash<QString, CatalogueRecord> block =
+        readCatalogueRecords(db, {QStringLiteral("00000001"), QStringLiteral("00000003")});
+    EXPECT_EQ(QSet<QString>(block.keyBegin(), block.keyEnd()), (QSet<QString>{QStringLiteral("00000001"), QStringLiteral("00000003")}));
+    EXPECT_EQ(block.value(QStringLiteral("00000001")).rows.size(), 1);
+    EXPECT_TRUE(block.value(QStringLiteral("00000001")).copies.isEmpty());
+    EXPECT_EQ(block.value(QStringLiteral("00000003")).rows.size(), 2);
+    ASSERT_EQ(block.value(QStringLiteral("00000003")).copies.size(), 1);
+    EXPECT_EQ(block.value(QStringLiteral("00000003")).copies.first().accNo.toString(), QStringLiteral("A3"));
+}
+
 TEST_P(MarcExport, LeavesOutAndNamesARecordTooLongForTheFile)
 {
     addRecord(QStringLiteral("00000001"), {{"200", "a", "0", "Before"}});
