@@ -22,12 +22,13 @@ DECLARE
   sep text;
   opened boolean := false;
 BEGIN
-  SELECT array_agg(MARC::text ORDER BY MARC, length(Seg), Seg, Item),
-         array_agg(Item::text ORDER BY MARC, length(Seg), Seg, Item),
-         array_agg(Seg::text ORDER BY MARC, length(Seg), Seg, Item),
-         array_agg(CATValue::text ORDER BY MARC, length(Seg), Seg, Item)
+  -- The rows sorted once, each array taking them in that order.
+  SELECT array_agg(s.tag ORDER BY s.r), array_agg(s.item ORDER BY s.r), array_agg(s.seg ORDER BY s.r),
+         array_agg(s.val ORDER BY s.r)
     INTO tags, items, segs, vals
-    FROM CAT WHERE BRN = p_brn AND MARC < '400';
+    FROM (SELECT MARC::text AS tag, Item::text AS item, Seg::text AS seg, CATValue::text AS val,
+                 row_number() OVER (ORDER BY MARC, length(Seg), Seg, Item) AS r
+            FROM CAT WHERE BRN = p_brn AND MARC < '400') s;
   n := coalesce(array_length(tags, 1), 0);
 
   -- title proper, with parallel titles
@@ -165,39 +166,56 @@ DECLARE
   com text;
   r record;
   w text;
+  word text;
+  record_key text;
   seen text[];
   tags text[] := '{}';
   terms text[] := '{}';
+  old_tags text[];
+  old_terms text[];
 BEGIN
   SELECT Articles::text, CommonTerms::text INTO art, com FROM GLOBAL LIMIT 1;
   art := coalesce(art, '');
   com := coalesce(com, '');
+  -- Each subfield's own MARC row is looked up by its key: cheaper than a
+  -- join that reads the whole table at every call.
   FOR r IN SELECT c.MARC::text AS tag, c.CATValue::text AS value
-             FROM CAT c JOIN MARC m ON c.MARC = m.MARC AND c.Item = m.Item
-            WHERE c.BRN = p_brn AND m.Lookup AND c.CATValue IS NOT NULL
+             FROM CAT c
+            WHERE c.BRN = p_brn AND c.CATValue IS NOT NULL
+              AND (SELECT m.Lookup FROM MARC m WHERE m.MARC = c.MARC AND m.Item = c.Item)
             ORDER BY c.MARC, length(c.Seg), c.Seg, c.Item LOOP
     seen := '{}';
     FOREACH w IN ARRAY regexp_split_to_array(
         trim(regexp_replace(normalize(r.value, NFC), '[^./0-9A-Za-z\u00C0-\U0010FFFF]', ' ', 'g')), ' +') LOOP
-      IF w = '' OR folivar_upper(w) = ANY (seen) THEN CONTINUE; END IF;
-      seen := seen || folivar_upper(w);
+      IF w = '' THEN CONTINUE; END IF;
+      word := folivar_upper(w);
+      IF word = ANY (seen) THEN CONTINUE; END IF;
+      seen := seen || word;
       IF char_length(w) < 2 OR strpos(art, w) > 0 OR strpos(com, w) > 0 THEN CONTINUE; END IF;
       tags := tags || r.tag;
-      terms := terms || folivar_upper(w);
+      terms := terms || word;
     END LOOP;
   END LOOP;
   -- Only the rows that change are written, each way in one statement (the
   -- index's statement triggers run once a record, not once a word): a
-  -- record rebuilt as it stood writes nothing.
-  IF EXISTS (SELECT 1 FROM SEARCHINDEX s WHERE s.BRN = p_brn
-                AND NOT EXISTS (SELECT 1 FROM unnest(tags, terms) AS t(tag, term) WHERE t.tag = s.MARC::text AND t.term = s.Term)) THEN
+  -- record rebuilt as it stood writes nothing. The rows as they stand are
+  -- read once, and compared in memory. New rows carry the record's
+  -- order key, read once here rather than once a row, after taking the index
+  -- writers' turn as the row trigger would, so that a description another
+  -- writer commits meanwhile is the one read.
+  SELECT coalesce(array_agg(s.MARC::text), '{}'), coalesce(array_agg(s.Term::text), '{}') INTO old_tags, old_terms
+    FROM SEARCHINDEX s WHERE s.BRN = p_brn;
+  IF EXISTS (SELECT 1 FROM unnest(old_tags, old_terms) AS o(tag, term)
+              WHERE NOT EXISTS (SELECT 1 FROM unnest(tags, terms) AS t(tag, term) WHERE t.tag = o.tag AND t.term = o.term)) THEN
     DELETE FROM SEARCHINDEX s WHERE s.BRN = p_brn
        AND NOT EXISTS (SELECT 1 FROM unnest(tags, terms) AS t(tag, term) WHERE t.tag = s.MARC::text AND t.term = s.Term);
   END IF;
   IF EXISTS (SELECT 1 FROM unnest(tags, terms) AS t(tag, term)
-              WHERE NOT EXISTS (SELECT 1 FROM SEARCHINDEX s WHERE s.BRN = p_brn AND s.MARC::text = t.tag AND s.Term = t.term)) THEN
-    INSERT INTO SEARCHINDEX (BRN, MARC, Term)
-      SELECT p_brn, t.tag, t.term FROM unnest(tags, terms) WITH ORDINALITY AS t(tag, term, n) ORDER BY t.n
+              WHERE NOT EXISTS (SELECT 1 FROM unnest(old_tags, old_terms) AS o(tag, term) WHERE o.tag = t.tag AND o.term = t.term)) THEN
+    PERFORM searchindex_lock_terms();
+    record_key := folivar_record_order_key(p_brn::text);
+    INSERT INTO SEARCHINDEX (BRN, MARC, Term, OrderKey)
+      SELECT p_brn, t.tag, t.term, record_key FROM unnest(tags, terms) WITH ORDINALITY AS t(tag, term, n) ORDER BY t.n
       ON CONFLICT DO NOTHING;
   END IF;
 END $$;
@@ -208,6 +226,10 @@ END $$;
 CREATE OR REPLACE FUNCTION updatecatvalues(p_brn citext) RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
+  -- A record without links, as most are, is left at one look.
+  IF NOT EXISTS (SELECT 1 FROM CAT WHERE BRN = p_brn AND trim(coalesce(KeyValue, '')) <> '') THEN
+    RETURN;
+  END IF;
   UPDATE CAT SET CATValue = (
       SELECT a.ARNValue FROM AUTHORITYMARC a
        WHERE a.ARNType = m.ARNType AND a.Item = CAT.Item AND a.ARN = CAT.KeyValue

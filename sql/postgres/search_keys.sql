@@ -55,7 +55,12 @@ BEGIN
   RETURN NEW;
 END $$;
 
-CREATE OR REPLACE TRIGGER SEARCHINDEX_OrderKey BEFORE INSERT OR UPDATE OF BRN ON SEARCHINDEX
+-- A new row takes its record's key unless its writer read the key already
+-- (the index's procedure reads it once a record); a row moved to another
+-- number takes that record's key.
+CREATE OR REPLACE TRIGGER SEARCHINDEX_OrderKey BEFORE INSERT ON SEARCHINDEX
+  FOR EACH ROW WHEN (NEW.OrderKey IS NULL) EXECUTE FUNCTION searchindex_order_key();
+CREATE OR REPLACE TRIGGER SEARCHINDEX_OrderKeyMoved BEFORE UPDATE OF BRN ON SEARCHINDEX
   FOR EACH ROW EXECUTE FUNCTION searchindex_order_key();
 
 -- A record's rows follow its description and number; a deleted record's
