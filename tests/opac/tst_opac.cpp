@@ -223,6 +223,19 @@ TEST(OpacDatabase, TheFileIsOpenedReadOnly)
     EXPECT_THROW(db::execute(g().gDB, QStringLiteral("INSERT INTO TYPELANG (LangType) VALUES ('xx')")), db::DbError);
 }
 
+// The splash's grey face reaches its right and bottom edges: no black band
+// is left below or beside it.
+TEST_P(OpacFixture, TheSplashsFaceReachesItsEdges)
+{
+    QSize uncovered(-1, -1);
+    startup.showSplash = [&](QDialog& s) {
+        const QRect face = s.findChild<QWidget*>(QStringLiteral("Picture3"))->geometry();
+        uncovered = QSize(s.width() - face.right() - 1, s.height() - face.bottom() - 1);
+    };
+    ASSERT_TRUE(start());
+    EXPECT_EQ(uncovered, QSize(0, 0));
+}
+
 TEST(OpacDatabase, AMissingFileEndsWithTheEnginesTextAndNoSplash)
 {
     QTemporaryDir dir;

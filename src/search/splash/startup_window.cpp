@@ -135,7 +135,9 @@ StartUp::StartUp(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowCloseBu
     picture1->setPalette(white);
     picture1->setAutoFillBackground(true);
 
-    setFixedSize(picture3->width() + twipsToPixels(50), picture3->height() + twipsToPixels(350));
+    // The window's inside ends where the grey face ends: the form's outer
+    // size counted its borders and caption, which the window system adds.
+    setFixedSize(picture3->geometry().right() + 1, picture3->geometry().bottom() + 1);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->geometry();
         move((s.width() - width()) / 2, (s.height() - height()) / 2);
