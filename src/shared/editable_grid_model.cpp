@@ -572,7 +572,10 @@ QString EditableGridModel::holdRefusalsDuring(const std::function<void()>& step)
         connect(this, &EditableGridModel::valueRefused, this, [&valueRefused] { valueRefused = true; });
     holdRefusals(&told, step);
     disconnect(watch);
-    return valueRefused ? told : QString();
+    // A row the database refused went back to what was stored, so close has
+    // nothing left to ask: its refusal is told here too.
+    const bool rowPending = current_ >= 0 && isChanged(current_);
+    return valueRefused || !rowPending ? told : QString();
 }
 
 void EditableGridModel::holdRefusals(QString* into, const std::function<void()>& step)

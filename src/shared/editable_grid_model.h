@@ -110,8 +110,10 @@ public:
     // Runs `step` (handing a cell still being edited to its row, as the grid
     // closes) with our refusals kept back: close asks its one question, which
     // gives the reason, rather than a box of its own telling it first.
-    // Returns the refusal of a value a cell could not take, for the caller
-    // to tell; empty when every value was taken.
+    // Returns, for the caller to tell, the refusal of a value a cell could
+    // not take or of a row the database refused (and that went back to what
+    // was stored); empty when every value was taken and any refusal is left
+    // to close's question.
     QString holdRefusalsDuring(const std::function<void()>& step);
 
     int dataRowCount() const { return int(rows_.size()); }

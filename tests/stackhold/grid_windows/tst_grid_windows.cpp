@@ -460,6 +460,30 @@ TEST_P(GridWindows, LeavingOverAValueTheCellCannotTakeTellsItAndStays)
     EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT Price FROM STOCK")), QVariant(38.6));
 }
 
+// A row the database refuses as the window is left, with the cell still
+// open, is told and keeps the window open; the row goes back to what was
+// stored, so leaving again asks nothing.
+TEST_P(GridWindows, LeavingOverARowTheDatabaseRefusesTellsItAndStays)
+{
+    db::execute(db, QStringLiteral("DELETE FROM TYPELANG"));
+    db::execute(db, QStringLiteral("INSERT INTO TYPELANG (LangType, Description) VALUES ('afr', 'Afrikaans'), ('eng', 'English')"));
+    std::unique_ptr<GridWindow> languages(parameters::MaintLanguages());
+    languages->show();
+    const QModelIndex code = languages->model().index(0, 1);
+    ASSERT_EQ(code.data().toString(), QStringLiteral("afr"));
+    ASSERT_NE(typeOverCell(languages->grid(), code, QStringLiteral("eng")), nullptr);
+
+    EXPECT_FALSE(languages->close());
+    ASSERT_EQ(responder.messageTexts().size(), 1);
+    EXPECT_TRUE(languages->isVisible());
+    EXPECT_EQ(code.data().toString(), QStringLiteral("afr"));
+
+    responder.clear();
+    EXPECT_TRUE(languages->close());
+    EXPECT_EQ(responder.messageTexts(), QStringList{});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TYPELANG WHERE LangType = 'afr'")), 1);
+}
+
 FOLIVAR_BOTH_ENGINES(GridWindows);
 
 } // namespace
