@@ -564,7 +564,7 @@ bool EditableGridModel::close()
     return callHook(GridAction::Close, current_);
 }
 
-QString EditableGridModel::holdRefusalsDuring(const std::function<void()>& step)
+std::optional<QString> EditableGridModel::holdRefusalsDuring(const std::function<void()>& step)
 {
     QString told;
     bool valueRefused = false;
@@ -575,7 +575,9 @@ QString EditableGridModel::holdRefusalsDuring(const std::function<void()>& step)
     // A row the database refused went back to what was stored, so close has
     // nothing left to ask: its refusal is told here too.
     const bool rowPending = current_ >= 0 && isChanged(current_);
-    return valueRefused || !rowPending ? told : QString();
+    if (valueRefused || (!rowPending && !told.isEmpty()))
+        return told;
+    return std::nullopt;
 }
 
 void EditableGridModel::holdRefusals(QString* into, const std::function<void()>& step)

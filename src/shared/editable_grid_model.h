@@ -12,6 +12,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -110,11 +111,12 @@ public:
     // Runs `step` (handing a cell still being edited to its row, as the grid
     // closes) with our refusals kept back: close asks its one question, which
     // gives the reason, rather than a box of its own telling it first.
-    // Returns, for the caller to tell, the refusal of a value a cell could
-    // not take or of a row the database refused (and that went back to what
-    // was stored); empty when every value was taken and any refusal is left
-    // to close's question.
-    QString holdRefusalsDuring(const std::function<void()>& step);
+    // Returns a refusal that keeps the grid open, for the caller to tell:
+    // of a value a cell could not take (empty when its editor told it
+    // already) or of a row the database refused (which went back to what
+    // was stored); nothing when every value was taken and any refusal is
+    // left to close's question.
+    std::optional<QString> holdRefusalsDuring(const std::function<void()>& step);
 
     int dataRowCount() const { return int(rows_.size()); }
     QVariant value(int row, const QString& field) const;

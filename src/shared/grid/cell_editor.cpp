@@ -42,6 +42,11 @@ void CellEditor::setModelData(QWidget* editor, QAbstractItemModel* model, const 
 {
     if (auto* box = qobject_cast<DateBox*>(editor)) {
         refusedNow_ = !takeCellDate(*box, *model, index);
+        // A date the box refused was told by the box; the grid's window
+        // hears it as every refused value, and stays open over it.
+        if (refusedNow_)
+            if (auto* grid = qobject_cast<EditableGridModel*>(model))
+                emit grid->valueRefused(index.row(), index.column());
         return;
     }
     auto* line = qobject_cast<QLineEdit*>(editor);

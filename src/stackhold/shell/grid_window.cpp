@@ -213,8 +213,9 @@ void GridWindow::layOutGrid()
 // question; a value the cell cannot take is told and keeps the window open.
 void GridWindow::closeEvent(QCloseEvent* event)
 {
-    if (const QString refused = model_->holdRefusalsDuring([this] { endCellEdit(grid_); }); !refused.isEmpty()) {
-        dialogs::msgBox(refused);
+    if (const std::optional<QString> refused = model_->holdRefusalsDuring([this] { endCellEdit(grid_); })) {
+        if (!refused->isEmpty())
+            dialogs::msgBox(*refused);
         event->ignore();
         return;
     }

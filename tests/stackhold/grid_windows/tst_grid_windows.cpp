@@ -444,20 +444,39 @@ TEST_P(GridWindows, LeavingARowThatCannotBeStoredAsksOneQuestion)
 TEST_P(GridWindows, LeavingOverAValueTheCellCannotTakeTellsItAndStays)
 {
     std::unique_ptr<GridWindow> stock = stockWindowWith({QStringLiteral("A1")});
-    db::execute(db, QStringLiteral("UPDATE STOCK SET Price = 38.6"));
-    stock->refresh();
-    const QModelIndex price = stock->model().index(0, 8);
-    ASSERT_NE(typeOverCell(stock->grid(), price, QStringLiteral("abc")), nullptr);
+    db::execute(db, QStringLiteral("UPDATE STOCK SET Price = 38.6, StockDate = NULL"));
+    const struct {
+        const char* name;
+        int column;
+        const char* typed;
+        QString told;
+        const char* shown;
+        QString stored;
+        QVariant storedValue;
+    } cases[] = {
+        {"a price", 8, "abc", QStringLiteral("The value abc does not fit the column Price"), "38.60",
+         QStringLiteral("SELECT Price FROM STOCK"), 38.6},
+        {"a date", 7, "31/02/2027", DateBox::notADate(QStringLiteral("Date"), QStringLiteral("31/02/2027")), "",
+         QStringLiteral("SELECT count(*) FROM STOCK WHERE StockDate IS NULL"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        responder.clear();
+        stock->refresh();
+        const QModelIndex cell = stock->model().index(0, c.column);
+        ASSERT_NE(typeOverCell(stock->grid(), cell, QLatin1String(c.typed)), nullptr);
 
-    EXPECT_FALSE(stock->close());
-    EXPECT_EQ(responder.messageTexts(), QStringList{QStringLiteral("The value abc does not fit the column Price")});
-    EXPECT_TRUE(stock->isVisible());
-    EXPECT_EQ(price.data().toString(), QStringLiteral("38.60"));
+        EXPECT_FALSE(stock->close());
+        EXPECT_EQ(responder.messageTexts(), QStringList{c.told});
+        EXPECT_TRUE(stock->isVisible());
+        EXPECT_EQ(cell.data().toString(), QLatin1String(c.shown));
 
-    responder.clear();
-    EXPECT_TRUE(stock->close());
-    EXPECT_EQ(responder.messageTexts(), QStringList{});
-    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT Price FROM STOCK")), QVariant(38.6));
+        responder.clear();
+        EXPECT_TRUE(stock->close());
+        EXPECT_EQ(responder.messageTexts(), QStringList{});
+        EXPECT_EQ(db::scalar(db, c.stored), c.storedValue);
+        stock->show();
+    }
 }
 
 // A row the database refuses as the window is left, with the cell still
