@@ -28,6 +28,12 @@ QString BalanceOutOfRange(const db::Database& db, const QString& memberNo, Money
 
 void PostTransaction(const db::Database& db, const LedgerPosting& posting)
 {
+    // The member is held until the posting's transaction ends, so that two
+    // workstations posting to one account take turns and the second sums the
+    // first's posting.
+    db::Transaction own(db);
+    db::rows(db, QStringLiteral("SELECT MemberNo FROM MEMBERS WHERE MemberNo = ?") + db.dialect().rowLockClause(),
+             {posting.memberNo});
     if (const QString refusal = BalanceOutOfRange(db, posting.memberNo, posting.amount); !refusal.isEmpty())
         throw db::DbError(db::ErrorClass::Other, refusal);
     db::execute(db,
@@ -36,6 +42,7 @@ void PostTransaction(const db::Database& db, const LedgerPosting& posting)
                 {QString::number(posting.docNumber), posting.trxType, posting.memberNo, clock().now(),
                  QVariant::fromValue(posting.amount), QVariant::fromValue(posting.amount), posting.description,
                  g().gComputerName.left(WorkstationWidth), g().gUserName.left(WorkstationWidth)});
+    own.commit();
 }
 
 Money ManualPostingAmount(const QVariant& debitFlag, Money typed)

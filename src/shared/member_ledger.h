@@ -34,7 +34,8 @@ QString BalanceOutOfRange(const db::Database& db, const QString& memberNo, Money
 // Writes one ledger row on db, inside the caller's open transaction if there
 // is one: DocDate now, both amounts the signed amount, the workstation and
 // user of the program cut to their 15 characters. A posting that would take
-// the balance out of range writes nothing. Throws db::DbError.
+// the balance out of range writes nothing. The member's row is held until
+// the caller's transaction ends. Throws db::DbError.
 void PostTransaction(const db::Database& db, const LedgerPosting& posting);
 
 // The sign of a manual posting: the amount as typed when the type's Debit

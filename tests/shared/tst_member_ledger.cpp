@@ -3,6 +3,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/money.h"
 #include "platform/db/sql.h"
+#include "shared/member_helpers.h"
 #include "shared/member_ledger.h"
 #include "shared/program_values.h"
 #include "support/test_database.h"
@@ -225,6 +226,44 @@ TEST_P(MemberLedger, APostingThatWouldTakeTheBalanceOutOfRangeWritesNothing)
             EXPECT_EQ(ledgerRows(), rows);
         }
     }
+}
+
+// Two workstations posting to one member take turns over its balance: while
+// one has posted and not yet committed, the other waits (here until its lock
+// times out), and once the first has committed the second reads its posting.
+TEST(MemberLedgerOnPostgres, TwoPostingsToOneMemberTakeTurnsOverTheBalance)
+{
+    TestDatabase fixture(db::Engine::PostgreSQL);
+    const db::Database& db = fixture.db();
+    ProgramScope scope;
+    FixedClock clock{QDateTime(QDate(2026, 12, 17), QTime(9, 15))};
+    setClock(&clock);
+    g().gDB = db;
+    db::execute(db, QStringLiteral("INSERT INTO MEMBERS (MemberNo) VALUES ('M1')"));
+    {
+        db::Transaction tx(db);
+        PostTransaction(db, {QStringLiteral("M1"), QStringLiteral("FINES"), 1, amount("99999999999"), {}});
+        tx.commit();
+    }
+    const db::Database other = fixture.connectAgain();
+    db::Transaction first(other);
+    PostTransaction(other, {QStringLiteral("M1"), QStringLiteral("FINES"), 2, amount("0.9999"), {}});
+
+    db::execute(db, QStringLiteral("SET lock_timeout = '300ms'"));
+    {
+        db::Transaction second(db);
+        EXPECT_THROW(PostTransaction(db, {QStringLiteral("M1"), QStringLiteral("FINES"), 3, amount("0.9999"), {}}),
+                     db::DbError);
+    }
+    db::execute(db, QStringLiteral("RESET lock_timeout"));
+    first.commit();
+
+    db::Transaction second(db);
+    EXPECT_THROW(PostTransaction(db, {QStringLiteral("M1"), QStringLiteral("FINES"), 3, amount("0.9999"), {}}),
+                 db::DbError);
+    second.rollback();
+    EXPECT_EQ(MemberBalance(db, QStringLiteral("M1")), amount("99999999999.9999"));
+    setClock(nullptr);
 }
 
 } // namespace
