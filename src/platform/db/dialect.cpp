@@ -51,6 +51,7 @@ public:
     }
     QString sameValueOperator() const override { return QStringLiteral("IS"); }
     QString rowLockClause() const override { return {}; }
+    QString tableWriteLock(const QString&) const override { return {}; }
 };
 
 class PostgresDialect final : public Dialect {
@@ -86,6 +87,10 @@ public:
     }
     QString sameValueOperator() const override { return QStringLiteral("IS NOT DISTINCT FROM"); }
     QString rowLockClause() const override { return QStringLiteral(" FOR UPDATE"); }
+    QString tableWriteLock(const QString& table) const override
+    {
+        return QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table);
+    }
 };
 
 } // namespace

@@ -51,6 +51,11 @@ public:
     // What a SELECT ends with to hold the rows it read until the transaction
     // ends. Empty where the write transaction holds the whole database.
     virtual QString rowLockClause() const = 0;
+    // A statement that holds a table against other writers (who still read
+    // it) until the transaction ends, for a check that no row holds a value
+    // before writing it. Empty where the write transaction holds the whole
+    // database.
+    virtual QString tableWriteLock(const QString& table) const = 0;
 };
 
 } // namespace folivar::db

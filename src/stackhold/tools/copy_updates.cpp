@@ -50,6 +50,10 @@ bool updateBarcode(const db::Database& db, const QString& accNo, const QString& 
 {
     try {
         db::Transaction transaction(db);
+        // Another workstation giving the same barcode to another copy waits
+        // for this one and then finds it taken.
+        if (const QString lock = db.dialect().tableWriteLock(QStringLiteral("STOCK")); !lock.isEmpty())
+            db::execute(db, lock);
         if (stock::barcodeUsedElsewhere(db, accNo, barCode))
             return false;
         db::execute(db, QStringLiteral("UPDATE STOCK SET BarCode = ? WHERE AccNo = ?"), {barCode, accNo});

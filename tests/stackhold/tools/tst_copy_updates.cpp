@@ -94,6 +94,33 @@ TEST_P(CopyUpdates, ABarcodeAnotherCopyHoldsIsRefused)
     EXPECT_EQ(tools::findCopy(db, QStringLiteral("2026/500000"))->accNo, QStringLiteral("2026/500000"));
 }
 
+// Two workstations giving one barcode to two copies take turns: while one
+// has stored it and not yet committed, the other waits (here until its lock
+// times out); once the first has committed, the other finds it taken.
+TEST(CopyUpdatesOnPostgres, TwoWorkstationsGivingOneBarcodeTakeTurns)
+{
+    test::TestDatabase fixture(db::Engine::PostgreSQL);
+    const db::Database& db = fixture.db();
+    test::addBareRecords(db, 1, 1);
+    for (const char* accNo : {"A1", "A2"})
+        db::execute(db, QStringLiteral("INSERT INTO STOCK (AccNo, BRN) VALUES (?, '00000001')"), {QString::fromLatin1(accNo)});
+    const db::Database other = fixture.connectAgain();
+    db::Transaction first(other);
+    ASSERT_TRUE(tools::updateBarcode(other, QStringLiteral("A1"), QStringLiteral("B9")));
+
+    db::execute(db, QStringLiteral("SET lock_timeout = '300ms'"));
+    QString why;
+    EXPECT_FALSE(tools::updateBarcode(db, QStringLiteral("A2"), QStringLiteral("B9"), &why));
+    EXPECT_FALSE(why.isEmpty());
+    db::execute(db, QStringLiteral("RESET lock_timeout"));
+    first.commit();
+
+    why.clear();
+    EXPECT_FALSE(tools::updateBarcode(db, QStringLiteral("A2"), QStringLiteral("B9"), &why));
+    EXPECT_TRUE(why.isEmpty());
+    EXPECT_EQ(db::scalar(db, QStringLiteral("SELECT count(*) FROM STOCK WHERE BarCode = 'B9'")).toInt(), 1);
+}
+
 TEST_P(CopyUpdates, ShelfRunFoldsOnlyAsciiLettersAndStoresTheSortKeys)
 {
     const struct {
